@@ -1,0 +1,33 @@
+#include "platform/log.h"
+
+#include <cstdio>
+
+namespace sg {
+
+Log::Sink Log::sink;
+
+namespace {
+void writeToStderr(LogLevel level, std::string_view message) {
+    static constexpr const char* names[] = {"debug", "info", "warning", "error"};
+    std::fprintf(stderr, "[%s] %.*s\n", names[static_cast<int>(level)], static_cast<int>(message.size()),
+                 message.data());
+}
+}  // namespace
+
+void Log::write(LogLevel level, std::string_view message) {
+    if (sink) {
+        sink(level, message);
+    } else if (level >= LogLevel::Info) {
+        writeToStderr(level, message);
+    }
+}
+
+Log::Sink Log::setSink(Sink newSink) {
+    Sink old = std::move(sink);
+    sink = std::move(newSink);
+    return old;
+}
+
+void Log::resetStatics() { sink = nullptr; }
+
+}  // namespace sg
