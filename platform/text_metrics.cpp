@@ -1,0 +1,11 @@
+#include "platform/text_metrics.h"
+
+#include "platform/utf8.h"
+
+namespace sg {
+
+float ApproximateTextMetrics::width(std::string_view utf8, int fontSize, std::string_view) const {
+    return static_cast<float>(utf8Length(utf8)) * fontSize * 0.5f;
+}
+
+}  // namespace sg

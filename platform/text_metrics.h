@@ -1,0 +1,24 @@
+#pragma once
+// Font measurements for laying text out into rows. The SDL backend measures with the real
+// fonts (also headless); the approximate metrics serve engine tests without fonts.
+
+#include <string_view>
+
+namespace sg {
+
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    // Width in canvas units of a run of text (UTF-8) at a font size.
+    [[nodiscard]] virtual float width(std::string_view utf8, int fontSize, std::string_view font) const = 0;
+    [[nodiscard]] virtual float lineHeight(int fontSize, std::string_view font) const = 0;
+};
+
+// Every character half the font size wide; lines 1.2 font sizes high.
+class ApproximateTextMetrics final : public TextMetrics {
+public:
+    [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font) const override;
+    [[nodiscard]] float lineHeight(int fontSize, std::string_view) const override { return fontSize * 1.2f; }
+};
+
+}  // namespace sg

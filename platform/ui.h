@@ -1,0 +1,211 @@
+#pragma once
+// Interface widgets on a canvas of 720 x 1280 units (portrait), scaled to the window.
+// Canvas units: x to the right from the left edge, y up from the bottom edge.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/component.h"
+#include "platform/fields.h"
+#include "platform/math.h"
+
+namespace sg {
+
+class TextMetrics;
+
+class Canvas final : public Component {
+    SG_COMPONENT(Canvas)
+public:
+    static constexpr float referenceWidth = 720;
+    static constexpr float referenceHeight = 1280;
+    int sortingOrder = 0;  // canvases with a higher order are drawn above and hit first
+
+    void visitFields(FieldVisitor& v) override { field(v, "sortingOrder", sortingOrder); }
+
+protected:
+    void awake() override;
+};
+
+// Anchors and pivot as fractions of the parent's rectangle; the anchored position is the
+// pivot's offset from the anchor reference point; size = sizeDelta + parent size x anchor span.
+class RectTransform final : public Component {
+    SG_COMPONENT(RectTransform)
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;
+    Vec2 sizeDelta{100, 100};
+
+    [[nodiscard]] Vec2 size() const;
+    void setSize(Vec2 size);  // keeps the anchors
+    [[nodiscard]] Rect rect() const;  // in its own local space (pivot at the origin)
+    // Bounding rectangle of its four corners in canvas units.
+    [[nodiscard]] Rect worldRect() const;
+    [[nodiscard]] bool containsWorldPoint(Vec2 point) const;
+    // Where the anchored position is measured from, in the parent's local space.
+    [[nodiscard]] Vec2 anchorReference() const;
+
+    void visitFields(FieldVisitor& v) override {
+        field(v, "anchorMin", anchorMin);
+        field(v, "anchorMax", anchorMax);
+        field(v, "pivot", pivot);
+        field(v, "anchoredPosition", anchoredPosition);
+        field(v, "sizeDelta", sizeDelta);
+    }
+
+protected:
+    void awake() override {}
+
+private:
+    friend class GameObject;
+};
+
+// Something drawn on a canvas that can also take pointer hits.
+class Graphic : public Component {
+public:
+    Color color;
+    bool raycastTarget = true;
+
+    void visitFields(FieldVisitor& v) override {
+        field(v, "color", color);
+        field(v, "raycastTarget", raycastTarget);
+    }
+};
+
+enum class FillMethod { Horizontal, Vertical, Radial };
+enum class ImageType { Simple, Filled };
+
+class Image final : public Graphic {
+    SG_COMPONENT(Image)
+public:
+    Asset<Sprite> sprite;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1;
+    bool preserveAspect = false;
+
+    void visitFields(FieldVisitor& v) override;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+struct TextRow {
+    int firstCharacter = 0;  // index (in characters, not bytes) of the row's first character
+    int length = 0;          // characters in the row, the breaking blank or line feed not counted
+    float width = 0;         // measured width in canvas units
+};
+
+class Text final : public Graphic {
+    SG_COMPONENT(Text)
+public:
+    std::string text;
+    std::string font;  // a font name from the pack's settings; empty for the default font
+    int fontSize = 32;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool wrap = true;
+    float lineSpacing = 1;
+
+    void visitFields(FieldVisitor& v) override;
+
+    // The rows of the last layout. forceLayout() lays the text out now with the engine's font
+    // metrics; a changed text or size is laid out again at the next forceLayout or render.
+    void forceLayout();
+    [[nodiscard]] const std::vector<TextRow>& rows();
+    [[nodiscard]] float lineHeight() const { return lineHeight_; }
+    [[nodiscard]] float preferredHeight();
+
+private:
+    void layoutWith(const TextMetrics& metrics);
+    std::vector<TextRow> rows_;
+    std::string laidOutText_;
+    int laidOutSize_ = -1;
+    float laidOutWidth_ = -1;
+    float lineHeight_ = 0;
+};
+
+// ---- pointer events -------------------------------------------------------------------------
+
+struct PointerEventData {
+    Vec2 position;       // canvas units
+    Vec2 delta;          // since the previous event of this press
+    Vec2 pressPosition;
+    double pressTime = 0;  // real time of the press
+};
+
+class PointerClickHandler {
+public:
+    virtual ~PointerClickHandler() = default;
+    virtual void onPointerClick(const PointerEventData& data) = 0;
+};
+
+class PointerDownHandler {
+public:
+    virtual ~PointerDownHandler() = default;
+    virtual void onPointerDown(const PointerEventData& data) = 0;
+    virtual void onPointerUp(const PointerEventData&) {}
+};
+
+class DragHandler {
+public:
+    virtual ~DragHandler() = default;
+    virtual void onBeginDrag(const PointerEventData& data) = 0;
+    virtual void onDrag(const PointerEventData& data) = 0;
+    virtual void onEndDrag(const PointerEventData& data) = 0;
+};
+
+// Taps: fires when pressed and released on it (a drag in between cancels the tap).
+class Button final : public Component, public PointerClickHandler {
+    SG_COMPONENT(Button)
+public:
+    class ClickEvent {
+    public:
+        void addListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+        void removeAllListeners() { listeners_.clear(); }
+        [[nodiscard]] std::size_t listenerCount() const { return listeners_.size(); }
+        void invoke();
+
+    private:
+        std::vector<std::function<void()>> listeners_;
+    };
+
+    ClickEvent onClick;
+    bool interactable = true;
+
+    void onPointerClick(const PointerEventData& data) override;
+    void visitFields(FieldVisitor& v) override { field(v, "interactable", interactable); }
+};
+
+enum class ScrollDirection { Horizontal, Vertical, Both };
+
+// A content rectangle dragged inside a viewport, with inertia after the drag.
+class ScrollRect final : public Component, public DragHandler {
+    SG_COMPONENT(ScrollRect)
+public:
+    Ref<RectTransform> content;
+    Ref<RectTransform> viewport;
+    ScrollDirection direction = ScrollDirection::Vertical;
+    bool inertia = true;
+    float decelerationRate = 0.135f;  // fraction of the velocity left after one second
+    Vec2 velocity;
+
+    void onBeginDrag(const PointerEventData& data) override;
+    void onDrag(const PointerEventData& data) override;
+    void onEndDrag(const PointerEventData& data) override;
+    [[nodiscard]] bool dragging() const { return dragging_; }
+    void stopMovement() { velocity = {}; }
+
+    void visitFields(FieldVisitor& v) override;
+
+protected:
+    void update() override;
+
+private:
+    bool dragging_ = false;
+    double lastDragTime_ = 0;
+};
+
+}  // namespace sg
