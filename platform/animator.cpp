@@ -227,7 +227,7 @@ void Animator::advance(double dt) {
     if (current_ < 0) return;
     time_ += dt;
     const AnimatorState& state = controller->states[static_cast<std::size_t>(current_)];
-    if (time_ >= state.length) {
+    if (time_ + 1e-6 >= state.length) {
         for (const auto& t : state.next) {
             if (!t.when.empty() && getBool(t.when) != t.is) continue;
             const int index = controller->stateIndex(t.state);

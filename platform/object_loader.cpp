@@ -78,12 +78,14 @@ public:
     }
 
     void visit(std::string_view name, bool& v) override {
+        if (resolveRefs_) return;
         if (const json* j = member(name, true)) {
             if (j->is_boolean()) v = j->get<bool>();
             else wrong(name, *j, "true or false");
         }
     }
     void visit(std::string_view name, int& v) override {
+        if (resolveRefs_) return;
         if (const json* j = member(name, true)) {
             if (j->is_number_integer() && j->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                 j->get<std::int64_t>() <= std::numeric_limits<int>::max()) {
@@ -97,29 +99,34 @@ public:
         }
     }
     void visit(std::string_view name, float& v) override {
+        if (resolveRefs_) return;
         if (const json* j = member(name, true)) {
             if (j->is_number()) v = j->get<float>();
             else wrong(name, *j, "a number");
         }
     }
     void visit(std::string_view name, double& v) override {
+        if (resolveRefs_) return;
         if (const json* j = member(name, true)) {
             if (j->is_number()) v = j->get<double>();
             else wrong(name, *j, "a number");
         }
     }
     void visit(std::string_view name, std::string& v) override {
+        if (resolveRefs_) return;
         if (const json* j = member(name, true)) {
             if (j->is_string()) v = j->get<std::string>();
             else wrong(name, *j, "a text");
         }
     }
     void visit(std::string_view name, Vec2& v) override {
+        if (resolveRefs_) return;
         if (const json* j = member(name, true)) {
             if (!readNumbers(*j, 2, 2, &v.x, &v.y, nullptr)) wrong(name, *j, "a list of two numbers");
         }
     }
     void visit(std::string_view name, Vec3& v) override {
+        if (resolveRefs_) return;
         if (const json* j = member(name, true)) {
             float z = 0;
             if (!readNumbers(*j, 2, 3, &v.x, &v.y, &z)) wrong(name, *j, "a list of two or three numbers");
@@ -127,6 +134,7 @@ public:
         }
     }
     void visit(std::string_view name, Color& v) override {
+        if (resolveRefs_) return;
         if (const json* j = member(name, true)) {
             if (j->is_string()) {
                 if (auto c = parseHtmlColor(j->get<std::string>())) v = *c;
@@ -141,6 +149,7 @@ public:
         }
     }
     void visit(std::string_view name, EnumSlot& slot) override {
+        if (resolveRefs_) return;
         if (const json* j = member(name, true)) {
             const auto& names = slot.names();
             if (j->is_string()) {
@@ -216,8 +225,7 @@ public:
             JsonFieldReader element((*j)[i], assets_, report_, file_, base + "/" + std::to_string(i), refs_,
                                     resolveRefs_);
             element.elementMode_ = true;
-            slot.visitElement(i, element);
-            element.reportUnknown();
+            slot.visitElement(i, element);  // a record element checks its own fields
         }
     }
 

@@ -94,7 +94,7 @@ const std::vector<std::string_view> scrollDirectionNames{"Horizontal", "Vertical
 void Image::visitFields(FieldVisitor& v) {
     Graphic::visitFields(v);
     field(v, "sprite", sprite);
-    enumField(v, "type", type, imageTypeNames);
+    enumField(v, "imageType", type, imageTypeNames);
     enumField(v, "fillMethod", fillMethod, fillMethodNames);
     field(v, "fillAmount", fillAmount);
     field(v, "preserveAspect", preserveAspect);

@@ -1,0 +1,194 @@
+// Rectangles, hit tests, taps, drags and text rows.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine.h"
+#include "platform/event_system.h"
+#include "platform/ui.h"
+#include "tests/support/engine_fixture.h"
+
+namespace sg::test {
+namespace {
+
+class UiTest : public EngineFixture {
+protected:
+    GameObject& canvas = makeCanvas();
+
+    GameObject& makeCanvas() {
+        GameObject& c = makeObject("Canvas");
+        c.addComponent<Canvas>();
+        return c;
+    }
+    GameObject& box(std::string name, GameObject& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position,
+                    Vec2 size) {
+        GameObject& o = parent.createChild(std::move(name));
+        auto& r = o.addComponent<RectTransform>();
+        r.anchorMin = anchorMin;
+        r.anchorMax = anchorMax;
+        r.pivot = pivot;
+        r.anchoredPosition = position;
+        r.sizeDelta = size;
+        return o;
+    }
+    Button& button(GameObject& o, int& counter) {
+        o.addComponent<Image>();
+        auto& b = o.addComponent<Button>();
+        b.onClick.addListener([&counter] { ++counter; });
+        return b;
+    }
+    void tap(Vec2 at) {
+        engine->queuePointer({PointerInput::Phase::Down, at});
+        engine->queuePointer({PointerInput::Phase::Up, at});
+        frames(1);
+    }
+};
+
+TEST_F(UiTest, AnchorsPivotAndSizeGiveTheRectangleInCanvasUnits) {
+    struct Case {
+        Vec2 anchorMin, anchorMax, pivot, position, size;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {310, 615, 100, 50}},  // centred
+        {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50}},                    // lower left
+        {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {610, 1220, 100, 50}},               // upper right
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 720, 1280}},                   // stretched
+        {{0, 0}, {1, 0}, {0.5f, 0}, {0, 100}, {-20, 200}, {10, 100, 700, 200}},              // bottom band
+    };
+    for (const Case& c : cases) {
+        GameObject& o = box("b", canvas, c.anchorMin, c.anchorMax, c.pivot, c.position, c.size);
+        const Rect r = o.rectTransform()->worldRect();
+        EXPECT_NEAR(r.x, c.expected.x, 1e-3);
+        EXPECT_NEAR(r.y, c.expected.y, 1e-3);
+        EXPECT_NEAR(r.width, c.expected.width, 1e-3);
+        EXPECT_NEAR(r.height, c.expected.height, 1e-3);
+    }
+}
+
+TEST_F(UiTest, LocalPositionAndAnchoredPositionStayInStep) {
+    GameObject& o = box("b", canvas, {0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {10, 10});
+    EXPECT_EQ(o.transform().position(), (Vec3{100, 100, 0}));
+    o.transform().setPosition({300, 400, 0});
+    EXPECT_EQ(o.rectTransform()->anchoredPosition, (Vec2{300, 400}));
+    engine->tweens().moveLocalX(o, -360 + 50, 0.1);  // local space of the canvas: centred origin
+    frames(7);
+    EXPECT_NEAR(o.rectTransform()->anchoredPosition.x, 50, 1e-3);
+}
+
+TEST_F(UiTest, TapReachesTheTopMostTargetAndNeedsPressAndReleaseOnTheSameButton) {
+    int under = 0, over = 0, other = 0;
+    GameObject& a = box("under", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200});
+    button(a, under);
+    GameObject& b = box("over", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    button(b, over);
+    GameObject& c = box("other", canvas, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {50, 50});
+    button(c, other);
+
+    tap({360, 640});
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(under, 0);
+    tap({360 + 80, 640});  // outside the upper button, inside the lower one
+    EXPECT_EQ(under, 1);
+
+    engine->queuePointer({PointerInput::Phase::Down, {360, 640}});
+    engine->queuePointer({PointerInput::Phase::Up, {20, 20}});
+    frames(1);
+    EXPECT_EQ(over, 1) << "released elsewhere: no tap";
+    EXPECT_EQ(other, 0);
+
+    b.setActive(false);
+    tap({360, 640});
+    EXPECT_EQ(under, 2) << "inactive objects take no hits";
+}
+
+TEST_F(UiTest, LabelOnAButtonPassesTheTapToTheButtonAndNonTargetsAreTransparent) {
+    int taps = 0;
+    GameObject& b = box("button", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    button(b, taps);
+    GameObject& label = box("label", b, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    label.addComponent<Text>().text = "Go";
+    tap({360, 640});
+    EXPECT_EQ(taps, 1);
+    GameObject& cover = box("cover", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    cover.addComponent<Image>().raycastTarget = false;
+    tap({360, 640});
+    EXPECT_EQ(taps, 2);
+    cover.getComponent<Image>()->raycastTarget = true;
+    tap({360, 640});
+    EXPECT_EQ(taps, 2) << "a full-screen target on top takes the tap";
+}
+
+TEST_F(UiTest, DragMovesScrollContentAndCancelsTheTap) {
+    int taps = 0;
+    GameObject& view = box("view", canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    view.addComponent<Image>();
+    auto& scroll = view.addComponent<ScrollRect>();
+    scroll.direction = ScrollDirection::Horizontal;
+    scroll.inertia = false;
+    GameObject& content = box("content", view, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {2000, 0});
+    scroll.content = Ref<RectTransform>(content.rectTransform());
+    GameObject& item = box("item", content, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {100, 0}, {300, 300});
+    button(item, taps);
+
+    engine->queuePointer({PointerInput::Phase::Down, {200, 640}});
+    engine->queuePointer({PointerInput::Phase::Move, {150, 650}});
+    engine->queuePointer({PointerInput::Phase::Move, {100, 660}});
+    engine->queuePointer({PointerInput::Phase::Up, {100, 660}});
+    frames(1);
+    EXPECT_EQ(taps, 0);
+    EXPECT_FLOAT_EQ(content.rectTransform()->anchoredPosition.x, -100);
+    EXPECT_FLOAT_EQ(content.rectTransform()->anchoredPosition.y, 0) << "horizontal only";
+
+    engine->queuePointer({PointerInput::Phase::Down, {200, 640}});
+    engine->queuePointer({PointerInput::Phase::Move, {204, 640}});  // under the drag threshold
+    engine->queuePointer({PointerInput::Phase::Up, {204, 640}});
+    frames(1);
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(UiTest, ListenersMayRebindTheButtonWhileItFires) {
+    GameObject& b = box("b", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    b.addComponent<Image>();
+    auto& button = b.addComponent<Button>();
+    int first = 0, second = 0;
+    button.onClick.addListener([&] {
+        ++first;
+        button.onClick.removeAllListeners();
+        button.onClick.addListener([&] { ++second; });
+    });
+    tap({360, 640});
+    tap({360, 640});
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(UiTest, TextBreaksIntoRowsAtBlanksAndLineFeeds) {
+    // Approximate metrics: every character is half the font size wide (10 units at size 20).
+    struct Case {
+        std::string text;
+        float width;
+        std::vector<std::pair<int, int>> rows;  // first character, length
+    };
+    const Case cases[] = {
+        {"one two three", 80, {{0, 7}, {8, 5}}},
+        {"one two three", 1000, {{0, 13}}},
+        {"first\nsecond", 1000, {{0, 5}, {6, 6}}},
+        {"ends\n", 1000, {{0, 4}, {5, 0}}},
+        {"abcdefghij", 40, {{0, 4}, {4, 4}, {8, 2}}},  // a word wider than the row breaks inside
+        {"", 100, {{0, 0}}},
+        {"h\xC3\xA9llo w\xC3\xB6rld", 50, {{0, 5}, {6, 5}}},  // characters, not bytes
+    };
+    for (const Case& c : cases) {
+        GameObject& o = box("t", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {c.width, 100});
+        auto& text = o.addComponent<Text>();
+        text.fontSize = 20;
+        text.text = c.text;
+        text.forceLayout();
+        std::vector<std::pair<int, int>> got;
+        for (const auto& row : text.rows()) got.emplace_back(row.firstCharacter, row.length);
+        EXPECT_EQ(got, c.rows) << '"' << c.text << "\" in " << c.width;
+    }
+}
+
+}  // namespace
+}  // namespace sg::test
