@@ -1,0 +1,120 @@
+#include "app/headless_run.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/game.h"
+#include "app/script_host.h"
+#include "app/script_runner.h"
+#include "app/transcript.h"
+#include "platform/log.h"
+#include "platform/sqlite_preference_store.h"
+
+namespace sg {
+
+std::filesystem::path bundledContent() {
+#ifdef STORYGAME_CONTENT_DIR
+    return STORYGAME_CONTENT_DIR;
+#else
+    return "content";
+#endif
+}
+
+std::filesystem::path defaultSavePath() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
+        return std::filesystem::path(data) / "storygame" / "progress.db";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "storygame" / "progress.db";
+    return "progress.db";
+}
+
+int runHeadless(const Options& options) {
+    std::vector<ScriptCommand> commands;
+    if (options.script) {
+        std::ifstream in(*options.script);
+        if (!in) {
+            std::cerr << "storygame: cannot read the script " << options.script->string() << "\n";
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        ScriptError scriptError;
+        if (!parseScript(text.str(), commands, scriptError)) {
+            std::cerr << "storygame: " << options.script->string() << ":" << scriptError.line << ": "
+                      << scriptError.message << "\n";
+            return 2;
+        }
+    }
+
+    std::ofstream transcriptFile;
+    std::ostream* transcriptOut = nullptr;
+    if (options.transcript) {
+        if (*options.transcript == "-") {
+            transcriptOut = &std::cout;
+        } else {
+            std::filesystem::path file = *options.transcript;
+            std::error_code ec;
+            if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+            transcriptFile.open(file);
+            if (!transcriptFile) {
+                std::cerr << "storygame: cannot write the transcript " << file.string() << "\n";
+                return 2;
+            }
+            transcriptOut = &transcriptFile;
+        }
+    }
+    if (options.shots) {
+        std::error_code ec;
+        std::filesystem::create_directories(*options.shots, ec);
+    }
+
+    SystemTime start = options.clock.value_or(std::chrono::time_point_cast<std::chrono::microseconds>(
+        std::chrono::system_clock::now()));
+    auto clock = std::make_unique<SimulatedClock>(start);
+    SimulatedClock& clockRef = *clock;
+
+    EngineSetup setup;
+    setup.packs = options.content.empty() ? std::vector<std::filesystem::path>{bundledContent()} : options.content;
+    setup.prefs = openSqlitePreferenceStore(options.save.value_or(defaultSavePath()).string(), clockRef);
+    setup.clock = std::move(clock);
+    Engine* enginePtr = nullptr;
+    auto events = [&enginePtr]() -> EventSink& { return enginePtr->events(); };
+    const std::string hostKind = options.host.value_or("script");
+    ScriptHost* scriptHost = nullptr;
+    if (hostKind == "script") {
+        auto host = std::make_unique<ScriptHost>(events);
+        scriptHost = host.get();
+        setup.host = std::move(host);
+    } else if (hostKind == "desktop") {
+        std::cerr << "storygame: the desktop host needs a window; headless runs use --host script or none\n";
+        return 2;
+    }
+
+    int status = 0;
+    {
+        Game game(std::move(setup));
+        enginePtr = &game.engine();
+        if (transcriptOut) {
+            game.engine().setEventSink(std::make_unique<TranscriptWriter>(
+                *transcriptOut, [&game] { return game.engine().realTime(); }));
+        }
+        game.boot(options.chapter);
+        ScriptRunner runner(game, clockRef, scriptHost, options.shots);
+        std::string error;
+        if (!runner.run(commands, error)) {
+            std::cerr << "storygame: " << options.script->string() << ": " << error << "\n";
+            status = 2;
+        }
+        game.quit();
+    }
+    return status;
+}
+
+int runWindow(const Options&) {
+    std::cerr << "storygame: this build has no window backend yet; run with --headless --script FILE\n";
+    return 2;
+}
+
+}  // namespace sg

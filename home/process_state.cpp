@@ -1,0 +1,23 @@
+#include "home/process_state.h"
+
+#include "home/global_data.h"
+#include "platform/log.h"
+#include "services/game_settings.h"
+#include "services/prefs_manager.h"
+#include "story/chapter_manager.h"
+#include "story/main_manager.h"
+#include "story/model/node_manager.h"
+
+namespace sg {
+
+void resetProcessState() {
+    Log::resetStatics();
+    PrefsManager::resetStatics();
+    GameSettings::resetStatics();
+    NodeManager::resetStatics();
+    ChapterManager::resetStatics();
+    MainManager::resetStatics();
+    GlobalData::resetStatics();
+}
+
+}  // namespace sg

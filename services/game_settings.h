@@ -1,0 +1,36 @@
+#pragma once
+// The pack's settings (game.json): web addresses, the test switch that opens locked chapters,
+// splash timing and fonts.
+
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/fields.h"
+
+namespace sg {
+
+struct GameSettings {
+    std::string privacyPolicyUrl;
+    std::string facebookUrl;
+    std::string instagramUrl;
+    std::string pinterestUrl;
+    std::string youtubeUrl;
+    std::string storeUrl;
+    std::vector<std::string> crossPromoLinks;
+    bool unlockAllChaptersForTest = true;
+    float splashTime = 3;
+    float splashStepTime = 0.05f;
+    // Font files (pack paths) tried in order for every label: the first that has a glyph draws it.
+    std::vector<std::string> fonts;
+
+    void visitFields(FieldVisitor& v);
+
+    // The settings of the running game (defaults until loaded).
+    static GameSettings current;
+    static void resetStatics() { current = GameSettings(); }
+    // Reads game.json from the packs; problems are logged and the defaults kept for them.
+    static GameSettings load(Assets& assets);
+};
+
+}  // namespace sg

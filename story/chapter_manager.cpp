@@ -1,0 +1,172 @@
+#include "story/chapter_manager.h"
+
+#include <charconv>
+
+#include "home/global_data.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "services/prefs_manager.h"
+#include "story/main_manager.h"
+#include "story/model/node_manager.h"
+
+namespace sg {
+
+int ChapterManager::Chapter = 0;
+int ChapterManager::WhatPart = 0;
+int ChapterManager::Node = 0;
+bool ChapterManager::CanClick = false;
+bool ChapterManager::cameraMooving = false;
+bool ChapterManager::IsChoice = false;
+int ChapterManager::HowMuchChoice = 0;
+bool ChapterManager::IsSubChoice = false;
+int ChapterManager::SubChoices = 0;
+int ChapterManager::SubPosition = -1;
+
+void ChapterManager::resetStatics() {
+    Chapter = 0;
+    WhatPart = 0;
+    Node = 0;
+    CanClick = false;
+    cameraMooving = false;
+    clearBranchSignals();
+}
+
+void ChapterManager::clearBranchSignals() {
+    IsChoice = false;
+    HowMuchChoice = 0;
+    IsSubChoice = false;
+    SubChoices = 0;
+    SubPosition = -1;
+}
+
+void ChapterManager::start() {
+    CanClick = true;
+    ListOfParts.clear();
+    for (std::size_t i = 0; i < gameObject().childCount(); ++i) ListOfParts.emplace_back(gameObject().child(i));
+
+    const std::string& name = gameObject().name();
+    int number = 0;
+    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
+    if (ec != std::errc() || end != name.data() + name.size()) {
+        Log::error("the chapter root is named '" + name + "', not a chapter number: the chapter cannot start");
+        return;
+    }
+    Chapter = number;
+    clearBranchSignals();
+
+    WhatPart = PrefsManager::getChapterCurrentPart(Chapter);
+    Node = PrefsManager::getChapterCurrentNode(Chapter);
+    const int partCount = static_cast<int>(ListOfParts.size());
+    if (WhatPart < 0) {
+        Log::warning("stored part " + std::to_string(WhatPart) + " of chapter " + std::to_string(Chapter) +
+                     " is negative: reading restarts at the first part");
+        WhatPart = 0;
+        Node = -1;
+    }
+    if (WhatPart < partCount) {
+        // A stored node one past the last would resume at a node that does not exist: the part
+        // is read again from its first node instead. The last node's own index keeps its meaning
+        // (the part counts as finished).
+        const int nodeCount = static_cast<int>(ListOfParts[static_cast<std::size_t>(WhatPart)]->childCount());
+        if (Node > nodeCount - 1 || Node < -1) {
+            Log::warning("stored node " + std::to_string(Node) + " does not fit part " + std::to_string(WhatPart) +
+                         " of chapter " + std::to_string(Chapter) + ": the part restarts at its first node");
+            Node = -1;
+        }
+    }
+    PrefsManager::saveChapterPartsCount(Chapter, partCount);
+    GoToPart(WhatPart, true);
+    if (MainManager::instance) MainManager::instance->ChapMng = Ref<ChapterManager>(*this);
+}
+
+void ChapterManager::GoToPart(int i, bool IsFromStart) {
+    if (i > static_cast<int>(ListOfParts.size()) - 1) {
+        if (Engine* e = engine()) e->events().emit("chapter-end", EventFields{{"chapter", Chapter}});
+        if (PrefsManager::isRewardedForChapter(Chapter)) {
+            continueToNextChapter();
+        } else if (MainManager::instance) {
+            MainManager::instance->showGetReward(Chapter);
+        } else {
+            continueToNextChapter();
+        }
+        return;
+    }
+    for (auto& part : ListOfParts)
+        if (part) part->setActive(false);
+    WhatPart = i;
+    GameObject* part = ListOfParts[static_cast<std::size_t>(i)].get();
+    if (!part) return;
+    part->setActive(true);
+    ListOfNodes.clear();
+    for (std::size_t n = 0; n < part->childCount(); ++n) ListOfNodes.emplace_back(part->child(n));
+    if (!IsFromStart) Node = -1;
+    GoToNode(Node + 1);
+}
+
+void ChapterManager::GoToNode(int i) {
+    const int nodeCount = static_cast<int>(ListOfNodes.size());
+    if (Node >= nodeCount - 1) {
+        int next;
+        if (IsSubChoice) {
+            IsSubChoice = false;
+            next = SubChoices + (SubPosition != -1 ? SubPosition : WhatPart);
+            WhatPart = next;
+            IsChoice = false;
+        } else if (IsChoice) {
+            WhatPart = HowMuchChoice;
+            next = HowMuchChoice + 1;
+            IsChoice = false;
+        } else {
+            next = WhatPart + 1;
+        }
+        GoToPart(next, false);
+        return;
+    }
+    for (auto& node : ListOfNodes)
+        if (node) node->setActive(false);
+    Node = i;
+    if (i < 0 || i >= nodeCount || !ListOfNodes[static_cast<std::size_t>(i)]) return;
+    if (Engine* e = engine())
+        e->events().emit("node", EventFields{{"chapter", Chapter}, {"part", WhatPart}, {"node", Node}});
+    ListOfNodes[static_cast<std::size_t>(i)]->setActive(true);
+}
+
+NodeManager* ChapterManager::activeNode() const {
+    if (Node < 0 || Node >= static_cast<int>(ListOfNodes.size())) return nullptr;
+    GameObject* node = ListOfNodes[static_cast<std::size_t>(Node)].get();
+    return node ? node->getComponent<NodeManager>() : nullptr;
+}
+
+bool ChapterManager::clickWouldAct() const {
+    const NodeManager* n = activeNode();
+    const bool sequencesDone = !n || (n->CountOfTexts <= 1 && n->CountOfSms <= 1 && n->CountOfPhone <= 1);
+    return CanClick && !cameraMooving && sequencesDone;
+}
+
+void ChapterManager::Click() {
+    if (clickWouldAct()) {
+        GoToNode(Node + 1);
+        return;
+    }
+    const NodeManager* n = activeNode();
+    if (!n) return;
+    if (n->MoveCamera && !n->EnableText) return;
+}
+
+void ChapterManager::continueToNextChapter() {
+    PrefsManager::unlockChapter(Chapter + 1);
+    PrefsManager::setChapterFinished(Chapter, true);
+    PrefsManager::setLastClothForChapter(Chapter, PrefsManager::getWardrobe());
+    PrefsManager::resetTimerSpeedup();
+    PrefsManager::setTimerForNextChapter();
+    GlobalData::nextChapterFlag = true;
+    if (Engine* e = engine()) e->scenes().loadSceneAsync("Start");
+}
+
+void ChapterManager::SaveCurrectNode() {
+    if (IsChoice) return;
+    PrefsManager::saveChapterCurrentPart(Chapter, WhatPart);
+    PrefsManager::saveChapterCurrentNode(Chapter, Node - 1);
+}
+
+}  // namespace sg

@@ -1,0 +1,53 @@
+#pragma once
+// The chapter runner, on the chapter's root object: resumes the chapter at its stored
+// position, activates one node at a time, turns taps into progress, follows the branch
+// signals a choice leaves, stores the reading position and finishes the chapter.
+// Its progress state is static and shared by everything in the chapter scene.
+
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+
+namespace sg {
+
+class NodeManager;
+
+class ChapterManager final : public Component {
+    SG_COMPONENT(ChapterManager)
+public:
+    static int Chapter;
+    static int WhatPart;
+    static int Node;  // -1 before the first node of a part
+    static bool CanClick;
+    static bool cameraMooving;
+    // Branch signals, written by the choice handlers and consumed when a part ends.
+    static bool IsChoice;
+    static int HowMuchChoice;
+    static bool IsSubChoice;
+    static int SubChoices;
+    static int SubPosition;
+    static void resetStatics();
+    // Clears the branch signals (done when a chapter starts, so that a chapter left in the
+    // middle of a branch cannot derail the next one).
+    static void clearBranchSignals();
+
+    std::vector<Ref<GameObject>> ListOfParts;
+    std::vector<Ref<GameObject>> ListOfNodes;
+
+    void GoToPart(int i, bool IsFromStart);
+    void GoToNode(int i);
+    void Click();
+    void continueToNextChapter();
+    static void SaveCurrectNode();
+
+    // The record of the active node; null when no node is active.
+    [[nodiscard]] NodeManager* activeNode() const;
+    // Whether Click() would move the story on now (without doing it).
+    [[nodiscard]] bool clickWouldAct() const;
+
+protected:
+    void start() override;
+};
+
+}  // namespace sg
