@@ -209,6 +209,11 @@ private:
     // values only the file has are taken in, values that memory has differently are marked to
     // be written. Returns false, with the reason logged, when no file could be opened.
     bool connect() {
+        if (path_.empty()) {
+            // SQLite would take an empty name for a temporary database that vanishes on close.
+            Log::error("no preference file was named; preferences are kept in memory only");
+            return false;
+        }
         ValueMap fileValues;
         std::error_code error;
         const fs::file_status status = fs::status(path_, error);
@@ -400,12 +405,14 @@ private:
             fs::create_directories(file.parent_path(), error);
             if (error) return Failure{SQLITE_CANTOPEN, "creating its folder: " + error.message()};
         }
-        // A journal left without its database would be replayed into the new one.
-        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        // A journal left without its database would be replayed into the new one, so it is moved
+        // aside (it may hold the last changes); a leftover -shm is only an index and goes.
+        for (const char* suffix : {"-wal", "-journal"}) {
             if (fs::exists(path_ + suffix, error) && !moveAsideOne(path_ + suffix, suffix)) {
                 return Failure{SQLITE_CANTOPEN, std::string("a leftover ") + suffix + " file is in the way"};
             }
         }
+        fs::remove(path_ + "-shm", error);
         sqlite3* raw = nullptr;
         const int code =
             sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -532,8 +539,10 @@ private:
             return false;
         }
         syncFolder(fs::path(path_).parent_path());
+        // At start memory is empty; later (a file damaged while running) it holds every value.
         Log::error("the preference file " + path_ + " cannot be used (" + problem + "); it was moved to " + aside +
-                   " and the game starts from default preferences");
+                   (values_.empty() ? " and the game starts from default preferences"
+                                    : " and the values in memory are saved to a new file"));
         return true;
     }
 

@@ -669,6 +669,13 @@ TEST_F(SqliteStore, WithNoUsableFolderTheStoreKeepsValuesInMemory) {
     EXPECT_TRUE(log.has(LogLevel::Error, impossible)) << log.all();
     EXPECT_EQ(readBytes(dir.file("blocker")), "a file where a folder should be");
 
+    // Nor is an empty name taken for SQLite's temporary database.
+    log.clear();
+    auto unnamed = openSqlitePreferenceStore("", clock);
+    unnamed->setInt("k", 1);
+    EXPECT_FALSE(unnamed->flush());
+    EXPECT_TRUE(log.has(LogLevel::Error, "no preference file")) << log.all();
+
     // A folder in place of the file is not touched either.
     fs::create_directory(dir.file("folder.db"));
     auto other = openSqlitePreferenceStore(dir.file("folder.db"), clock);
