@@ -258,27 +258,29 @@ bool CharControl::dress(const ClothScriptable* catalogue, int i, std::string_vie
     return true;
 }
 
-void CharControl::SetCloth(int i) {
-    const ClothScriptable* catalogue = Cloth.get();
-    if (isMainCharacter()) {
-        const int skin = PrefsManager::getMainCharacterSkin();
-        if (skin < 0 || skin >= static_cast<int>(ClothsForSkin.size()) || !ClothsForSkin[static_cast<std::size_t>(skin)]) {
-            Log::warning("the main character has no outfit catalogue for skin " + std::to_string(skin) +
-                         ": outfit " + std::to_string(i) + " is not put on");
-            return;
-        }
-        Cloth = ClothsForSkin[static_cast<std::size_t>(skin)];
-        ClothCustom = Cloth;
-        Backend = Cloth;
-        catalogue = Cloth.get();
+bool CharControl::useSkinCatalogue() {
+    const int skin = PrefsManager::getMainCharacterSkin();
+    if (skin < 0 || skin >= static_cast<int>(ClothsForSkin.size()) || !ClothsForSkin[static_cast<std::size_t>(skin)]) {
+        Log::warning("the main character has no outfit catalogue for skin " + std::to_string(skin));
+        return false;
     }
-    if (!dress(catalogue, i, "")) return;
+    Cloth = ClothsForSkin[static_cast<std::size_t>(skin)];
+    ClothCustom = Cloth;
+    Backend = Cloth;
+    return true;
+}
+
+void CharControl::SetCloth(int i) {
+    if (isMainCharacter() && !useSkinCatalogue()) return;
+    if (!dress(Cloth.get(), i, "")) return;
     worn_ = Worn::Cloth;
     wornIndex_ = i;
     reportOutfit(i);
 }
 
 void CharControl::SetClothCustom(int i) {
+    // The main character's catalogues follow her skin, also before she was first dressed.
+    if (isMainCharacter() && i != 0) useSkinCatalogue();
     if (i == 0 && isMainCharacter()) {
         CustomCloth = false;
         SetCloth(MainManager::counterCloth);
@@ -297,7 +299,10 @@ void CharControl::SetClothCustom(int i) {
     if (isWalking()) PlayAnim("WALK", 0, 0);
 }
 
-void CharControl::SetBackend(int i) { dress(Backend.get(), i, "kiss"); }
+void CharControl::SetBackend(int i) {
+    if (isMainCharacter()) useSkinCatalogue();
+    dress(Backend.get(), i, "kiss");
+}
 
 void CharControl::putBackAfterKiss() {
     // Back into what the character wore before the kiss (the main character keeps her outfit).

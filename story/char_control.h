@@ -81,6 +81,8 @@ private:
     // Puts on outfit i of a catalogue; false (with a warning) when there is no such outfit.
     bool dress(const ClothScriptable* catalogue, int i, std::string_view which);
     void putBackAfterKiss();
+    // Main character: her three catalogues become the one of her stored skin.
+    bool useSkinCatalogue();
     void stopTweens();
     void hideWardButton();
     void reportOutfit(int outfit) const;
