@@ -80,17 +80,22 @@ void ValueManager::ShopEdKey(bool i) {
 }
 
 void ValueManager::openShop(bool diamonds) {
-    if (IsClicked) return;
     Engine* e = engine();
     if (!e) return;
     SceneManager& scenes = e->scenes();
+    const bool loading = shopLoading_ && !shopLoading_->isDone();
+    if (IsClicked) {
+        if (loading || scenes.sceneNamed(shopScene)) return;
+        // A scene change took the overlay away without a close: the guard is stale.
+        Log::info("the shop was closed by a scene change: it opens again");
+    }
     if (!scenes.isRegistered(shopScene)) {
         Log::warning("the content pack has no shop scene (scenes/Shop.json): the shop stays closed");
         return;
     }
     IsDiamond = diamonds;
     IsClicked = true;
-    if (shopLoading_ && !shopLoading_->isDone()) {
+    if (loading) {
         // Closed and opened again while it was still loading: that load shows it.
         stopRoutine("unloadShopWhenLoaded");
     } else {

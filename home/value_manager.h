@@ -7,6 +7,9 @@
 // removes its own object. Balances never go below zero, and a change whose sum does not fit in
 // 32 bits is refused the same way (the balance stays); either way the labels are refreshed and
 // the balance stored again.
+//
+// The open guard (IsClicked) holds while the shop is loading or loaded; a shop that a scene
+// change took away without a close does not keep it from opening again.
 
 #include <string_view>
 

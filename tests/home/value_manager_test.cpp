@@ -310,6 +310,8 @@ TEST_F(WalletTest, OneWalletSurvivesSceneChangesAndTheNextScenesOwnRemovesItself
     Ref<ValueManager> kept(first);
     first.AdDiamonds(5);
     first.ShopEdDiamond(true);
+    frames(5);
+    ASSERT_EQ(shopScenes(), 1);
     store->setInt("DiamondsCount", 99);  // a second wallet would load this
     engine->scenes().loadScene("Chapter");
     frames(5);
@@ -327,6 +329,15 @@ TEST_F(WalletTest, OneWalletSurvivesSceneChangesAndTheNextScenesOwnRemovesItself
     EXPECT_TRUE(kept->IsClicked) << "the open guard lives with the wallet object";
     kept->AdKeys(1);
     EXPECT_EQ(label(kept->TicketText), "3");
+
+    // The scene change took the shop away with the home scene: it can be opened again.
+    EXPECT_EQ(shopScenes(), 0);
+    kept->ShopEdKey(true);
+    frames(5);
+    EXPECT_EQ(shopScenes(), 1);
+    kept->ShopEdKey(true);
+    frames(5);
+    EXPECT_EQ(shopScenes(), 1);
 }
 
 }  // namespace

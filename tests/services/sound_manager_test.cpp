@@ -383,6 +383,13 @@ TEST_F(DemoPackSoundTest, TheChapterSceneStartsTheDefaultMusicLoopingAndPlaysEff
     driver->advance(1);
     EXPECT_FALSE(m->audioSourceForEffects->isPlaying());
     EXPECT_TRUE(m->audioSource->isPlaying());
+
+    // What the node player asks for when a node sets a background.
+    m->PlaySound("office");
+    m->PlaySound("rooftop");
+    EXPECT_EQ(events->sounds,
+              (std::vector<std::string>{"music:default", "effect:click", "music:office", "music:rooftop"}));
+    EXPECT_TRUE(audio().history.back().loop);
 }
 
 TEST_F(DemoPackSoundTest, EveryNameTheGamePassesAndEveryBackgroundOfChapterZeroHasAClip) {
