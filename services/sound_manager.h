@@ -31,8 +31,8 @@ public:
     Ref<GameObject> globalSoundButton;
     // Asset name of the clip last started on the music player; "" while silent.
     std::string lastSound;
-    // Authored: the manager's object survives scene loads, so one manager (and its music)
-    // lives through every scene change. Either way a second manager created while one is
+    // Authored: the manager's object (its root, with everything below) survives scene loads,
+    // so one manager and its music live through every scene change. Either way a second manager created while one is
     // live removes its own object.
     bool keepAcrossScenes = false;
 
