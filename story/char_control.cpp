@@ -169,15 +169,22 @@ void CharControl::onDisable() {
         pendingDelays_ = 0;
         if (stage) stage->stopClickForDelay = false;
     }
-    if (awaitingReaction_) {
-        awaitingReaction_ = false;
-        if (stage) stage->stopClickForAnimation = false;
-    }
+    releaseReaction();
     const Vec3 world = transform().position();
     transform().setPosition({offStageX, world.y, 0});
 }
 
 // ---- animations -----------------------------------------------------------------------------
+
+void CharControl::releaseReaction() {
+    if (!awaitingReaction_) return;
+    awaitingReaction_ = false;
+    MainManager* stage = MainManager::instance.get();
+    if (!stage) return;
+    for (const auto& entry : stage->Chars)
+        if (entry.Character && entry.Character->awaitingReaction()) return;
+    stage->stopClickForAnimation = false;
+}
 
 void CharControl::PlayAnim(const std::string& what, float Crossfade, float WaitToStart) {
     startRoutine(WaitAnim(what, Crossfade, WaitToStart), "WaitAnim");
@@ -206,6 +213,7 @@ Routine CharControl::WaitAnim(std::string what, float Delay, float WaitToStart) 
         putBackAfterKiss();
         backClothEnabled = false;
     }
+    releaseReaction();
     Animator* body = AnimCurrect.get();
     if (body) body->crossFade(name, Delay);
     if (Animator* dress = AnimDressCurent.get()) dress->crossFade(name, Delay);
@@ -243,6 +251,7 @@ bool CharControl::dress(const ClothScriptable* catalogue, int i, std::string_vie
     const Template& outfit = *catalogue->Cloths[static_cast<std::size_t>(i)].PrefabCloth;
     Engine* e = engine();
     if (!e) return false;
+    releaseReaction();
     while (GameObject* child = gameObject().child(0)) e->destroy(*child);
     GameObject& instance = e->instantiate(*outfit.root, gameObject());
     item = Ref<GameObject>(instance);

@@ -64,6 +64,8 @@ public:
     [[nodiscard]] bool isWalking() const;
     // Told by the reaction listener that a reaction of this character reached its state.
     void reactionReached() { awaitingReaction_ = false; }
+    // A reaction of this character holds the story's taps until it reaches its state.
+    [[nodiscard]] bool awaitingReaction() const { return awaitingReaction_; }
 
     void visitFields(FieldVisitor& v) override {
         field(v, "Cloth", Cloth);
@@ -84,6 +86,9 @@ private:
     // Main character: her three catalogues become the one of her stored skin.
     bool useSkinCatalogue();
     void stopTweens();
+    // The pending reaction was cut off (another state, another outfit, off stage): it can no
+    // longer reach its state, so its hold on the taps goes, unless another character's holds.
+    void releaseReaction();
     void hideWardButton();
     void reportOutfit(int outfit) const;
     [[nodiscard]] std::string storyName() const;

@@ -188,11 +188,11 @@ bool MainManager::storyTapWouldAct() const {
 bool MainManager::storyTapWouldAct(const GameObject* target) const {
     const ChapterManager* chapter = runner();
     if (!target || !chapter || !ChapMng) return false;
-    if (Blur && target == Blur.get()) {
-        // The blur forwards taps itself, without the debounce and the stage's other blocks.
-        return blurForwarding_ && !stopClick && chapter->clickWouldAct();
-    }
-    if (!GlobalClickButton || target != &GlobalClickButton->gameObject()) return false;
+    // The blur forwards taps itself, without the debounce and the other blocks; a tap on it is
+    // still only said to act once the stage has settled as for the tap area.
+    const bool blur = Blur && target == Blur.get();
+    if (blur && !blurForwarding_) return false;
+    if (!blur && (!GlobalClickButton || target != &GlobalClickButton->gameObject())) return false;
     if (stopClick || !clickHandleEnable || stopClickForAnimation || stopClickForText || stopClickForMove ||
         stopClickForDelay)
         return false;

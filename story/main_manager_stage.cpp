@@ -91,6 +91,9 @@ void MainManager::setBlur(float width, float height, float posX, float posY) {
     button->onClick.addListener([self] {
         if (!self || self->stopClick) return;
         if (ChapterManager* chapter = self->runner()) chapter->Click();
+        // The blur does not wait for the debounce, but its taps count as taps for the tap area.
+        self->clickHandleEnable = false;
+        self->startRoutine(self->debounceTap(), "debounceTap");
     });
     blurForwarding_ = true;
 }

@@ -1,17 +1,19 @@
 #include "story/story_services.h"
 
-#include "platform/log.h"
+#include "services/sound_manager.h"
 
 namespace sg {
 
-// The chapter catalogue and the sound manager are not part of this build yet: keys are shown
-// as they are (the catalogue's own fallback) and sounds are only named in the debug log.
+// The chapter catalogue is not part of this build yet: keys are shown as they are (which is
+// the catalogue's own fallback for a key without a text).
 std::string translate(std::string_view key) { return std::string(key); }
 
-void playMusic(std::string_view name) { Log::debug("music '" + std::string(name) + "' (no sound in this build)"); }
+void playMusic(std::string_view name) {
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySound(name);
+}
 
 void playEffect(std::string_view name) {
-    Log::debug("sound effect '" + std::string(name) + "' (no sound in this build)");
+    if (SoundManager* sound = SoundManager::instance.get()) sound->PlaySoundEffect(name);
 }
 
 }  // namespace sg

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "services/prefs_manager.h"
 #include "story/chapter_manager.h"
 #include "tests/support/stage_fixture.h"
@@ -179,6 +181,40 @@ TEST_F(CastTest, TakingACharacterOffStageReleasesTheBlocksSheHeld) {
     advance(3.5);
     for (const char* name : {"Olivia", "Maria", "Emma"})
         EXPECT_EQ(character(name).gameObject().transform().position().x, CharControl::offStageX) << name;
+}
+
+TEST_F(CastTest, AReactionCutOffByAnotherAnimationOrOutfitNoLongerHoldsTaps) {
+    start(0);
+    placed("Sophia", 0);
+    placed("Jack", 2);
+    struct Case {
+        const char* what;
+        std::function<void()> cut;
+    };
+    const Case cases[] = {
+        {"a walk", [&] { stage().GoChar(1, 0, 1, 0, false, 0, true); }},
+        {"another animation", [&] { stage().PlayAnimCharacter("Sophia", "NORMALP1", 0); }},
+        {"another outfit", [&] { stage().SetCustomCloth("Sophia", 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage().PlayAnimCharacter("Sophia", "CONFUSED*", 0);
+        frames(2);
+        ASSERT_TRUE(stage().stopClickForAnimation);
+        c.cut();
+        frames(2);
+        EXPECT_FALSE(stage().stopClickForAnimation);
+        advance(1.5);
+    }
+    // Another character's pending reaction keeps holding.
+    stage().PlayAnimCharacter("Jack", "SCARED*", 0);
+    stage().PlayAnimCharacter("Sophia", "SCARED*", 0);
+    frames(2);
+    stage().PlayAnimCharacter("Sophia", "SADP1", 0);
+    frames(2);
+    EXPECT_TRUE(stage().stopClickForAnimation);
+    advance(StageFixture::reactionSeconds);
+    EXPECT_FALSE(stage().stopClickForAnimation);
 }
 
 TEST_F(CastTest, KissTwiceDressesTheKissOutfitOnceAndTheNextAnimationPutsTheOutfitBack) {

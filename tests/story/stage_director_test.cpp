@@ -110,15 +110,23 @@ TEST_F(StageDirectorTest, ClearNodeHidesTheFirstFourPiecesOfTheMainInterface) {
 }
 
 TEST_F(StageDirectorTest, TheBlurForwardsTapsEvenThroughTheDebounceButNotThroughAStopClick) {
+    const std::string blur = R"({"IsBlur": true, "BlurWidht": 200, "BlurHeight": 200})";
+    writeChapter(0, onePart({blur, blur, blur, blur}));
     start(0);
-    stage().setBlur(200, 200, 0, 0);
+    advance(0.5);
     tapStory(false);
     EXPECT_EQ(nodesPlayed().size(), 2u);
-    stage().hideBlur();
-    stage().setBlur(200, 200, 0, 0);
+    EXPECT_FALSE(stage().storyTapWouldAct(stage().Blur.get())) << "idle waits for the stage to settle";
+    advance(0.4);
+    tapStory(false);
+    EXPECT_EQ(nodesPlayed().size(), 3u) << "the blur itself does not wait for the debounce";
+    EXPECT_FALSE(stage().clickHandleEnable) << "but its taps start the tap area's debounce";
+    advance(0.7);
+    EXPECT_TRUE(stage().storyTapWouldAct(stage().Blur.get()));
     stage().StopClick();
+    EXPECT_FALSE(stage().storyTapWouldAct(stage().Blur.get()));
     tapStory(false);
-    EXPECT_EQ(nodesPlayed().size(), 2u);
+    EXPECT_EQ(nodesPlayed().size(), 3u);
 }
 
 }  // namespace
