@@ -2,6 +2,9 @@
 
 #include "home/global_data.h"
 #include "platform/type_registry.h"
+#include "services/arabic_text.h"
+#include "services/text_manager.h"
+#include "services/tx_loc.h"
 #include "story/chapter_manager.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
@@ -13,6 +16,10 @@ void registerGameTypes(TypeRegistry& types) {
     types.registerComponent<ChapterManager>();
     types.registerComponent<MainManager>();
     types.registerComponent<GlobalData>();
+    types.registerComponent<TextManager>();
+    types.registerComponent<TxtUIMng>();
+    types.registerComponent<tx_LOC>();
+    types.registerComponent<ArabicText>();
 }
 
 }  // namespace sg

@@ -2,8 +2,10 @@
 
 #include "home/global_data.h"
 #include "platform/log.h"
+#include "services/arabic_text.h"
 #include "services/game_settings.h"
 #include "services/prefs_manager.h"
+#include "services/text_manager.h"
 #include "story/chapter_manager.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
@@ -18,6 +20,9 @@ void resetProcessState() {
     ChapterManager::resetStatics();
     MainManager::resetStatics();
     GlobalData::resetStatics();
+    TextManager::resetStatics();
+    TxtUIMng::resetStatics();
+    ArabicText::resetStatics();
 }
 
 }  // namespace sg

@@ -49,7 +49,12 @@ GameObject& Scene::adoptRoot(std::unique_ptr<GameObject> root) {
 
 void Scene::goLive() {
     live_ = true;
-    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->refreshActiveState();
+    // A root's hooks may destroy it or move it to the persistent scene: walk a snapshot, so
+    // that the roots after it still come to life.
+    std::vector<Ref<GameObject>> roots;
+    for (auto& root : roots_) roots.emplace_back(root.get());
+    for (const Ref<GameObject>& root : roots)
+        if (root && root->scene() == this) root->refreshActiveState();
 }
 
 // ---- SceneManager -------------------------------------------------------------------------
