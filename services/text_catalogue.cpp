@@ -1,5 +1,7 @@
 #include "services/text_catalogue.h"
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace sg {
@@ -40,6 +42,28 @@ std::string_view contentAfter(std::string_view line, std::size_t prefixLength) {
     return rest.substr(0, lastCharacterStart(rest));
 }
 
+// Finds line ends with memchr, remembering the next LF and the next CR so that a file with
+// only one kind of line end is not searched to its end for the other kind on every line.
+class LineBreaks {
+public:
+    explicit LineBreaks(std::string_view text) : text_(text), nextLf_(find('\n', 0)), nextCr_(find('\r', 0)) {}
+    // Where the line that starts at `from` ends (the text's size for the last line).
+    std::size_t next(std::size_t from) {
+        if (nextLf_ < from) nextLf_ = find('\n', from);
+        if (nextCr_ < from) nextCr_ = find('\r', from);
+        return std::min(nextLf_, nextCr_);
+    }
+
+private:
+    std::size_t find(char c, std::size_t from) const {
+        const void* at = std::memchr(text_.data() + from, c, text_.size() - from);
+        return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text_.data()) : text_.size();
+    }
+    std::string_view text_;
+    std::size_t nextLf_;
+    std::size_t nextCr_;
+};
+
 enum class LineKind { Key, Text, Other };
 
 LineKind classify(std::string_view line, CatalogueKind kind, std::size_t& prefixLength) {
@@ -75,10 +99,12 @@ void parseCatalogue(std::string_view text, CatalogueKind kind, TextTable& table)
     std::optional<std::string> pendingKey;
     std::optional<std::string> pendingText;
 
+    // An entry takes about 60 bytes or more: room for the file's entries without rehashing.
+    table.reserve(table.size() + text.size() / 64);
+    LineBreaks breaks(text);
     std::size_t position = 0;
     while (position < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", position);
-        if (end == std::string_view::npos) end = text.size();
+        const std::size_t end = breaks.next(position);
         const std::string_view line = text.substr(position, end - position);
         position = end;
         if (position < text.size()) {
@@ -101,12 +127,13 @@ void parseCatalogue(std::string_view text, CatalogueKind kind, TextTable& table)
         if (pendingText && pendingKey) {
             // A repeated key removes the earlier entry; the pair stays pending and the next
             // other line stores it.
-            if (auto it = table.find(*pendingKey); it != table.end()) {
-                table.erase(it);
-            } else {
-                table.emplace(std::move(*pendingKey), std::move(*pendingText));
+            auto [it, inserted] = table.try_emplace(*pendingKey);
+            if (inserted) {
+                it->second = std::move(*pendingText);
                 pendingKey.reset();
                 pendingText.reset();
+            } else {
+                table.erase(it);
             }
         } else if (pendingText) {
             pendingText->push_back('\n');
