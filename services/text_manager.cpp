@@ -126,7 +126,9 @@ void TxtUIMng::resetStatics() {
 
 void TxtUIMng::SetLanguage(std::string_view lang) {
     if (LoadLanguage(lang)) {
-        CurrectLanguage = PrefsManager::readString(PrefsManager::languageKey, PrefsManager::languageDefault);
+        // Recorded as one of the ten codes (the loaded file was checked; the stored text may not be).
+        const std::string stored = PrefsManager::readString(PrefsManager::languageKey, PrefsManager::languageDefault);
+        CurrectLanguage = isLanguageCode(stored) ? stored : std::string(fallbackLanguage);
         return;
     }
     LoadLanguage("local_en");
