@@ -1,8 +1,11 @@
 #include "home/game_types.h"
 
 #include "home/global_data.h"
+#include "home/value_manager.h"
+#include "home/wallet_button.h"
 #include "platform/type_registry.h"
 #include "services/arabic_text.h"
+#include "services/sound_manager.h"
 #include "services/text_manager.h"
 #include "services/tx_loc.h"
 #include "story/chapter_manager.h"
@@ -20,6 +23,9 @@ void registerGameTypes(TypeRegistry& types) {
     types.registerComponent<TxtUIMng>();
     types.registerComponent<tx_LOC>();
     types.registerComponent<ArabicText>();
+    types.registerComponent<SoundManager>();
+    types.registerComponent<ValueManager>();
+    types.registerComponent<WalletButton>();
 }
 
 }  // namespace sg

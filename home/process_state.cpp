@@ -1,10 +1,12 @@
 #include "home/process_state.h"
 
 #include "home/global_data.h"
+#include "home/value_manager.h"
 #include "platform/log.h"
 #include "services/arabic_text.h"
 #include "services/game_settings.h"
 #include "services/prefs_manager.h"
+#include "services/sound_manager.h"
 #include "services/text_manager.h"
 #include "story/chapter_manager.h"
 #include "story/main_manager.h"
@@ -23,6 +25,8 @@ void resetProcessState() {
     TextManager::resetStatics();
     TxtUIMng::resetStatics();
     ArabicText::resetStatics();
+    SoundManager::resetStatics();
+    ValueManager::resetStatics();
 }
 
 }  // namespace sg

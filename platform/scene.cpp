@@ -49,12 +49,13 @@ GameObject& Scene::adoptRoot(std::unique_ptr<GameObject> root) {
 
 void Scene::goLive() {
     live_ = true;
-    // A root's hooks may destroy it or move it to the persistent scene: walk a snapshot, so
-    // that the roots after it still come to life.
+    // Awake hooks may move their root to the survivors or destroy it, which shifts the list:
+    // walk the roots as they were.
     std::vector<Ref<GameObject>> roots;
-    for (auto& root : roots_) roots.emplace_back(root.get());
-    for (const Ref<GameObject>& root : roots)
-        if (root && root->scene() == this) root->refreshActiveState();
+    roots.reserve(roots_.size());
+    for (auto& r : roots_) roots.emplace_back(r.get());
+    for (auto& r : roots)
+        if (GameObject* root = r.get()) root->refreshActiveState();
 }
 
 // ---- SceneManager -------------------------------------------------------------------------
