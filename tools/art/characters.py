@@ -844,6 +844,9 @@ def frames_of(poses):
                 frames.append({"time": t, "target": "ArmF/Fore/Phone", "visible": v})
         cur = new
         first = False
+    for f in frames:  # every part hangs below "Fig"
+        if f["target"] != "Fig":
+            f["target"] = "Fig/" + f["target"]
     return frames
 
 
