@@ -167,7 +167,7 @@ void CharControl::onDisable() {
     }
     if (pendingDelays_ > 0) {
         pendingDelays_ = 0;
-        if (stage) stage->stopClickForDelay = false;
+        releaseDelay();
     }
     releaseReaction();
     const Vec3 world = transform().position();
@@ -175,6 +175,14 @@ void CharControl::onDisable() {
 }
 
 // ---- animations -----------------------------------------------------------------------------
+
+void CharControl::releaseDelay() {
+    MainManager* stage = MainManager::instance.get();
+    if (!stage) return;
+    for (const auto& entry : stage->Chars)
+        if (entry.Character && entry.Character->waitingToAnimate()) return;
+    stage->stopClickForDelay = false;
+}
 
 void CharControl::releaseReaction() {
     if (!awaitingReaction_) return;
@@ -232,7 +240,7 @@ Routine CharControl::WaitAnim(std::string what, float Delay, float WaitToStart) 
             awaitingReaction_ = true;
         }
     }
-    if (stage) stage->stopClickForDelay = false;
+    releaseDelay();
 }
 
 // ---- outfits --------------------------------------------------------------------------------

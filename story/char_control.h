@@ -64,6 +64,8 @@ public:
     [[nodiscard]] bool isWalking() const;
     // Told by the reaction listener that a reaction of this character reached its state.
     void reactionReached() { awaitingReaction_ = false; }
+    // An animation of this character waits for its start delay.
+    [[nodiscard]] bool waitingToAnimate() const { return pendingDelays_ > 0; }
     // A reaction of this character holds the story's taps until it reaches its state.
     [[nodiscard]] bool awaitingReaction() const { return awaitingReaction_; }
 
@@ -89,6 +91,8 @@ private:
     // The pending reaction was cut off (another state, another outfit, off stage): it can no
     // longer reach its state, so its hold on the taps goes, unless another character's holds.
     void releaseReaction();
+    // The delay block goes once no animation of the cast waits any more.
+    void releaseDelay();
     void hideWardButton();
     void reportOutfit(int outfit) const;
     [[nodiscard]] std::string storyName() const;

@@ -156,6 +156,22 @@ TEST_F(CastTest, ADelayedReactionHoldsTapsUntilItsListenerState) {
     EXPECT_TRUE(idle(1));
 }
 
+TEST_F(CastTest, TheDelayBlockHoldsUntilTheLastDelayedAnimationStarts) {
+    start(0);
+    placed("Dylan", 1);
+    placed("Destiny", -1);
+    stage().PlayAnimCharacter("Dylan", "KISS1", 0.5f);
+    stage().PlayAnimCharacter("Destiny", "SUPRISED*", 1.4f);
+    advance(0.6);
+    EXPECT_EQ(stateOf("Dylan"), "KISS1");
+    EXPECT_TRUE(stage().stopClickForDelay) << "Destiny's reaction still waits";
+    tapStory(false);
+    EXPECT_EQ(nodesPlayed().size(), 1u);
+    advance(0.85);
+    EXPECT_FALSE(stage().stopClickForDelay);
+    EXPECT_TRUE(stage().stopClickForAnimation);
+}
+
 TEST_F(CastTest, AReactionThatNeverReachesAListenerDoesNotHoldTapsForGood) {
     start(0);
     placed("Jack", 0);
