@@ -315,7 +315,9 @@ void NodeManager::GoToSms(float time) {
     if (!CanSms) return;
     MainManager* m = stage();
     if (CountOfSms <= 1 || CountItSms < 0 || CountItSms >= static_cast<int>(SMS.size())) {
+        // A finished chat takes no more taps: they go to the node's dialogue, if it has one.
         ChapterManager::CanClick = true;
+        CountOfSms = 0;
         if (m) m->EDSms(false);
         CanSms = false;
         clickRunner();
@@ -332,6 +334,7 @@ void NodeManager::GoToPhone(float) {
     MainManager* m = stage();
     if (CountOfPhone <= 1 || CountItPhone < 0 || CountItPhone >= static_cast<int>(Phone.size())) {
         ChapterManager::CanClick = true;
+        CountOfPhone = 0;
         if (m) m->ClosePhone();
         CanPhone = false;
         clickRunner();

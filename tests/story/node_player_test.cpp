@@ -329,6 +329,31 @@ TEST_F(NodePlayerTest, OutfitsSetByANodeWithoutTheDressRoom) {
     EXPECT_EQ(events->of("outfit").size() >= 2u, true);
 }
 
+TEST_F(NodePlayerTest, AChatTakesTapsBeforeTheDialogueAndTheDialogueGoesOnOnceTheChatIsOver) {
+    for (const char* sequence : {R"("EnableSms": true, "SMS": [{"Character": "Sophia", "SmsText": "hi"}])",
+                                 R"("EnablePhone": true, "Phone": [{"IsFirst": true, "PhoneText": "hello"}])"}) {
+        SCOPED_TRACE(sequence);
+        game.reset();
+        pendingStore = makeMemoryPreferenceStore();
+        pendingStore->setInt("mainCharacterSkinSelected", 1);
+        writeChapter(0, onePart({std::string(R"({"EnableText": true, "Texts": [{"TextToSet": "one"}, {"TextToSet": "two"},
+                                                                 {"TextToSet": "three"}], )") + sequence + "}",
+                                 "{}"}));
+        start(0);
+        frames(2);
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(linesShown().size(), 1u);
+        tapStory();  // ends the chat or call (its only item was shown at the start)
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(linesShown().size(), 2u) << "the end of the sequence hands the tap on to the dialogue";
+        tapStory();
+        ASSERT_TRUE(idle());
+        EXPECT_EQ(linesShown().size(), 3u);
+        tapStory();
+        EXPECT_EQ(nodesPlayed(), (Strings{"0.0", "0.1"}));
+    }
+}
+
 TEST_F(NodePlayerTest, ChoiceChatCallAndDressRoomNodesSayTheyAreNotAvailable) {
     writeChapter(0, onePart({R"({"EnableSms": true, "SMS": [{"Character": "Sophia", "SmsText": "hi"}]})",
                              R"({"EnablePhone": true, "Phone": [{"IsFirst": true, "PhoneText": "hello"}]})",
