@@ -146,6 +146,20 @@ void MainManager::closeAllEffects() {
     if (GameObject* root = EffectsRoot.get()) destroyChildren(*root);
 }
 
+void MainManager::showPanel(const Ref<GameObject>& panel, std::string_view name, bool shown) {
+    GameObject* object = panel.get();
+    if (!object || object->activeSelf() == shown) return;
+    object->setActive(shown);
+    if (Engine* e = engine()) e->events().emit("dialog", EventFields{{"name", name}, {"open", shown}});
+}
+
+bool MainManager::needsOtherInput() const {
+    const bool choiceOpen = ChoiceUI && ChoiceUI->activeInHierarchy() && CaseForChoices &&
+                            CaseForChoices->childCount() > 0 && !choiceTaken_;
+    auto showing = [](const Ref<Button>& button) { return button && button->gameObject().activeInHierarchy(); };
+    return choiceOpen || showing(IncommingPhone) || showing(IncommingSms);
+}
+
 void MainManager::clearNode() {
     GameObject* all = CaseAll.get();
     if (!all) return;
