@@ -7,8 +7,11 @@ source_dir=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-printf 'prefs mainCharacterSkinSelected 1\nwait 1\nplay\nwait 2\n' > "$work/walk.script"
-printf 'prefs SoundEnable 0\nprefs mainCharacterSkinSelected 1\nwait 1\nplay\nwait 2\n' > "$work/silent.script"
+# Through the whole chapter: play stops at each choice and ringing button, where the first
+# answer is taken or the button tapped.
+through=$(for _ in 1 2 3 4 5 6 7 8; do printf 'play\nchoose? 0\ntap? @MainManager.IncommingPhone\ntap? @MainManager.IncommingSms\n'; done)
+printf 'prefs mainCharacterSkinSelected 1\nwait 1\n%s\nplay\nwait 2\n' "$through" > "$work/walk.script"
+printf 'prefs SoundEnable 0\nprefs mainCharacterSkinSelected 1\nwait 1\n%s\nplay\nwait 2\n' "$through" > "$work/silent.script"
 printf 'wait 1\n' > "$work/home.script"
 fail() { echo "$1"; cat "$2"; exit 1; }
 run() {
