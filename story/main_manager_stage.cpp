@@ -1,5 +1,5 @@
 // The stage director's scene operations: background, black cover fade, blur overlay,
-// entering object, background effects, clearing the main interface.
+// entering object, background effects, clearing the main interface, showing the panels.
 
 #include "platform/engine.h"
 #include "platform/log.h"
