@@ -284,7 +284,8 @@ public:
     // Reports the choice on offer (question, name, every answer with the price it asks) once
     // all its answers are made.
     void choiceOffered();
-    // Answer buttons are this far apart; the question boxes rise by boxStep per answer.
+    // Answer buttons stand choiceSpacing apart; the question boxes sit at choiceBoxStep per
+    // answer plus choiceBoxBase.
     static constexpr float choiceSpacing = 250;
     static constexpr float choiceBoxStep = 140;
     static constexpr float choiceBoxBase = 135;
