@@ -106,8 +106,9 @@ void MainManager::ClothED(bool i, const std::vector<CustomCloths>& cloths, bool 
         Log::info("the dress room does not open over the phone, chat or choice panel");
         return;
     }
-    if (!main) {
-        Log::warning("the chapter scene has no main character: the dress room is not opened");
+    if (!main || !main->gameObject().activeInHierarchy()) {
+        Log::warning(main ? "the main character is not on stage: the dress room is not opened"
+                          : "the chapter scene has no main character: the dress room is not opened");
         return;
     }
     if (Clothroom.size() < 2 || !Clothroom[0] || !Clothroom[1]) {
