@@ -102,17 +102,23 @@ void MainManager::ClothED(bool i, const std::vector<CustomCloths>& cloths, bool 
         Log::warning("the dress room is already open: a second visit is not started");
         return;
     }
+    // A visit that does not take place takes its follow-up question with it.
+    auto refuse = [this](std::string_view why, bool warn = true) {
+        afterClothQuest = false;
+        if (warn) Log::warning(std::string(why));
+        else Log::info(std::string(why));
+    };
     if (panelShowing()) {
-        Log::info("the dress room does not open over the phone, chat or choice panel");
+        refuse("the dress room does not open over the phone, chat or choice panel", false);
         return;
     }
     if (!main || !main->gameObject().activeInHierarchy()) {
-        Log::warning(main ? "the main character is not on stage: the dress room is not opened"
-                          : "the chapter scene has no main character: the dress room is not opened");
+        refuse(main ? "the main character is not on stage: the dress room is not opened"
+                    : "the chapter scene has no main character: the dress room is not opened");
         return;
     }
     if (Clothroom.size() < 2 || !Clothroom[0] || !Clothroom[1]) {
-        Log::warning("the chapter scene has no dress room (Clothroom): the story goes on without it");
+        refuse("the chapter scene has no dress room (Clothroom): the story goes on without it");
         return;
     }
     const ClothScriptable* catalogue = mainCatalogue();
@@ -125,16 +131,15 @@ void MainManager::ClothED(bool i, const std::vector<CustomCloths>& cloths, bool 
                              ", which the main character's catalogue does not have: it is not offered");
         }
         if (offered.empty()) {
-            Log::warning("no outfit of the dress room's selection exists: the dress room is not opened");
+            refuse("no outfit of the dress room's selection exists: the dress room is not opened");
             return;
         }
         clothsForDressRoom = std::move(offered);
     }
     const int offer = offerCount();
     if (offer < 1) {
-        Log::warning("the main character's outfit catalogue has " +
-                     std::to_string(catalogue ? catalogue->Cloths.size() : 0) +
-                     " outfits, too few to offer any in the dress room: the story goes on without it");
+        refuse("the main character's outfit catalogue has " + std::to_string(catalogue ? catalogue->Cloths.size() : 0) +
+               " outfits, too few to offer any in the dress room: the story goes on without it");
         return;
     }
     if (main->isWalking()) {
@@ -144,7 +149,7 @@ void MainManager::ClothED(bool i, const std::vector<CustomCloths>& cloths, bool 
         t.setLocalPosition({main->PositionEnd, here.y, here.z});
         main->SetOnCompleteAfterCharacterMove();
         if (!main->gameObject().activeInHierarchy()) {
-            Log::warning("the main character left the stage: the dress room is not opened");
+            refuse("the main character left the stage: the dress room is not opened");
             return;
         }
     }

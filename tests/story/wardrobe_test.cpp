@@ -329,6 +329,37 @@ TEST_F(WardrobeTest, TheFollowUpQuestionLeadsBackToBrowsingOrOutAndBelongsToItsV
     EXPECT_FALSE(question.activeSelf());
 }
 
+TEST_F(WardrobeTest, AQuestionWhoseVisitDidNotTakePlaceIsNotAskedLater) {
+    writeChapter(0, onePart({dressRoomNode({}, true), dressRoomNode(), "{}"}));
+    start(0);
+    object("Canvas/ChoiceUI").setActive(true);
+    advance(0.5);
+    ASSERT_FALSE(stage().dressRoomOpen());
+    object("Canvas/ChoiceUI").setActive(false);
+    ASSERT_TRUE(idle());
+    tapStory();
+    advance(0.5);
+    ASSERT_TRUE(stage().dressRoomOpen());
+    tap(*stage().Buttons[0]);
+    EXPECT_FALSE(stage().dressRoomOpen());
+    EXPECT_FALSE(object("Canvas/ClothQuestion").activeSelf());
+}
+
+TEST_F(WardrobeTest, ANegativePriceInTheCatalogueGrantsNothing) {
+    pendingStore->setInt("DiamondsCount", 7);
+    pack.write("catalogs/main0.json", R"({"type": "ClothScriptable", "Cloths": [
+        {"PrefabCloth": "templates/main0_0.json"}, {"PrefabCloth": "templates/main0_1.json", "Price": -5},
+        {"PrefabCloth": "templates/main0_12.json"}]})");
+    writeChapter(0, onePart({dressRoomNode(), "{}"}));
+    startInDressRoom();
+    next();
+    EXPECT_EQ(priceShown(), "0");
+    tap(*stage().Buttons[2]);
+    EXPECT_EQ(ValueManager::Diamonds, 7);
+    EXPECT_EQ(stored("Wardrobe"), 1);
+    EXPECT_TRUE(warned("outfit 1 has the price -5 in her catalogue: it is sold for 0"));
+}
+
 // ---- when the room does not open -------------------------------------------------------------
 
 struct NotOpened {
