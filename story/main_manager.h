@@ -328,9 +328,9 @@ private:
     // ---- dress room ----
     enum class DressRoomState { Closed, Browsing, Question };
     DressRoomState dressRoom_ = DressRoomState::Closed;
-    int litDot_ = -1;                           // the dot showing the selected picture
-    float preWardropeSize_ = 5;                 // the camera's size before the visit
-    std::vector<Ref<Tween>> wardrobeCamera_;    // the visit's framing tweens, until they end
+    int litDot_ = -1;                         // the dot showing the selected picture
+    float preWardropeSize_ = 5;               // the camera's size before the visit
+    std::vector<Ref<Tween>> wardrobeCamera_;  // the visit's framing tweens, until they end
     [[nodiscard]] CharControl* mainCharacter() const;
     [[nodiscard]] const ClothScriptable* mainCatalogue() const;
     [[nodiscard]] const Cloth* outfitRecord(int outfit) const;
