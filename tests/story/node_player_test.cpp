@@ -368,7 +368,7 @@ TEST_F(NodePlayerTest, ChoiceChatCallAndDressRoomNodesOnAStageWithoutTheirPanels
     const Strings w = warnings();
     EXPECT_TRUE(contains(w, "the chapter scene has no chat screen (SmsPanel)"));
     EXPECT_TRUE(contains(w, "the chapter scene has no call screen (PhoneUI)"));
-    EXPECT_TRUE(contains(w, "the dress room is not available"));
+    EXPECT_TRUE(contains(w, "has no dress room (Clothroom): the story goes on without it"));
     EXPECT_TRUE(contains(w, "the chapter scene has no choice panel (ChoiceUI)"));
     advance(1);
     EXPECT_TRUE(stage().stopClick) << "a choice node blocks the story's taps";
