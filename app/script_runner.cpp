@@ -256,13 +256,17 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
     } else if (c.name == "play") {
         const long long limit = a.empty() ? 1000 : std::stoll(a[0]);
         for (long long i = 0; i < limit; ++i) {
-            // An open choice or an incoming button waits for the player, not for a story tap.
+            // Another scene (the chapter is over) takes no story taps.
+            if (!MainManager::instance) break;
+            // An open choice, a ringing button or the dress room waits for the player, not for a
+            // story tap.
             auto waitsForPlayer = [] {
                 MainManager* stage = MainManager::instance.get();
                 return stage && stage->needsOtherInput();
             };
-            if (!driver_.advanceUntil([&] { return waitsForPlayer() || storyTapReady(); }, 30.0)) break;
-            if (waitsForPlayer()) break;
+            auto stageGone = [] { return !MainManager::instance; };
+            if (!driver_.advanceUntil([&] { return stageGone() || waitsForPlayer() || storyTapReady(); }, 30.0)) break;
+            if (stageGone() || waitsForPlayer()) break;
             std::string why;
             auto point = storyTapPoint(why);
             if (!point) break;

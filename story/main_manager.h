@@ -296,7 +296,7 @@ public:
     static constexpr std::string_view choicePickedState = "Picked";
 
     // The chapter waits for the player to do something other than a story tap: pick an
-    // answer, or take an incoming call or message.
+    // answer, take an incoming call or message, use the dress room or choose a skin.
     [[nodiscard]] bool needsOtherInput() const;
 
     // ==== wardrobe ====

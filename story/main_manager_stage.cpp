@@ -157,7 +157,7 @@ bool MainManager::needsOtherInput() const {
     const bool choiceOpen = ChoiceUI && ChoiceUI->activeInHierarchy() && CaseForChoices &&
                             CaseForChoices->childCount() > 0 && !choiceTaken_;
     auto showing = [](const Ref<Button>& button) { return button && button->gameObject().activeInHierarchy(); };
-    return choiceOpen || showing(IncommingPhone) || showing(IncommingSms);
+    return choiceOpen || showing(IncommingPhone) || showing(IncommingSms) || dressRoomOpen() || skinChoiceOpen();
 }
 
 void MainManager::clearNode() {

@@ -8,8 +8,8 @@
 #
 #   awk -v picks="2 0 1" -v out=nodes|script|texts chapter_paths.awk chapterN.json
 # nodes:  "part.node" of every node played, in order, on one line
-# script: the script commands after the first "play": one "choose K" or incoming-button tap
-#         for each stop, each followed by "play"
+# script: the script commands after the first "play": for each stop one "choose K", the tap
+#         on a ringing button, or the taps that leave the dress room, each followed by "play"
 # texts:  what is shown, in order: dialogue line keys, " call KEY", " sms KEY", " bg NAME"
 
 /"nodes": \[/ { parts++; next }
@@ -60,6 +60,13 @@ function playPart(q,    n, text, taken, plain) {
         keysOf(text, "SmsText", " sms ")
         if (text ~ /"IncommingPhone": true/) script = script "tap @MainManager.IncommingPhone\nplay\n"
         if (text ~ /"IncomingSms": true/) script = script "tap @MainManager.IncommingSms\nplay\n"
+        if (text ~ /"GoToWardrobe": true/) {
+            # The dress room: keep the outfit she wears, and with a follow-up question take
+            # its second answer, which ends the visit.
+            script = script "tap @MainManager.Buttons#0\n"
+            if (text ~ /"AfterClothQuest": true/) script = script "tap @MainManager.ClothQuestion/#0/#1\n"
+            script = script "play\n"
+        }
         if (text ~ /"IsChoice": true/) {
             taken = nextPick()
             script = script "choose " taken "\nplay\n"
