@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays chapter 0 along every answer of every choice. Each run plays the nodes that the
 # chapter's layout gives for its answers (chapter_paths.awk: the branch parts, then back to the
-# main line), shows every line, call line and message in order with its kind and speaker, and
-# ends the chapter. A paid answer costs its Diamonds once and is free on a replay; a short
+# main line), passes the dress room, shows every line, call line and message in order with its
+# kind and speaker, and ends the chapter. A paid answer costs its Diamonds once and is free on a replay; a short
 # balance opens the shop and takes nothing. A reading left half-way resumes at the last
 # background change.
 set -euo pipefail
@@ -93,8 +93,7 @@ $expected_messages" "$name"
     [[ $(grep -c '"ev":"call-end"' "$t") == 1 ]] || fail "the call did not end once" "$name"
     grep -q '"ev":"outfit","who":"Destiny","outfit":12' "$t" || fail "no bed outfit" "$name"
     local warnings
-    # The dress room stands in for itself until it is built.
-    warnings=$(grep '"ev":"warning"' "$t" | grep -v 'the dress room' || true)
+    warnings=$(grep '"ev":"warning"' "$t" || true)
     [[ -z "$warnings" ]] || fail "content problems met while playing: $warnings" "$name"
     local last_node_line end_line
     last_node_line=$(grep -n '"ev":"node"' "$t" | tail -1 | cut -d: -f1)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays chapter 1 along each answer of its choice: the nodes the chapter's layout gives
-# (chapter_paths.awk), Richard's incoming call, the message from an unknown number with the
-# unknown sender, the priced answer's 20 Diamonds, and the chapter's end.
+# (chapter_paths.awk), Richard's incoming call, the boutique's dress room, the message from an
+# unknown number with the unknown sender, the priced answer's 20 Diamonds, and the chapter's end.
 set -euo pipefail
 game=$1
 source_dir=$2
@@ -30,7 +30,7 @@ for picks in 0 1 2; do
     grep -q '"ev":"call","first":"Richard","second":"Destiny"' "$t" || fail "no call from Richard" "$picks"
     grep -q '"ev":"sms","who":"NONE","mine":false' "$t" || fail "no message from the unknown number" "$picks"
     grep -q '"ev":"chapter-end","chapter":1' "$t" || fail "the chapter did not end" "$picks"
-    warnings=$(grep '"ev":"warning"' "$t" | grep -v 'the dress room' || true)
+    warnings=$(grep '"ev":"warning"' "$t" || true)
     [[ -z "$warnings" ]] || fail "content problems met while playing: $warnings" "$picks"
 done
 wallet=$(grep '"ev":"wallet"' "$work/2.jsonl" | sed -E 's/.*"diamonds":([0-9]+).*/\1/' | tr '\n' ' ')
