@@ -1,5 +1,6 @@
 #include "story/main_manager.h"
 
+#include "home/global_controls.h"
 #include "home/global_data.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -20,6 +21,7 @@ void MainManager::visitFields(FieldVisitor& v) {
     field(v, "Tap", Tap);
     field(v, "ChooseCharacter", ChooseCharacter);
     field(v, "GetRewardPanel", GetRewardPanel);
+    field(v, "RateDialog", RateDialog);
 }
 
 void MainManager::awake() {
@@ -33,6 +35,7 @@ void MainManager::awake() {
 
 void MainManager::onEnable() {
     if (!PrefsManager::isMainCharacterSkinSelected()) initSkinChoose();
+    if (GlobalControls* shell = GlobalControls::instance.get()) shell->closeBar();
 }
 
 void MainManager::start() {
@@ -113,18 +116,6 @@ void MainManager::initSkinChoose() {
                  ": the chapter starts with skin " + std::to_string(PrefsManager::getMainCharacterSkin()));
     if (Chapters) Chapters->setActive(true);
     startChapter();
-}
-
-void MainManager::showGetReward(int chapter) {
-    if (!GetRewardPanel) {
-        Log::warning("the chapter scene has no chapter-end reward panel (GetRewardPanel): chapter " +
-                     std::to_string(chapter) + " ends without it");
-    } else {
-        Log::warning("the chapter-end reward screen is not available in this build: chapter " +
-                     std::to_string(chapter) + " ends without it");
-    }
-    GameObject* chap = Chap.get();
-    if (ChapterManager* runner = chap ? chap->getComponent<ChapterManager>() : nullptr) runner->continueToNextChapter();
 }
 
 }  // namespace sg

@@ -42,6 +42,8 @@ public:
 
     // Panels
     Ref<GameObject> GetRewardPanel;
+    Ref<GameObject> RateDialog;
+    int chapterAfterReward = 0;  // the chapter whose reward a watched video doubles
 
     // Tap blocks of the stage
     int stopClickForAnimationCount = 0;
@@ -66,8 +68,16 @@ public:
     // ---- skin choice ----
     void initSkinChoose();
 
-    // ---- chapter end ----
+    // ---- chapter end (chapter_end.cpp) ----
+    // The reward panel for the chapter just passed: collect one Diamond, or two after a
+    // rewarded video; after the first chapter the rating panel may follow. A panel pays once.
     void showGetReward(int chapter);
+    Routine GetReward(int chapter);
+    Routine GetReward2(int chapter);
+    void doubleRewardAfterVideoEnded();
+    void ShowRatePanel(bool continueChapter);
+    // Back to the home screen without finishing the chapter.
+    void closeChapter();
 
     void visitFields(FieldVisitor& v) override;
 
@@ -78,6 +88,11 @@ protected:
     void onDisable() override;
 
 private:
+    // Chapter end: the reward panel is up and has not paid yet; the way home was taken.
+    bool rewardOpen_ = false;
+    bool closing_ = false;
+    void finishChapter();
+
     Routine debounceTap();
     Routine showTapHint();
 };
