@@ -8,6 +8,8 @@ trap 'rm -rf "$work"' EXIT
 
 cat > "$work/walk.script" <<'SCRIPT'
 prefs mainCharacterSkinSelected 1
+# The reward was collected on an earlier reading: the chapter's end goes straight home.
+prefs isRewardedForChapter0 1
 wait 1
 play
 wait 2

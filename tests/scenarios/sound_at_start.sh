@@ -7,8 +7,9 @@ source_dir=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-printf 'prefs mainCharacterSkinSelected 1\nwait 1\nplay\nwait 2\n' > "$work/walk.script"
-printf 'prefs SoundEnable 0\nprefs mainCharacterSkinSelected 1\nwait 1\nplay\nwait 2\n' > "$work/silent.script"
+# The reward was collected on an earlier reading: the chapter's end goes straight home.
+printf 'prefs mainCharacterSkinSelected 1\nprefs isRewardedForChapter0 1\nwait 1\nplay\nwait 2\n' > "$work/walk.script"
+printf 'prefs SoundEnable 0\nprefs mainCharacterSkinSelected 1\nprefs isRewardedForChapter0 1\nwait 1\nplay\nwait 2\n' > "$work/silent.script"
 printf 'wait 1\n' > "$work/home.script"
 fail() { echo "$1"; cat "$2"; exit 1; }
 run() {
