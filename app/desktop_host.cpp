@@ -48,7 +48,7 @@ std::string DesktopHost::languageOfLocale(std::string_view locale) {
 bool DesktopHost::call(std::string_view name, const std::vector<std::string>& arguments) {
     if (engine_) engine_->events().emit("host", EventFields{{"call", name}, {"args", arguments}});
     const std::string first = arguments.empty() ? std::string() : arguments.front();
-    if (name == "HaveWW") return !videoShowing();
+    if (name == "HaveWW") return true;
     if (name == "ShowVideo") {
         openVideo(first);
         return true;
