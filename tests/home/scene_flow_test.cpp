@@ -100,6 +100,8 @@ TEST_F(SceneFlow, StartingStraightIntoAChapterOpensItAsTheHomeScreenWould) {
     EXPECT_EQ(TextManager::chapterPosition, 1);
     EXPECT_EQ(PrefsManager::getWardrobe(), 5);
     EXPECT_EQ(ChapterManager::Chapter, 1);
+    EXPECT_FALSE(active("Shell/Bar")) << "the chapter closes the shell's bar";
+    EXPECT_TRUE(active("Shell/Wallet/Header"));
 }
 
 TEST_F(SceneFlow, FinishingAChapterReturnsHomeWithTheNextChapterOffered) {
