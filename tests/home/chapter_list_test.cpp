@@ -54,9 +54,10 @@ TEST_P(ChapterStates, TileTapLeadsToItsDialog) {
     tapTile(c.chapter);
     EXPECT_EQ(dialogs(), c.dialogsAfterTap);
     const std::string opened = c.dialogsAfterTap.front().substr(0, c.dialogsAfterTap.front().size() - 1);
-    if (opened == "BuyChapterDialog") EXPECT_EQ(label("@HomeManager.BuyChapterDialog/#11"), c.heading);
-    if (opened == "ChapterStartDialog") EXPECT_EQ(label("@HomeManager.ChapterStartDialog/#6"), c.heading);
-    if (opened == "InfoDialog") EXPECT_EQ(label("@HomeManager.InfoDialog/#0/#0"), c.heading);
+    const std::string headingPath = opened == "BuyChapterDialog"     ? "@HomeManager.BuyChapterDialog/#11"
+                                    : opened == "ChapterStartDialog" ? "@HomeManager.ChapterStartDialog/#6"
+                                                                     : "@HomeManager.InfoDialog/#0/#0";
+    EXPECT_EQ(label(headingPath), c.heading);
 }
 
 INSTANTIATE_TEST_SUITE_P(
