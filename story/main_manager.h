@@ -3,7 +3,8 @@
 // operations that set the scene. One per chapter scene, reached through `instance`.
 //
 // Its operations live in one unit per kind of beat:
-//   main_manager.cpp            chapter entry, taps, debounce, tap hint, chapter end
+//   main_manager.cpp            chapter entry, taps, debounce, tap hint, skin choice
+//   chapter_end.cpp             the reward and rating panels, the way home
 //   main_manager_stage.cpp      background, black cover fade, blur, entering object, effects
 //   main_manager_dialogue.cpp   dialogue boxes and the typing of lines
 //   main_manager_cast.cpp       characters: moves, visibility, animations, dressing by a node
@@ -180,7 +181,7 @@ public:
     int CharToSetCustom = 0;
     bool afterClothQuest = false;
     int selectedSkin = 0;
-    int chapterAfterReward = 0;
+    int chapterAfterReward = 0;  // the chapter whose reward a watched video doubles
 
     // The smallest font size of a dialogue line: 50 - length / 14 reaches 0 at 700 characters.
     static constexpr int dialogFontSizeFloor = 24;
@@ -339,7 +340,15 @@ public:
     [[nodiscard]] bool skinChoiceOpen() const { return skinChoiceOpen_; }
 
     // ==== chapter end ====
+    // The reward panel for the chapter just passed: collect one Diamond, or two after a
+    // rewarded video; after the first chapter the rating panel may follow. A panel pays once.
     void showGetReward(int chapter);
+    Routine GetReward(int chapter);
+    Routine GetReward2(int chapter);
+    void doubleRewardAfterVideoEnded();
+    void ShowRatePanel(bool continueChapter);
+    // Back to the home screen without finishing the chapter.
+    void closeChapter();
 
     void visitFields(FieldVisitor& v) override;
 
@@ -350,6 +359,11 @@ protected:
     void onDisable() override;
 
 private:
+    // Chapter end: the reward panel is up and has not paid yet; the way home was taken.
+    bool rewardOpen_ = false;
+    bool closing_ = false;
+    void finishChapter();
+
     Routine debounceTap();
     Routine showTapHint();
     Routine CallEndProgress();
