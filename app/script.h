@@ -21,6 +21,9 @@ struct ScriptError {
 // Splits a script into commands and checks every command's name and arguments.
 bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, ScriptError& error);
 
+// A numeric argument of a command that parsed: the same reading the checks made (0 otherwise).
+double numberArgument(const std::string& text);
+
 // Commands that let simulated time pass (the ones before the first of these set the stage).
 bool advancesTime(const ScriptCommand& command);
 

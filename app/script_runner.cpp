@@ -12,7 +12,7 @@ namespace sg {
 
 namespace {
 
-double toSeconds(const std::string& s) { return std::stod(s); }
+double toSeconds(const std::string& s) { return numberArgument(s); }
 
 // Finds a reference field, or entry i of a list of references, by name.
 class FieldFinder final : public FieldVisitor {
@@ -235,7 +235,7 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
     if (c.name == "wait") {
         driver_.advance(toSeconds(a[0]));
     } else if (c.name == "frames") {
-        driver_.frames(std::stoi(a[0]));
+        driver_.frames(static_cast<int>(numberArgument(a[0])));
     } else if (c.name == "tap" || c.name == "tap?") {
         return tapObject(a[0], c.name == "tap?", error);
     } else if (c.name == "print") {
@@ -252,9 +252,9 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
     } else if (c.name == "idle") {
         idle(a.empty() ? 30.0 : toSeconds(a[0]));
     } else if (c.name == "choose" || c.name == "choose?") {
-        return chooseAnswer(std::stoul(a[0]), c.name == "choose?", error);
+        return chooseAnswer(static_cast<std::size_t>(numberArgument(a[0])), c.name == "choose?", error);
     } else if (c.name == "play") {
-        const long long limit = a.empty() ? 1000 : std::stoll(a[0]);
+        const long long limit = a.empty() ? 1000 : static_cast<long long>(numberArgument(a[0]));
         for (long long i = 0; i < limit; ++i) {
             // Another scene (the chapter is over) takes no story taps.
             if (!MainManager::instance) break;
@@ -308,7 +308,8 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
         std::string why;
         if (!renderer->screenshot(engine_, file, why)) Log::error("shot " + a[0] + ": " + why);
     } else if (c.name == "drag") {
-        driver_.drag({std::stof(a[0]), std::stof(a[1])}, {std::stof(a[2]), std::stof(a[3])}, toSeconds(a[4]));
+        auto at = [&a](std::size_t i) { return static_cast<float>(numberArgument(a[i])); };
+        driver_.drag({at(0), at(1)}, {at(2), at(3)}, toSeconds(a[4]));
     } else {
         error = "the command '" + c.name + "' is not available in this build";
         return false;

@@ -60,22 +60,25 @@ Failure failure(sqlite3* db, int code, std::string_view what) {
     return {code, std::move(message)};
 }
 
-// Whether a failure while reading a file shows the file itself to be unusable (damaged, not a
-// database, unreadable). Anything else (busy, locked, out of memory, a full disk while setting up
-// the journal) says nothing about the file, which is then left where it is.
+// Whether a failure while reading a file shows the file itself to be unusable. Only what says
+// nothing about the file (busy, locked, out of memory, a full disk while setting up the journal,
+// an interrupted or failed write) leaves it where it is; everything else SQLite reports while
+// reading a fixed, correct query comes from the file's bytes (damaged, not a database, an
+// unsupported format, unreadable) and would otherwise keep every later save from happening.
 bool showsDamage(int code) {
     switch (code & 0xff) {
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_FORMAT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-            return true;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_INTERRUPT:
+        case SQLITE_PROTOCOL:
+        case SQLITE_READONLY:
+            return false;
         case SQLITE_IOERR:
             return code == SQLITE_IOERR || code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ;
         default:
-            return false;
+            return true;
     }
 }
 
@@ -379,7 +382,7 @@ private:
     std::optional<Failure> configure() {
         std::string mode;
         if (auto problem = queryText(db_.get(), "PRAGMA journal_mode=WAL", mode)) return problem;
-        if (mode != "wal") return Failure{SQLITE_ERROR, "the journal could not be switched to WAL (" + mode + ")"};
+        if (mode != "wal") return Failure{SQLITE_BUSY, "the journal could not be switched to WAL (" + mode + ")"};
         return execute(db_.get(), "PRAGMA synchronous=FULL");
     }
 

@@ -63,6 +63,13 @@ void ChapterManager::start() {
         WhatPart = 0;
         Node = -1;
     }
+    if (WhatPart > partCount - 1 && WhatPart > 0) {
+        // The runner only ever stores a part it is reading: a changed file or a chapter that
+        // became shorter. Everything the chapter has lies behind that point, so it counts as read.
+        Log::warning("stored part " + std::to_string(WhatPart) + " of chapter " + std::to_string(Chapter) +
+                     " is past its last part (" + std::to_string(partCount) +
+                     " parts): the chapter counts as read to its end");
+    }
     if (WhatPart < partCount) {
         // A stored node one past the last would resume at a node that does not exist: the part
         // is read again from its first node instead. The last node's own index keeps its meaning

@@ -67,6 +67,14 @@ TEST(ScriptTest, BadCommandsAreErrorsWithTheirLine) {
         {"wait\n", 1},          {"wait -1\n", 1},        {"wait soon\n", 1}, {"frames 1.5\n", 1}, {"jump 3\n", 1},
         {"\n\nchoose x\n", 3},  {"focus maybe\n", 1},    {"clock 5\n", 1},   {"prefs Key\n", 1},  {"tap\n", 1},
         {"drag 1 2 3\n", 1},    {"idle 1 2\n", 1},       {"play many\n", 1}, {"host\n", 1},
+        // Numbers the runner could not turn into frames, clock steps or canvas points.
+        {"frames 99999999999\n", 1}, {"wait 1e300\n", 1}, {"idle 1e12\n", 1}, {"clock +1e300\n", 1},
+        {"drag 1e300 0 0 0 1\n", 1}, {"drag 0 0 1 1 1e9\n", 1},
+        {"play 99999999999\n", 1}, {"choose 99999999999999999999\n", 1}, {"wait nan\n", 1}, {"wait inf\n", 1},
+        // A screenshot other than a .png; a value that is only line-end characters.
+        {"shot out.txt\n", 1}, {"shot .png\n", 1}, {"prefs Key \r\r\n", 1},
+        // A "#" after a carriage return starts a comment like one after a blank.
+        {"tap\r# the button\n", 1},
     };
     for (const Case& c : cases) {
         std::vector<ScriptCommand> commands;

@@ -72,6 +72,10 @@ TEST_F(ChapterRunnerTest, StoredPartPastTheLastFinishesTheChapterAtOnce) {
     EXPECT_TRUE(nodesPlayed().empty());
     EXPECT_EQ(events->of("chapter-end").size(), 1u);
     EXPECT_EQ(store().getInt("isChapterFinished0", 0), 1);
+    const auto warnings = events->of("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("stored part 5 of chapter 0 is past its last part (2 parts)"), std::string::npos)
+        << warnings[0];
 }
 
 TEST_F(ChapterRunnerTest, TapsAdvanceNodeByNodeAndPartByPart) {

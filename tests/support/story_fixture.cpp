@@ -6,7 +6,8 @@
 namespace sg::test {
 
 void RecordedEvents::emit(std::string_view event, const EventFields& fields) {
-    all.emplace_back(std::string(event), fields.dump());
+    // As the transcript writes them: a byte that is not UTF-8 becomes U+FFFD.
+    all.emplace_back(std::string(event), fields.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 std::vector<std::string> RecordedEvents::of(std::string_view event) const {
