@@ -404,6 +404,12 @@ const Damage damages[] = {
                  "CREATE TABLE prefs (key TEXT PRIMARY KEY, value); INSERT INTO prefs VALUES ('DiamondsCount', 5);");
      }},
     {"ANewerSchemaVersion", [](const std::string& path) { rawExec(path, "PRAGMA user_version=2;"); }},
+    {"AnUnsupportedSchemaFormatInTheHeader",
+     [](const std::string& path) {
+         // SQLite refuses it with a plain error rather than as damage (found by the store fuzzer):
+         // left in place, it kept every later save from happening.
+         overwriteAt(path, 44, std::string("\x00\x00\x00\x05", 4));  // schema format 5: past the 4 SQLite knows
+     }},
     {"AValueOfAnotherType",
      [](const std::string& path) {
          // Written past the table's own check, as a damaged page could hold it.
