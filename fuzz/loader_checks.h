@@ -16,6 +16,8 @@
 
 #include "app/game.h"
 #include "app/script.h"
+#include "app/script_host.h"
+#include "app/script_runner.h"
 #include "platform/clock.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -108,6 +110,61 @@ public:
 private:
     std::unique_ptr<Game> game_;
     int scenes_ = 0;
+};
+
+// A chapter file played: the demo pack with the input as its chapter 0, opened as the home
+// screen would open it and played with story taps, the first answer of each choice and the
+// ringing buttons, as the demo script plays it. Script errors (nothing to tap) are fine.
+class ChapterPlayBench {
+public:
+    ChapterPlayBench() {
+        char pattern[] = "/tmp/sg-chapter-play-XXXXXX";
+        if (const char* made = ::mkdtemp(pattern)) overlay_ = made;
+        std::error_code error;
+        fs::create_directories(overlay_ / "chapters", error);
+        ScriptError scriptError;
+        parseScript("wait 0.3\nplay 12\nchoose? 0\ntap? @MainManager.IncommingPhone\ntap? @MainManager.IncommingSms\n"
+                    "tap? @MainManager.Buttons#0\ntap? @MainManager.ClothQuestion/#0/#1\nplay 12\nchoose? 1\nplay 12\n",
+                    script_, scriptError);
+    }
+    ~ChapterPlayBench() {
+        std::error_code error;
+        fs::remove_all(overlay_, error);
+    }
+
+    std::optional<std::string> check(std::string_view input) {
+        if (overlay_.empty()) return "no temporary folder";
+        if (!parseJson(input)) return std::nullopt;  // the loader target covers what does not parse
+        {
+            std::ofstream out(overlay_ / "chapters/chapter0.json", std::ios::binary);
+            out.write(input.data(), static_cast<std::streamsize>(input.size()));
+        }
+        EngineSetup setup;
+        setup.packs = {demoPack(), overlay_};
+        auto store = makeMemoryPreferenceStore();
+        store->setInt("mainCharacterSkinSelected", 1);
+        setup.prefs = std::move(store);
+        auto clock = std::make_unique<SimulatedClock>(SystemTime{});
+        SimulatedClock& clockRef = *clock;
+        setup.clock = std::move(clock);
+        Engine* engine = nullptr;
+        auto host = std::make_unique<ScriptHost>([&engine]() -> EventSink& { return engine->events(); });
+        ScriptHost* hostRef = host.get();
+        setup.host = std::move(host);
+        Game game(std::move(setup));
+        engine = &game.engine();
+        Log::setSink([](LogLevel, std::string_view) {});
+        game.boot(0);
+        ScriptRunner runner(game, clockRef, hostRef, std::nullopt);
+        std::string error;
+        runner.run(script_, error);
+        game.quit();
+        return std::nullopt;
+    }
+
+private:
+    fs::path overlay_;
+    std::vector<ScriptCommand> script_;
 };
 
 // The headless runner's script parser: a script that parses keeps its lines in order, and the

@@ -47,6 +47,13 @@ TEST(LoaderFuzzRegressions, ChapterFiles) {
     for (const auto& [name, input] : inputs) EXPECT_EQ(bench.checkChapter(input), std::nullopt) << name;
 }
 
+TEST(LoaderFuzzRegressions, ChapterFilesPlayed) {
+    fuzz::ChapterPlayBench bench;
+    auto inputs = inputsIn(source / "fuzz/regressions/chapter_play");
+    inputs.emplace_back("content/chapters/chapter0.json", contents(source / "content/chapters/chapter0.json"));
+    for (const auto& [name, input] : inputs) EXPECT_EQ(bench.check(input), std::nullopt) << name;
+}
+
 TEST(LoaderFuzzRegressions, SceneAndTemplateFiles) {
     fuzz::LoaderBench bench;
     auto inputs = inputsIn(source / "fuzz/regressions/object");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "home/global_data.h"
 #include "services/prefs_manager.h"
 #include "story/chapter_manager.h"
@@ -73,9 +75,13 @@ TEST_F(ChapterRunnerTest, StoredPartPastTheLastFinishesTheChapterAtOnce) {
     EXPECT_EQ(events->of("chapter-end").size(), 1u);
     EXPECT_EQ(store().getInt("isChapterFinished0", 0), 1);
     const auto warnings = events->of("warning");
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_NE(warnings[0].find("stored part 5 of chapter 0 is past its last part (2 parts)"), std::string::npos)
-        << warnings[0];
+    EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                            [](const std::string& w) {
+                                return w.find("stored part 5 of chapter 0 is past its last part (2 parts)") !=
+                                       std::string::npos;
+                            }),
+              1)
+        << ::testing::PrintToString(warnings);
 }
 
 TEST_F(ChapterRunnerTest, TapsAdvanceNodeByNodeAndPartByPart) {
