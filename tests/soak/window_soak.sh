@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Soak: the real game in a window under Xvfb, on a save with every demo chapter open and a
 # full wallet, played for a bounded time with random taps and drags (seeded, so a run can be
-# repeated). At the end the game is quit with Escape, and the run passes when
+# repeated). The time is split into rounds: each opens the next demo chapter in a new window
+# (0, 1, 2, ... in turn; the chapter's end leads home, where the input goes on), and ends with
+# Escape. Every round passes when
 #   - the game never crashed and quit with status 0,
 #   - its log has no sanitizer report (run an AddressSanitizer build for that),
 #   - the resident size at the end is within a bound of the size at the start (after warm-up),
 #   - the store is sound: integrity check, nothing moved aside, balances not negative, and the
-#     wallet the game showed last is the wallet it saved.
+#     wallet the game showed last is the wallet it saved (the store carries over to the next).
 #
 #   tests/soak/window_soak.sh [GAME [SECONDS [SEED]]]
 #       default build/asan/app/storygame, 600 s, seed 1
-# SOAK_RSS_GROWTH_MIB (default 64) bounds the growth; SOAK_KEEP=DIR keeps the run's files.
+# SOAK_ROUNDS (default 5, one per demo chapter) sets the rounds; SOAK_RSS_GROWTH_MIB (default
+# 64) bounds the growth within a round; SOAK_KEEP=DIR keeps the run's files.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 game=${1:-build/asan/app/storygame}
@@ -70,97 +73,120 @@ save="$work/save.db"
 "$game" --headless --save "$save" --script "$work/setup.script" > /dev/null 2> "$work/setup.log" \
     || fail "the set-up run failed: $(tail -3 "$work/setup.log")"
 
-# ---- the game -------------------------------------------------------------------------------
+# ---- the rounds ------------------------------------------------------------------------------
+# Each round opens one chapter in a new window (chapter 0, 1, 2, ... in turn) and plays it with
+# random input; the chapter's end leads home, where the input goes on. The store carries over.
 width=450
 height=800
-"$game" --save "$save" --size "${width}x${height}" --transcript "$work/t.jsonl" 2> "$work/game.log" &
-game_pid=$!
-window=""
-for _ in $(seq 600); do
-    window=$(xdotool search --onlyvisible --pid "$game_pid" 2> /dev/null | head -1)
-    [[ -n "$window" ]] && break
-    kill -0 "$game_pid" 2> /dev/null || fail "the game ended before its window appeared"
-    sleep 0.05
-done
-[[ -n "$window" ]] || fail "no window appeared"
-read -r win_w win_h < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/WIDTH/ { w = $2 } /HEIGHT/ { h = $2 } END { print w, h }')
-
-# Random input, from $RANDOM seeded: half the taps in the middle of the stage (where the story
-# and most buttons are), the rest anywhere in the window, and now and then a drag.
+rounds=${SOAK_ROUNDS:-5}
+chapter_count=$(ls content/chapters/chapter*.json | wc -l)
 RANDOM=$seed
-point() {  # anywhere, or near the middle with $1 = middle
+taps=0 drags=0
+report=()
+point() {  # anywhere in the window, or near its middle with $1 = middle
     if [[ ${1:-} == middle ]]; then
         echo $(( win_w / 4 + RANDOM % (win_w / 2) )) $(( win_h / 4 + RANDOM % (win_h / 2) ))
     else
         echo $(( RANDOM % win_w )) $(( RANDOM % win_h ))
     fi
 }
-sleep 3
-start_rss=$(rss_mib "$game_pid")
-start_ms=$(now_ms)
-end_ms=$(( start_ms + seconds * 1000 ))
-taps=0 drags=0
-samples=("0 s: ${start_rss} MiB")
-next_sample=$(( start_ms + 60000 ))
-while (( $(now_ms) < end_ms )); do
-    kill -0 "$game_pid" 2> /dev/null || fail "the game ended after $(( ($(now_ms) - start_ms) / 1000 )) s of play"
-    roll=$(( RANDOM % 100 ))
-    if (( roll < 10 )); then
-        read -r x1 y1 < <(point)
-        read -r x2 y2 < <(point)
-        xdotool mousemove --window "$window" "$x1" "$y1" mousedown 1 sleep 0.05 \
-            mousemove --window "$window" $(( (x1 + x2) / 2 )) $(( (y1 + y2) / 2 )) sleep 0.05 \
-            mousemove --window "$window" "$x2" "$y2" sleep 0.05 mouseup 1 2> /dev/null
-        drags=$((drags + 1))
-    else
-        if (( roll < 55 )); then read -r x y < <(point middle); else read -r x y < <(point); fi
-        xdotool mousemove --window "$window" "$x" "$y" click 1 2> /dev/null
-        taps=$((taps + 1))
-    fi
-    sleep "0.$(( 5 + RANDOM % 20 ))"
-    if (( $(now_ms) >= next_sample )); then
-        samples+=("$(( ($(now_ms) - start_ms) / 1000 )) s: $(rss_mib "$game_pid") MiB")
-        next_sample=$(( next_sample + 60000 ))
-    fi
-done
-end_rss=$(rss_mib "$game_pid")
-peak=$(hwm_mib "$game_pid")
+play_round() {  # round number, chapter, seconds
+    local round=$1 chapter=$2 length=$3
+    "$game" --save "$save" --size "${width}x${height}" --chapter "$chapter" --transcript "$work/t-$round.jsonl" \
+        2> "$work/game.log" &
+    game_pid=$!
+    window=""
+    for _ in $(seq 600); do
+        window=$(xdotool search --onlyvisible --pid "$game_pid" 2> /dev/null | head -1)
+        [[ -n "$window" ]] && break
+        kill -0 "$game_pid" 2> /dev/null || fail "round $round: the game ended before its window appeared"
+        sleep 0.05
+    done
+    [[ -n "$window" ]] || fail "round $round: no window appeared"
+    read -r win_w win_h < <(xdotool getwindowgeometry --shell "$window" |
+        awk -F= '/WIDTH/ { w = $2 } /HEIGHT/ { h = $2 } END { print w, h }')
+    sleep 3
+    # The resident size at the start is taken once the first pictures and fonts are in (after
+    # 15 s of play), the end one just before Escape; a sample every 30 s shows the way between.
+    local start_rss="" start_ms end_ms warm next_sample samples=()
+    start_ms=$(now_ms)
+    end_ms=$(( start_ms + length * 1000 ))
+    warm=$(( start_ms + 15000 ))
+    next_sample=$(( start_ms + 30000 ))
+    # Half the taps in the middle of the stage (the story's tap area, the answers and most
+    # buttons), the rest anywhere, and one action in ten a drag.
+    while (( $(now_ms) < end_ms )); do
+        kill -0 "$game_pid" 2> /dev/null || fail "round $round: the game ended after $(( ($(now_ms) - start_ms) / 1000 )) s"
+        local roll=$(( RANDOM % 100 )) x y x1 y1 x2 y2
+        if (( roll < 10 )); then
+            read -r x1 y1 < <(point)
+            read -r x2 y2 < <(point)
+            xdotool mousemove --window "$window" "$x1" "$y1" mousedown 1 sleep 0.05 \
+                mousemove --window "$window" $(( (x1 + x2) / 2 )) $(( (y1 + y2) / 2 )) sleep 0.05 \
+                mousemove --window "$window" "$x2" "$y2" sleep 0.05 mouseup 1 2> /dev/null
+            drags=$((drags + 1))
+        else
+            if (( roll < 55 )); then read -r x y < <(point middle); else read -r x y < <(point); fi
+            xdotool mousemove --window "$window" "$x" "$y" click 1 2> /dev/null
+            taps=$((taps + 1))
+        fi
+        sleep "0.$(( 5 + RANDOM % 20 ))"
+        if [[ -z "$start_rss" ]] && (( $(now_ms) >= warm )); then
+            start_rss=$(rss_mib "$game_pid")
+            samples+=("$start_rss")
+        fi
+        if (( $(now_ms) >= next_sample )); then
+            samples+=("$(rss_mib "$game_pid")")
+            next_sample=$(( next_sample + 30000 ))
+        fi
+    done
+    local end_rss peak
+    end_rss=$(rss_mib "$game_pid")
+    [[ -n "$start_rss" ]] || start_rss=$end_rss
+    peak=$(hwm_mib "$game_pid")
 
-# ---- quit and check --------------------------------------------------------------------------
-xdotool key --window "$window" Escape 2> /dev/null
-status=""
-for _ in $(seq 600); do
-    if ! kill -0 "$game_pid" 2> /dev/null; then wait "$game_pid"; status=$?; break; fi
-    sleep 0.05
-done
-[[ -n "$status" ]] || fail "the game did not quit on Escape within 30 s"
-game_pid=""
-if grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (Address|Undefined|Leak)" "$work/game.log"; then
-    fail "a sanitizer report"
-fi
-(( status == 0 )) || fail "the game quit with status $status"
+    xdotool key --window "$window" Escape 2> /dev/null
+    local status=""
+    for _ in $(seq 600); do
+        if ! kill -0 "$game_pid" 2> /dev/null; then wait "$game_pid"; status=$?; break; fi
+        sleep 0.05
+    done
+    [[ -n "$status" ]] || fail "round $round: the game did not quit on Escape within 30 s"
+    game_pid=""
+    if grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (Address|Undefined|Leak)" "$work/game.log"; then
+        fail "round $round: a sanitizer report"
+    fi
+    (( status == 0 )) || fail "round $round: the game quit with status $status"
+    cat "$work/game.log" >> "$work/all.log"
 
-integrity=$(sqlite3 "$save" 'PRAGMA integrity_check' 2>&1)
-[[ "$integrity" == ok ]] || fail "the store's integrity check: $integrity"
-ls "$work" | grep -q 'corrupt' && fail "the store was moved aside"
+    local integrity diamonds keys last_wallet shown growth
+    integrity=$(sqlite3 "$save" 'PRAGMA integrity_check' 2>&1)
+    [[ "$integrity" == ok ]] || fail "round $round: the store's integrity check: $integrity"
+    ls "$work" | grep -q 'corrupt' && fail "round $round: the store was moved aside"
+    diamonds=$(value DiamondsCount) keys=$(value TicketsCount)
+    (( ${diamonds:-0} >= 0 && ${keys:-0} >= 0 )) || fail "round $round: a negative balance was saved: $diamonds, $keys"
+    last_wallet=$(grep '"ev":"wallet"' "$work/t-$round.jsonl" | tail -1)
+    if [[ -n "$last_wallet" ]]; then
+        shown=$(sed -E 's/.*"diamonds":(-?[0-9]+),"keys":(-?[0-9]+).*/\1 \2/' <<< "$last_wallet")
+        [[ "$shown" == "${diamonds:-25} ${keys:-2}" ]] || fail "round $round: the game showed $shown last but saved $diamonds $keys"
+    fi
+    growth=$(awk -v a="$start_rss" -v b="$end_rss" 'BEGIN { printf "%.1f", b - a }')
+    awk -v g="$growth" -v l="$growth_limit" 'BEGIN { exit !(g <= l) }' \
+        || fail "round $round: resident size grew by $growth MiB (from $start_rss to $end_rss MiB; limit $growth_limit)"
+    local played
+    played=$(grep -o '"ev":"node","chapter":[0-9]*' "$work/t-$round.jsonl" | sed 's/.*://' | sort -un | tr '\n' ' ')
+    report+=("round $round (chapter $chapter, ${length} s): $(grep -c '"ev":"node"' "$work/t-$round.jsonl") nodes in chapters [ ${played}], $(grep -c '"ev":"chapter-end"' "$work/t-$round.jsonl") chapter ends, $(grep -c '"ev":"scene"' "$work/t-$round.jsonl") scenes; resident ${start_rss} -> ${end_rss} MiB (every 30 s: ${samples[*]}), peak ${peak} MiB; saved ${diamonds} diamonds, ${keys} keys")
+}
 value() { sqlite3 "$save" "SELECT value FROM prefs WHERE key = '$1'"; }
-diamonds=$(value DiamondsCount) keys=$(value TicketsCount)
-(( ${diamonds:-0} >= 0 && ${keys:-0} >= 0 )) || fail "a negative balance was saved: $diamonds diamonds, $keys keys"
-last_wallet=$(grep '"ev":"wallet"' "$work/t.jsonl" | tail -1)
-if [[ -n "$last_wallet" ]]; then
-    shown=$(sed -E 's/.*"diamonds":(-?[0-9]+),"keys":(-?[0-9]+).*/\1 \2/' <<< "$last_wallet")
-    [[ "$shown" == "${diamonds:-5000} ${keys:-500}" ]] || fail "the game showed $shown last but saved $diamonds $keys"
-fi
-growth=$(awk -v a="$start_rss" -v b="$end_rss" 'BEGIN { printf "%.1f", b - a }')
-awk -v g="$growth" -v l="$growth_limit" 'BEGIN { exit !(g <= l) }' \
-    || fail "resident size grew by $growth MiB (from $start_rss to $end_rss MiB; limit $growth_limit)"
 
+per_round=$(( seconds / rounds ))
+(( per_round >= 20 )) || per_round=20
+for round in $(seq "$rounds"); do
+    play_round "$round" $(( (round - 1) % chapter_count )) "$per_round"
+done
+cat "$work"/t-*.jsonl > "$work/t.jsonl"
 chapters=$(grep -o '"ev":"node","chapter":[0-9]*' "$work/t.jsonl" | sed 's/.*://' | sort -un | tr '\n' ' ')
-nodes=$(grep -c '"ev":"node"' "$work/t.jsonl")
-scenes=$(grep -c '"ev":"scene"' "$work/t.jsonl")
-ends=$(grep -c '"ev":"chapter-end"' "$work/t.jsonl")
-echo "soak: $seconds s, seed $seed, $(basename "$(dirname "$(dirname "$game")")") build: $taps taps, $drags drags;" \
-    "$nodes nodes in chapters [ ${chapters}], $scenes scene changes, $ends chapter ends"
-echo "soak: resident ${start_rss} MiB at the start, ${end_rss} MiB at the end (growth ${growth} MiB), peak ${peak} MiB;" \
-    "every minute: ${samples[*]}"
-echo "soak: quit with status 0, no sanitizer report, store sound (${diamonds} diamonds, ${keys} keys saved as last shown)"
+echo "soak: $seconds s in $rounds rounds, seed $seed, $game: $taps taps, $drags drags, $(grep -c '"ev":"node"' "$work/t.jsonl") nodes" \
+    "in chapters [ ${chapters}], $(grep -c '"ev":"chapter-end"' "$work/t.jsonl") chapter ends"
+printf 'soak: %s\n' "${report[@]}"
+echo "soak: every round quit with status 0, no sanitizer report, the store sound and saved as last shown"
