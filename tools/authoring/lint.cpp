@@ -1,0 +1,19 @@
+#include "tools/authoring/lint.h"
+
+namespace sg {
+
+std::string nodePointer(std::size_t part, std::size_t node) {
+    return "/parts/" + std::to_string(part) + "/nodes/" + std::to_string(node);
+}
+
+void lintPack(AuthoringPack& pack, Findings& findings, const LintOptions&) {
+    pack.loadAll(findings);
+    checkReferences(pack, findings);
+    checkBranches(pack, findings);
+    checkSpeakers(pack, findings);
+    checkTexts(pack, findings);
+    checkMoney(pack, findings);
+    findings.resolveLines(pack.locator());
+}
+
+}  // namespace sg
