@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     sg::lintPack(pack, findings);
     if (json) findings.writeJson(std::cout, pack.locator());
     else findings.writeText(std::cout, pack.locator());
+    std::cout.flush();
     std::cerr << "storylint: " << findings.errors() << " error" << (findings.errors() == 1 ? "" : "s") << ", "
               << findings.warnings() << " warning" << (findings.warnings() == 1 ? "" : "s") << " in "
               << pack.jsonFiles.size() << " files\n";

@@ -55,11 +55,13 @@ void checkNodes(const PackChapter& chapter, Findings& findings) {
             if (!node) continue;
             const std::string at = nodePointer(p, n);
             if (node->IsChoice && n + 1 < count) {
+                const bool several = n + 2 < count;
                 findings.error(Check::Branches, file, nodePointer(p, n + 1),
-                               "node" + std::string(n + 2 < count ? "s " : " ") + std::to_string(n + 1) +
-                                   (n + 2 < count ? " to " + std::to_string(count - 1) : "") + " of part " +
-                                   std::to_string(p) + " come after the choice in node " + std::to_string(n) +
-                                   " and are never played (an answer jumps to its branch part)");
+                               (several ? "nodes " + std::to_string(n + 1) + " to " + std::to_string(count - 1)
+                                        : "node " + std::to_string(n + 1)) +
+                                   " of part " + std::to_string(p) + (several ? " come" : " comes") +
+                                   " after the choice in node " + std::to_string(n) +
+                                   " and " + (several ? "are" : "is") + " never played (an answer jumps to its branch part)");
                 break;
             }
             if (node->ChangeBg) {

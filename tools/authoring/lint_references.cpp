@@ -78,23 +78,18 @@ private:
                     collectControllers(*cloth.PrefabCloth->root, castControllers_);
     }
 
-    // Inside every controller: the default state and the states transitions lead to.
+    // Inside every controller: the parameters transitions test (the loader checks the states).
     void controllers() {
         for (const auto& [path, controller] : pack_.controllers) {
-            if (!controller->defaultState.empty() && !controller->state(controller->defaultState))
-                findings_.error(Check::References, path, "/defaultState",
-                                "no state '" + controller->defaultState + "' to start in");
             for (std::size_t s = 0; s < controller->states.size(); ++s) {
                 const auto& state = controller->states[s];
                 for (std::size_t t = 0; t < state.next.size(); ++t) {
                     const auto& next = state.next[t];
-                    const std::string at = "/states/" + std::to_string(s) + "/next/" + std::to_string(t);
-                    if (!controller->state(next.state))
-                        findings_.error(Check::References, path, at + "/state",
-                                        "'" + state.name + "' goes on to state '" + next.state + "', which does not exist");
                     if (!next.when.empty() && !controller->parameters.contains(next.when))
-                        findings_.error(Check::References, path, at + "/when",
-                                        "no parameter '" + next.when + "' to test");
+                        findings_.error(Check::References, path,
+                                        "/states/" + std::to_string(s) + "/next/" + std::to_string(t) + "/when",
+                                        "'" + state.name + "' goes on to '" + next.state + "' when parameter '" +
+                                            next.when + "' is set, but the controller has no such parameter");
                 }
             }
         }

@@ -54,9 +54,10 @@ public:
                     error(lastKeyLine_, "key '" + lastKey_ + "' has no text line: it gets no entry");
                 quoteCheck(l, "key");
                 if (auto [it, fresh] = keyLines_.try_emplace(std::string(l.key), at); !fresh)
-                    repeatOf_ = it->second;
-                else
-                    repeatOf_ = 0;
+                    error(at, "key '" + std::string(l.key) + "' appears a second time (first at line " +
+                                  std::to_string(it->second) +
+                                  "): the game removes the earlier entry, and keeps this one only when a further "
+                                  "empty line follows it");
                 lastKey_ = std::string(l.key);
                 lastKeyLine_ = at;
                 break;
@@ -74,10 +75,7 @@ public:
                 storedText_ = std::string(l.text);
                 break;
             case CatalogueLineEffect::RemovedRepeat:
-                error(lastKeyLine_, "key '" + std::string(l.key) + "' appears a second time" +
-                                        (repeatOf_ > 0 ? " (first at line " + std::to_string(repeatOf_) + ")" : "") +
-                                        ": the earlier entry is removed");
-                break;
+                break;  // said at the repeated key line
             case CatalogueLineEffect::Appended:
                 wideInInterface(l);
                 break;
@@ -133,7 +131,6 @@ private:
     std::map<std::string, int> keyLines_;
     std::string lastKey_;
     int lastKeyLine_ = 1;
-    int repeatOf_ = 0;
     int skipped_ = 0;
     std::string storedText_;
 };

@@ -60,17 +60,21 @@ std::optional<Located> splitLocated(std::string_view text) {
     return out;
 }
 
-void addOne(Findings& findings, std::string_view text, const std::string& fallbackFile) {
+// Adds the finding and returns its message (as shown).
+std::string addOne(Findings& findings, std::string_view text, const std::string& fallbackFile) {
     Finding f;
     f.check = Check::Files;
     if (auto located = splitLocated(text)) {
         f.file = located->file;
         f.pointer = located->pointer;
         f.message = located->message;
-        // A reference whose target could not be read carries the target's own message.
+        // A reference whose target could not be read carries the target's own message; a
+        // target that is not there at all is said once, at the reference.
         if (auto nested = splitLocated(f.message)) {
-            addOne(findings, f.message, fallbackFile);
-            f.message = "cannot use '" + nested->file + "': " + nested->message;
+            static constexpr std::string_view notFound = "file not found in the content packs";
+            const std::string shown =
+                nested->message == notFound ? std::string(notFound) : addOne(findings, f.message, fallbackFile);
+            f.message = "cannot use '" + nested->file + "': " + shown;
         }
     } else {
         f.file = fallbackFile;
@@ -83,7 +87,9 @@ void addOne(Findings& findings, std::string_view text, const std::string& fallba
         f.line = std::stoi(m[1].str());
         f.message = "not valid JSON (column " + m[2].str() + "): " + m[3].str();
     }
+    std::string shown = f.message;
     findings.add(std::move(f));
+    return shown;
 }
 
 // Collects the warnings the game's loaders log while it lives.
@@ -137,7 +143,7 @@ void addLoaderMessages(Findings& findings, std::string_view text, const std::str
         auto end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         const std::string_view line = text.substr(start, end - start);
-        if (!line.empty()) addOne(findings, line, fallbackFile);
+        if (!line.empty()) (void)addOne(findings, line, fallbackFile);
         start = end + 1;
     }
 }
@@ -342,11 +348,21 @@ void AuthoringPack::chooseCatalogues(Findings&) {
 void AuthoringPack::loadChapterFiles(Findings& findings) {
     std::set<std::string> listed;
     if (chapterCatalogue) {
+        // An entry whose chapter could not be read keeps its place (and its texts' folder).
+        const auto raw = resources().readFile(chapterCatalogue.path());
+        nlohmann::json json = raw ? nlohmann::json::parse(*raw, nullptr, false) : nlohmann::json();
         for (std::size_t i = 0; i < chapterCatalogue->Prefabs.size(); ++i) {
             const auto& entry = chapterCatalogue->Prefabs[i];
-            if (!entry.Prefabb) continue;  // the catalogue's own finding says why
-            listed.insert(entry.Prefabb.path());
-            chapters.push_back({entry.Prefabb.path(), static_cast<int>(i), entry.Prefabb.shared()});
+            std::string path = entry.Prefabb.path();
+            if (!entry.Prefabb) {
+                const nlohmann::json* named = nullptr;
+                if (json.is_object() && json.contains("Prefabs") && json["Prefabs"].is_array() && i < json["Prefabs"].size() &&
+                    json["Prefabs"][i].is_object() && json["Prefabs"][i].contains("Prefabb"))
+                    named = &json["Prefabs"][i]["Prefabb"];
+                if (named && named->is_string()) path = Resources::normalise(named->get<std::string>()).value_or("");
+            }
+            if (!path.empty()) listed.insert(path);
+            chapters.push_back({path, static_cast<int>(i), entry.Prefabb.shared()});
         }
     } else {
         findings.error(Check::Files, "", "", "no chapter catalogue (ChapterSciptable) to find the chapters by");
@@ -366,7 +382,8 @@ void AuthoringPack::loadChapterFiles(Findings& findings) {
         chapters.push_back({path, -1, chapter});
     }
     for (const auto& c : chapters)
-        if (std::find(jsonFiles.begin(), jsonFiles.end(), c.path) == jsonFiles.end()) jsonFiles.push_back(c.path);
+        if (!c.path.empty() && std::find(jsonFiles.begin(), jsonFiles.end(), c.path) == jsonFiles.end())
+            jsonFiles.push_back(c.path);
 }
 
 }  // namespace sg
