@@ -8,9 +8,11 @@
 #include "services/sound_manager.h"
 #include "services/text_manager.h"
 #include "services/tx_loc.h"
+#include "story/char_control.h"
 #include "story/chapter_manager.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
+#include "story/reaction_state_listener.h"
 
 namespace sg {
 
@@ -26,6 +28,8 @@ void registerGameTypes(TypeRegistry& types) {
     types.registerComponent<SoundManager>();
     types.registerComponent<ValueManager>();
     types.registerComponent<WalletButton>();
+    types.registerComponent<CharControl>();
+    ReactionStateListener::registerIn(types);
 }
 
 }  // namespace sg
