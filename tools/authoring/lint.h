@@ -28,6 +28,9 @@ void checkSpeakers(const AuthoringPack& pack, Findings& findings);
 void checkTexts(AuthoringPack& pack, Findings& findings);
 void checkMoney(const AuthoringPack& pack, Findings& findings);
 
+// One of the 44 animation names, or a reaction's name without its "*" (played without holding taps).
+bool isKnownAnimation(std::string_view name);
+
 // "/parts/P/nodes/N" and its fields.
 std::string nodePointer(std::size_t part, std::size_t node);
 

@@ -21,7 +21,8 @@ std::string castList() {
 
 class SpeakerCheck {
 public:
-    SpeakerCheck(const PackChapter& chapter, Findings& findings) : chapter_(chapter), findings_(findings) {}
+    SpeakerCheck(const AuthoringPack& pack, const PackChapter& chapter, Findings& findings)
+        : pack_(pack), chapter_(chapter), findings_(findings) {}
 
     void run() {
         for (std::size_t p = 0; p < chapter_.partCount(); ++p)
@@ -79,7 +80,13 @@ private:
     }
 
     void character(const std::string& name, const std::string& at, bool noneAllowed) {
-        if (isCharacter(name) || (noneAllowed && name == "NONE")) return;
+        if (noneAllowed && name == "NONE") return;
+        if (isCharacter(name)) {
+            if (!pack_.cast.empty() && !pack_.castMember(name))
+                findings_.error(Check::Speakers, chapter_.path, at,
+                                "'" + name + "' is not in the stage's cast (MainManager.Chars in scenes/Main.json)");
+            return;
+        }
         findings_.error(Check::Speakers, chapter_.path, at,
                         (name.empty() ? std::string("no character named") : "unknown character '" + name + "'") +
                             " (the cast: " + castList() + ")");
@@ -87,10 +94,8 @@ private:
 
     // One of the 44 names; a reaction may also be played without its "*" (it then holds no taps).
     void animation(const std::string& name, const std::string& at) {
-        if (name.empty()) return;
+        if (name.empty() || isKnownAnimation(name)) return;
         const auto& names = animationNames();
-        if (std::find(names.begin(), names.end(), name) != names.end()) return;
-        if (std::find(names.begin(), names.end(), name + "*") != names.end()) return;
         std::string hint;
         if (name.ends_with('*')) {
             const std::string bare = name.substr(0, name.size() - 1);
@@ -100,6 +105,7 @@ private:
         findings_.error(Check::Speakers, chapter_.path, at, "unknown animation '" + name + "'" + hint);
     }
 
+    const AuthoringPack& pack_;
     const PackChapter& chapter_;
     Findings& findings_;
 };
@@ -108,7 +114,7 @@ private:
 
 void checkSpeakers(const AuthoringPack& pack, Findings& findings) {
     for (const auto& chapter : pack.chapters)
-        if (chapter.chapter) SpeakerCheck(chapter, findings).run();
+        if (chapter.chapter) SpeakerCheck(pack, chapter, findings).run();
 }
 
 }  // namespace sg

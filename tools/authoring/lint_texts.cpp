@@ -9,6 +9,8 @@
 #include "platform/game_object.h"
 #include "services/language_codes.h"
 #include "services/tx_loc.h"
+#include "story/char_control.h"
+#include "story/model/node_manager.h"
 #include "tools/authoring/lint.h"
 #include "tools/authoring/text_uses.h"
 
@@ -244,6 +246,31 @@ void checkInterfaceKeys(AuthoringPack& pack, const std::map<std::string, TextTab
     }
 }
 
+// The outfit names a dress room shows: the offered outfits of every skin's catalogue.
+std::vector<TextUse> dressRoomNames(const AuthoringPack& pack, const PackChapter& chapter) {
+    std::vector<TextUse> uses;
+    if (pack.cast.empty() || !pack.cast.front().character) return uses;
+    const auto& skins = pack.cast.front().character->ClothsForSkin;
+    for (std::size_t p = 0; p < chapter.partCount(); ++p) {
+        for (std::size_t n = 0; n < chapter.nodeCount(p); ++n) {
+            const NodeManager* node = chapter.node(p, n);
+            if (!node || node->ChangeBg || !node->IsCloth || !node->GoToWardrobe) continue;
+            for (const auto& catalogue : skins) {
+                if (!catalogue) continue;
+                std::vector<int> offered;
+                for (const auto& c : node->Cloths) offered.push_back(c.WhatOutfit);
+                if (offered.empty())
+                    for (int i = 0; i + 1 < static_cast<int>(catalogue->Cloths.size()); ++i) offered.push_back(i);
+                for (int i : offered)
+                    if (i >= 0 && i < static_cast<int>(catalogue->Cloths.size()))
+                        uses.push_back({catalogue->Cloths[static_cast<std::size_t>(i)].Name, TextRole::DressQuestion,
+                                        nodePointer(p, n) + "/GoToWardrobe", p, n, false});
+            }
+        }
+    }
+    return uses;
+}
+
 }  // namespace
 
 void checkTexts(AuthoringPack& pack, Findings& findings) {
@@ -268,6 +295,11 @@ void checkTexts(AuthoringPack& pack, Findings& findings) {
             if (!hasText(en->second, use.key))
                 findings.error(Check::Texts, chapter.path, use.pointer,
                                std::string(roleName(use.role)) + " key '" + use.key + "' has no English text in " +
+                                   english);
+        for (const auto& use : dressRoomNames(pack, chapter))
+            if (!hasText(en->second, use.key))
+                findings.error(Check::Texts, chapter.path, use.pointer,
+                               "the dress room shows outfit name key '" + use.key + "', which has no English text in " +
                                    english);
         std::vector<std::pair<std::string, std::string>> keys;
         for (const auto& use : uses) keys.push_back({use.key, use.pointer});

@@ -1,6 +1,7 @@
 #include "tools/authoring/pack.h"
 
 #include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -13,6 +14,7 @@
 #include "platform/scene.h"
 #include "services/game_settings.h"
 #include "services/sound_manager.h"
+#include "story/char_control.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
 
@@ -311,6 +313,28 @@ void AuthoringPack::loadScenes(Findings& findings, bool onlyMain) {
         else otherScenes_.push_back(std::move(scene));
     }
     if (mainScene) stage = findComponent<MainManager>(*mainScene);
+    if (stage) {
+        // Where the stage director is authored, for findings about its fields.
+        const auto text = resources().readFile("scenes/Main.json");
+        const nlohmann::json json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+        std::function<bool(const nlohmann::json&, const std::string&)> find = [&](const nlohmann::json& object,
+                                                                                   const std::string& at) {
+            if (!object.is_object()) return false;
+            if (auto c = object.find("components"); c != object.end() && c->is_array())
+                for (std::size_t i = 0; i < c->size(); ++i)
+                    if ((*c)[i].is_object() && (*c)[i].value("type", "") == "MainManager") {
+                        stagePointer = at + "/components/" + std::to_string(i);
+                        return true;
+                    }
+            if (auto c = object.find("children"); c != object.end() && c->is_array())
+                for (std::size_t i = 0; i < c->size(); ++i)
+                    if (find((*c)[i], at + "/children/" + std::to_string(i))) return true;
+            return false;
+        };
+        if (json.is_object() && json.contains("roots") && json["roots"].is_array())
+            for (std::size_t i = 0; i < json["roots"].size(); ++i)
+                if (find(json["roots"][i], "/roots/" + std::to_string(i))) break;
+    }
     if (!mainScene) findings.error(Check::Files, "", "", "the pack has no chapter scene scenes/Main.json");
     else if (!stage) findings.error(Check::Files, "scenes/Main.json", "", "the chapter scene has no MainManager");
 }
@@ -333,16 +357,33 @@ Asset<T> AuthoringPack::onlyCatalogueOfType(std::string_view type) {
 }
 
 void AuthoringPack::chooseCatalogues(Findings&) {
-    if (stage && stage->ChaptersSciptable) chapterCatalogue = stage->ChaptersSciptable;
-    if (!chapterCatalogue) chapterCatalogue = onlyCatalogueOfType<ChapterSciptable>("ChapterSciptable");
+    // The game plays with what the chapter scene names; without a stage director, the pack's
+    // only catalogue of each type stands in so that the chapters can still be checked.
+    if (stage) {
+        chapterCatalogue = stage->ChaptersSciptable;
+        backgrounds = stage->Prefabss;
+        enteringObjects = stage->EnteringObjects;
+        particles = stage->particles;
+        skins = stage->SkinScriptable;
+        for (const auto& member : stage->Chars) cast.push_back({member.NameOfChar, member.Character.get()});
+    } else {
+        chapterCatalogue = onlyCatalogueOfType<ChapterSciptable>("ChapterSciptable");
+        backgrounds = onlyCatalogueOfType<ScriptableObj>("ScriptableObj");
+        enteringObjects = onlyCatalogueOfType<EnteringObjectScriptable>("EnteringObjectScriptable");
+        particles = onlyCatalogueOfType<ParticlesScriptable>("ParticlesScriptable");
+    }
+    // The skin choice may not name its catalogue yet: the pack's only one is the one meant.
+    if (!skins) skins = onlyCatalogueOfType<CharacterSkinScriptable>("CharacterSkinScriptable");
     if (mainScene)
         if (auto* sound = findComponent<SoundManager>(*mainScene); sound && sound->soundScriptable)
             sounds = sound->soundScriptable;
     if (!sounds) sounds = onlyCatalogueOfType<SoundScriptable>("SoundScriptable");
-    if (!backgrounds) backgrounds = onlyCatalogueOfType<ScriptableObj>("ScriptableObj");
-    if (!enteringObjects) enteringObjects = onlyCatalogueOfType<EnteringObjectScriptable>("EnteringObjectScriptable");
-    if (!particles) particles = onlyCatalogueOfType<ParticlesScriptable>("ParticlesScriptable");
-    if (!skins) skins = onlyCatalogueOfType<CharacterSkinScriptable>("CharacterSkinScriptable");
+}
+
+const CastMember* AuthoringPack::castMember(std::string_view name) const {
+    for (const auto& member : cast)
+        if (member.name == name) return &member;
+    return nullptr;
 }
 
 void AuthoringPack::loadChapterFiles(Findings& findings) {

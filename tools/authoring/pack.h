@@ -19,8 +19,15 @@
 
 namespace sg {
 
+class CharControl;
 class MainManager;
 class NodeManager;
+
+// One entry of the stage's cast (MainManager.Chars): the story name and the character on stage.
+struct CastMember {
+    std::string name;
+    const CharControl* character = nullptr;  // null when the entry names none
+};
 
 struct PackChapter {
     std::string path;  // pack path of the chapter file
@@ -74,6 +81,9 @@ public:
     // The chapter scene, built but never live; the stage director in it (null when none).
     std::unique_ptr<Scene> mainScene;
     MainManager* stage = nullptr;
+    std::string stagePointer;      // JSON pointer of the MainManager in scenes/Main.json
+    std::vector<CastMember> cast;  // in cast order
+    [[nodiscard]] const CastMember* castMember(std::string_view name) const;
     // The other scenes, also built but never live.
     [[nodiscard]] const std::vector<std::unique_ptr<Scene>>& otherScenes() const { return otherScenes_; }
 
