@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const help = R"(NAME
+const char* const help = R"HELP(NAME
     storylint - check a storygame content pack
 
 SYNOPSIS
@@ -51,7 +51,7 @@ EXIT STATUS
     0  no errors (warnings alone, unless --strict)
     1  one or more errors (or warnings with --strict)
     2  a mistake on the command line
-)";
+)HELP";
 
 }  // namespace
 
