@@ -100,6 +100,10 @@ const std::vector<LintCase> cases = {
     {"read_into_branch",
      {{E, c0, 2, "after the branch of answer 0 (ending in part 2) reading continues at part 3, not at part 5"},
       {E, c0, 7, "part 4 is a branch of the choice in part 0 (parts 1 to 4), but it is also reached by reading on from part 3"}}},
+    {"camera",
+     {{W, c0, 3, "a background change does nothing else: EnableText of this node is ignored"},
+      {W, c0, 5, "a camera node never starts its chat"},
+      {W, c0, 5, "SpeedMove is not above 0: the camera jumps instead of moving"}}},
     {"nodes_after_choice", {{E, c0, 4, "node 1 of part 0 comes after the choice in node 0 and is never played"}}},
     // speakers
     {"speaker_missing", {{E, c0, 6, "thinker 'Destiny' is not in the node's Characterrs"}}},

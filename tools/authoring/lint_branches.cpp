@@ -76,12 +76,14 @@ void checkNodes(const PackChapter& chapter, Findings& findings) {
                     findings.warning(Check::Branches, file, at + "/MoveCamera",
                                      std::string("a camera node never starts its ") +
                                          (node->EnableSms ? "chat" : "call") + ": give it a node of its own");
+                // The move lasts 1 / SpeedMove: with no speed it would never arrive, so the game
+                // does it at once.
                 if (node->SpeedMove <= 0)
-                    findings.error(Check::Branches, file, at + "/SpeedMove",
-                                   "SpeedMove must be above 0: the camera move lasts 1 / SpeedMove and would never end");
+                    findings.warning(Check::Branches, file, at + "/SpeedMove",
+                                     "SpeedMove is not above 0: the camera jumps instead of moving");
                 if (node->SpeedZoom <= 0)
-                    findings.error(Check::Branches, file, at + "/SpeedZoom",
-                                   "SpeedZoom must be above 0: the zoom lasts 1 / SpeedZoom and would never end");
+                    findings.warning(Check::Branches, file, at + "/SpeedZoom",
+                                     "SpeedZoom is not above 0: the camera zooms at once");
             }
         }
     }
