@@ -148,6 +148,17 @@ TEST(Storylint, BasePackIsClean) {
     EXPECT_TRUE(findings.empty()) << describe(findings);
 }
 
+// The bundled demo pack: nothing an author must fix (warnings name work still under way).
+TEST(Storylint, DemoPackHasNoErrors) {
+    resetProcessState();
+    AuthoringPack pack({fs::path(SG_SOURCE_DIR) / "content"});
+    Findings findings;
+    lintPack(pack, findings);
+    resetProcessState();
+    EXPECT_EQ(findings.errors(), 0u) << describe(findings);
+    EXPECT_GT(pack.chapters.size(), 0u);
+}
+
 TEST(Storylint, ReportsEachPlantedFault) {
     for (const LintCase& c : cases) {
         SCOPED_TRACE(c.fixture);
