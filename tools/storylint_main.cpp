@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     }
     sg::AuthoringPack pack(packs);
     sg::Findings findings;
-    sg::lintPack(pack, findings);
+    // The layout check needs the real fonts, which this build cannot measure with yet.
+    sg::lintPack(pack, findings, sg::LintOptions{.layout = false});
     if (json) findings.writeJson(std::cout, pack.locator());
     else findings.writeText(std::cout, pack.locator());
     std::cout.flush();

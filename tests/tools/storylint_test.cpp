@@ -78,10 +78,10 @@ const std::vector<LintCase> cases = {
       {E, c0, 7, "outfit 1 of Sophia: Sophia has no custom outfit catalogue (ClothCustom)"},
       {E, c0, 9, "outfit 2 of Destiny"}}},
     {"cast_order",
-     {{E, "scenes/Main.json", 13, "the cast has 3 entries, the name table 10: Olivia, Emma"},
-      {E, "scenes/Main.json", 14, "the main character's stage object must be named Char1, not 'Destiny'"},
-      {E, "scenes/Main.json", 15, "cast entry 1 is 'Maria', but that place is Sophia's"},
-      {E, "scenes/Main.json", 16, "cast entry 2 is 'Sophia', but that place is Maria's"}}},
+     {{E, "scenes/Main.json", 29, "the cast has 3 entries, the name table 10: Olivia, Emma"},
+      {E, "scenes/Main.json", 30, "the main character's stage object must be named Char1, not 'Destiny'"},
+      {E, "scenes/Main.json", 31, "cast entry 1 is 'Maria', but that place is Sophia's"},
+      {E, "scenes/Main.json", 32, "cast entry 2 is 'Sophia', but that place is Maria's"}}},
     // branches
     {"branch_target",
      {{E, c0, 7, "answer 2 jumps to part 4, but the chapter's last part is 3"},
@@ -133,6 +133,13 @@ const std::vector<LintCase> cases = {
     {"interface_wide",
      {{E, "Languages/Other/local_en.txt", 4, "an interface catalogue knows only"},
       {E, "Languages/Other/local_en.txt", 5, "an interface catalogue knows only"}}},
+    // layout (measured with the approximate metrics here: half the font size a character)
+    {"layout",
+     {{W, "Languages/chapter1/local_de.txt", 1, "5 keys chapters/chapter0.json uses have no German text"},
+      {W, "Languages/chapter1/local_de.txt", 4,
+       "the speech line 'c0_hello': the word 'Rindfleischetikettierungsgesetz!' is wider than the speech bubble"},
+      {E, "Languages/chapter1/local_de.txt", 10,
+       "the narrator line 'c0_end' overflows its narrator box: at size 43 it takes 4 rows, the box holds 2"}}},
     // money
     {"all_priced",
      {{E, c0, 4, "every answer of this choice costs Diamonds"},
@@ -148,12 +155,13 @@ TEST(Storylint, BasePackIsClean) {
     EXPECT_TRUE(findings.empty()) << describe(findings);
 }
 
-// The bundled demo pack: nothing an author must fix (warnings name work still under way).
+// The bundled demo pack: nothing an author must fix (warnings name work still under way). Its
+// layout is only meaningful with the real fonts.
 TEST(Storylint, DemoPackHasNoErrors) {
     resetProcessState();
     AuthoringPack pack({fs::path(SG_SOURCE_DIR) / "content"});
     Findings findings;
-    lintPack(pack, findings);
+    lintPack(pack, findings, LintOptions{.layout = false});
     resetProcessState();
     EXPECT_EQ(findings.errors(), 0u) << describe(findings);
     EXPECT_GT(pack.chapters.size(), 0u);

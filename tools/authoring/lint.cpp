@@ -16,13 +16,14 @@ std::string nodePointer(std::size_t part, std::size_t node) {
     return "/parts/" + std::to_string(part) + "/nodes/" + std::to_string(node);
 }
 
-void lintPack(AuthoringPack& pack, Findings& findings, const LintOptions&) {
+void lintPack(AuthoringPack& pack, Findings& findings, const LintOptions& options) {
     pack.loadAll(findings);
     checkReferences(pack, findings);
     checkBranches(pack, findings);
     checkSpeakers(pack, findings);
     checkTexts(pack, findings);
     checkMoney(pack, findings);
+    if (options.layout) checkLayout(pack, findings);
     findings.resolveLines(pack.locator());
 }
 

@@ -16,6 +16,8 @@
 namespace sg {
 
 struct LintOptions {
+    // The layout check measures with the pack's engine's font metrics: only meaningful with
+    // real fonts.
     bool layout = true;
 };
 
@@ -27,6 +29,7 @@ void checkBranches(const AuthoringPack& pack, Findings& findings);
 void checkSpeakers(const AuthoringPack& pack, Findings& findings);
 void checkTexts(AuthoringPack& pack, Findings& findings);
 void checkMoney(const AuthoringPack& pack, Findings& findings);
+void checkLayout(AuthoringPack& pack, Findings& findings);
 
 // One of the 44 animation names, or a reaction's name without its "*" (played without holding taps).
 bool isKnownAnimation(std::string_view name);
