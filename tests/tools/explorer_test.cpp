@@ -65,6 +65,13 @@ TEST(Explorer, PlansOnePathThroughAChapterWithoutChoices) {
     EXPECT_EQ(planned(shapeOf(0)), (std::vector<Planned>{{{}, {0, 1}, Ending::End, -1}}));
 }
 
+bool choicesBuilt(const ExploreReport& report) {
+    for (const auto& run : report.runs)
+        for (const auto& w : run.warnings)
+            if (w.find("choice panel is not available") != std::string::npos) return false;
+    return true;
+}
+
 ExploreOptions optionsFor(int chapter, int jobs = 1) {
     ExploreOptions options;
     options.packs = layers;
@@ -95,17 +102,38 @@ TEST(Explorer, FindsAPathThatGetsStuck) {
     EXPECT_FALSE(report->clean());
 }
 
+// Every chapter of the demo pack: every path reaches the end (or merges) and every part is played.
+TEST(Explorer, PlaysEveryPartOfTheDemoChapters) {
+    resetProcessState();
+    AuthoringPack pack({fs::path(SG_SOURCE_DIR) / "content"});
+    Findings findings;
+    pack.loadChapters(findings);
+    std::vector<int> chapters;
+    for (const auto& c : pack.chapters)
+        if (c.index >= 0) chapters.push_back(c.index);
+    resetProcessState();
+    ASSERT_FALSE(chapters.empty());
+    for (int chapter : chapters) {
+        SCOPED_TRACE("chapter " + std::to_string(chapter));
+        ExploreOptions options;
+        options.packs = {fs::path(SG_SOURCE_DIR) / "content"};
+        options.chapter = chapter;
+        options.jobs = 4;
+        std::string error;
+        auto report = explore(options, error);
+        ASSERT_TRUE(report) << error;
+        if (!choicesBuilt(*report)) continue;  // a chapter with choices waits for the choice panel
+        for (const auto& run : report->runs)
+            EXPECT_TRUE(run.outcome == PathRun::Outcome::End || run.outcome == PathRun::Outcome::Merged)
+                << outcomeName(run.outcome) << ": " << run.detail;
+        EXPECT_TRUE(report->partsNeverPlayed.empty());
+    }
+}
+
 TEST(Explorer, RefusesAChapterThatIsNotThere) {
     std::string error;
     EXPECT_FALSE(explore(optionsFor(9), error));
     EXPECT_NE(error.find("no chapter 9"), std::string::npos) << error;
-}
-
-bool choicesBuilt(const ExploreReport& report) {
-    for (const auto& run : report.runs)
-        for (const auto& w : run.warnings)
-            if (w.find("choice panel is not available") != std::string::npos) return false;
-    return true;
 }
 
 TEST(Explorer, PlaysEveryPathThroughTheChoices) {

@@ -15,6 +15,7 @@
 #include "app/script_runner.h"
 #include "home/process_state.h"
 #include "platform/log.h"
+#include "story/chapter_manager.h"
 #include "story/main_manager.h"
 #include "tools/authoring/pack.h"
 
@@ -47,6 +48,7 @@ private:
             }
             covered_.insert(state);
             path.parts.push_back(part);
+            path.signals.push_back(flow_.states()[state].signals);
             const auto& steps = out_[state];
             if (steps.empty()) {
                 path.ending = PlannedPath::Ending::Stops;
@@ -198,6 +200,32 @@ private:
         }
     }
 
+    // While the game is still in the part it entered last, the runner's branch signals are
+    // those it entered with: they must be the ones the layout foresees.
+    void compareSignals() {
+        const std::size_t i = run_.parts.size();
+        if (i == 0 || i == checkedParts_ || i > path_.signals.size()) return;
+        if (ChapterManager::WhatPart != run_.parts.back() || run_.parts != std::vector<int>(path_.parts.begin(),
+                                                                                             path_.parts.begin() + static_cast<long>(i)))
+            return;
+        checkedParts_ = i;
+        BranchSignals game;
+        game.isChoice = ChapterManager::IsChoice;
+        game.howMuchChoice = game.isChoice ? ChapterManager::HowMuchChoice : 0;
+        game.isSubChoice = ChapterManager::IsSubChoice;
+        game.subChoices = game.isSubChoice ? ChapterManager::SubChoices : 0;
+        game.subPosition = ChapterManager::SubPosition;
+        const BranchSignals& plan = path_.signals[i - 1];
+        if (game == plan) return;
+        auto text = [](const BranchSignals& s) {
+            return "IsChoice " + std::to_string(s.isChoice) + ", HowMuchChoice " + std::to_string(s.howMuchChoice) +
+                   ", IsSubChoice " + std::to_string(s.isSubChoice) + ", SubChoices " + std::to_string(s.subChoices) +
+                   ", SubPosition " + std::to_string(s.subPosition);
+        };
+        finish(PathRun::Outcome::Diverged, "entering part " + std::to_string(run_.parts.back()) +
+                                               " the runner holds " + text(game) + "; the layout says " + text(plan));
+    }
+
     std::string where() const {
         return "part " + std::to_string(run_.parts.empty() ? -1 : run_.parts.back()) + " node " + std::to_string(node_);
     }
@@ -206,6 +234,8 @@ private:
         HeadlessDriver& driver = runner_->driver();
         while (!done_) {
             readEvents();
+            compareSignals();
+            if (done_) return;
             if (ended_) return finish(PathRun::Outcome::End, "");
             if (merged_) return finish(PathRun::Outcome::Merged, "joins a path before it at part " +
                                                                       std::to_string(path_.mergePart));
@@ -259,6 +289,7 @@ private:
     RecordingSink* sink_ = nullptr;
     std::size_t seen_ = 0;
     std::size_t picks_ = 0;
+    std::size_t checkedParts_ = 0;
     int node_ = -1;
     bool ended_ = false, merged_ = false, done_ = false;
 };

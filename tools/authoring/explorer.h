@@ -20,6 +20,7 @@ namespace sg {
 struct PlannedPath {
     std::vector<int> answers;
     std::vector<int> parts;     // the parts it enters, in order
+    std::vector<BranchSignals> signals;  // the runner's branch signals on entering each
     enum class Ending { End, Merges, Stops } ending = Ending::End;
     int mergePart = -1;         // for Merges: the part where it joins a path before it
 };
