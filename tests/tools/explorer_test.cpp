@@ -92,6 +92,14 @@ TEST(Explorer, PlaysAChapterToItsEndOnTheGame) {
     EXPECT_TRUE(report->partsNeverPlayed.empty());
 }
 
+TEST(Explorer, LeavesADressRoomWithItsFollowUpQuestionAndReadsOn) {
+    std::string error;
+    auto report = explore(optionsFor(3), error);
+    ASSERT_TRUE(report) << error;
+    ASSERT_EQ(report->runs.size(), 1u);
+    EXPECT_EQ(report->runs.front().outcome, PathRun::Outcome::End) << report->runs.front().detail;
+}
+
 TEST(Explorer, FindsAPathThatGetsStuck) {
     std::string error;
     auto report = explore(optionsFor(2), error);

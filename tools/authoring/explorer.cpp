@@ -16,6 +16,7 @@
 #include "home/process_state.h"
 #include "platform/log.h"
 #include "story/chapter_manager.h"
+#include "story/dress_room_button.h"
 #include "story/main_manager.h"
 #include "tools/authoring/pack.h"
 
@@ -118,6 +119,16 @@ std::string partsText(const std::vector<int>& parts) {
     std::string out;
     for (int p : parts) out += (out.empty() ? "" : " ") + std::to_string(p);
     return out;
+}
+
+// Which answer of the dress room's follow-up question closes the room (the scene decides).
+int closingAnswer(const MainManager& stage) {
+    const GameObject* answers = stage.ClothQuestion ? stage.ClothQuestion->child(0) : nullptr;
+    for (std::size_t i = 0; answers && i < answers->childCount(); ++i)
+        if (auto* button = answers->child(i)->getComponent<DressRoomButton>();
+            button && button->action == DressRoomAction::CloseDressRoom)
+            return static_cast<int>(i);
+    return 1;
 }
 
 class PathPlayer {
@@ -260,7 +271,13 @@ private:
                 if (!command("tap", {"@MainManager.IncommingSms"})) return;
                 continue;
             }
-            if (stage && !stage->Clothroom.empty() && shown(stage->Clothroom.front()) && !stage->Buttons.empty()) {
+            if (stage && shown(stage->ClothQuestion)) {
+                // The follow-up question after the dress room: the answer that ends the visit.
+                if (!command("tap", {"@MainManager.ClothQuestion/#0/#" + std::to_string(closingAnswer(*stage))})) return;
+                continue;
+            }
+            if (stage && !stage->Clothroom.empty() && shown(stage->Clothroom.back()) && !stage->Buttons.empty() &&
+                shown(stage->Buttons.front())) {
                 // Keep the outfit she wears: the one way out of a dress room that costs nothing.
                 if (!command("tap", {"@MainManager.Buttons#0"})) return;
                 continue;
