@@ -260,7 +260,19 @@ private:
                         return finish(PathRun::Outcome::Stuck, "a choice with no answer to take in " + where());
                     return finish(PathRun::Outcome::Diverged, "a choice the plan does not expect in " + where());
                 }
+                const std::size_t before = sink_->events.size();
                 if (!command("choose", {std::to_string(path_.answers[picks_++])})) return;
+                // The picked answer plays its animation before its branch starts with a node
+                // of its own (which may offer the next choice at once).
+                auto branched = [&] {
+                    for (std::size_t e = before; e < sink_->events.size(); ++e)
+                        if (sink_->events[e].first == "node" || sink_->events[e].first == "chapter-end") return true;
+                    return !MainManager::instance || !shown(MainManager::instance->ChoiceUI);
+                };
+                if (!driver.advanceUntil(branched, 10))
+                    return finish(PathRun::Outcome::Failed, "the choice panel stays open after answer " +
+                                                                std::to_string(path_.answers[picks_ - 1]) +
+                                                                " was chosen in " + where());
                 continue;
             }
             if (stage && shown(stage->IncommingPhone)) {
