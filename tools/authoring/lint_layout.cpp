@@ -22,7 +22,8 @@ std::string codepointText(std::uint32_t c) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "U+%04X", c);
     std::string glyph;
-    if (c >= 0x20 && c != 0x7F && c < 0x110000) {
+    const bool privateUse = (c >= 0xE000 && c <= 0xF8FF) || c >= 0xF0000;
+    if (c >= 0x20 && c != 0x7F && c < 0x110000 && !privateUse) {
         // The character itself, encoded again, so the author sees which one it is.
         if (c < 0x80) glyph += static_cast<char>(c);
         else if (c < 0x800) glyph += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
@@ -109,13 +110,12 @@ private:
                 auto it = table.find(use.key);
                 if (it == table.end() || it->second.empty()) continue;  // the texts check says so
                 const int line = keyLines.contains(use.key) ? keyLines[use.key] : 0;
-                layOut(box->second, it->second, use, file, line, code);
+                layOut(box->second, it->second, use, file, line);
             }
         }
     }
 
-    void layOut(const Box& box, const std::string& text, const TextUse& use, const std::string& file, int line,
-                std::string_view code) {
+    void layOut(const Box& box, const std::string& text, const TextUse& use, const std::string& file, int line) {
         Text& label = *box.label;
         const std::string what = std::string(roleName(use.role)) + " '" + use.key + "'";
         for (std::uint32_t c : pack_.engine().textMetrics().missingCharacters(text, label.font))
@@ -150,7 +150,6 @@ private:
                                     " and breaks inside");
             break;
         }
-        (void)code;
     }
 
     AuthoringPack& pack_;
