@@ -139,7 +139,11 @@ const std::vector<LintCase> cases = {
       {W, "Languages/chapter1/local_de.txt", 4,
        "the speech line 'c0_hello': the word 'Rindfleischetikettierungsgesetz!' is wider than the speech bubble"},
       {E, "Languages/chapter1/local_de.txt", 10,
-       "the narrator line 'c0_end' overflows its narrator box: at size 43 it takes 4 rows, the box holds 2"}}},
+       "the narrator line 'c0_end' overflows its narrator box: at size 43 it takes 4 rows, the box holds 2"},
+      {E, "Languages/chapter2/local_en.txt", 13,
+       "the chat message 'c1_sms_long' overflows its own message bubble: at size 30 it takes 5 rows, the box holds 4"},
+      {E, "Languages/chapter2/local_en.txt", 19,
+       "the call line 'c1_call_long' overflows its second caller's line box: at size 30 it takes 4 rows, the box holds 3"}}},
     // money
     {"all_priced",
      {{E, c0, 4, "every answer of this choice costs Diamonds"},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/game_object.h"
@@ -38,14 +39,30 @@ std::string codepointText(std::uint32_t c) {
     return hex;
 }
 
-// The box a kind of line is typed into: the label, and whether its height is fixed (a chat
-// bubble grows with its text).
+// The box a kind of line is typed into: its label, and whether the game sizes the text from
+// the line's length (dialogue boxes) or keeps the label's own size (chat bubbles, call boxes).
 struct Box {
-    const char* name;
+    const char* name = "";
     Text* label = nullptr;
-    bool fixedHeight = true;
-    bool gameSize = true;  // the game sets the size from the line's length
+    bool gameSize = true;
 };
+
+// Which box a line goes to: dialogue boxes by role; a chat bubble by whose message it is; a
+// call box by which party speaks.
+enum class BoxKind { Narrator, Speech, Thought, MyMessage, OtherMessage, FirstCaller, SecondCaller };
+
+std::optional<BoxKind> boxFor(const TextUse& use) {
+    switch (use.role) {
+        case TextRole::Narrator: return BoxKind::Narrator;
+        case TextRole::Speech: return BoxKind::Speech;
+        case TextRole::Thought: return BoxKind::Thought;
+        case TextRole::Message: return use.mine ? BoxKind::MyMessage : BoxKind::OtherMessage;
+        case TextRole::CallLine: return use.firstParty ? BoxKind::FirstCaller : BoxKind::SecondCaller;
+        default: return std::nullopt;
+    }
+}
+
+Text* firstLabel(GameObject* object) { return object ? object->getComponentInChildren<Text>(true) : nullptr; }
 
 // A scene never goes live in the tools, so its root canvases have not taken the canvas's
 // reference rectangle yet; give them the one the engine gives them when they wake.
@@ -69,21 +86,37 @@ public:
         if (!pack_.stage || !pack_.mainScene) return;
         placeRootCanvases(*pack_.mainScene);
         MainManager& stage = *pack_.stage;
-        boxes_[TextRole::Narrator] = {"narrator box", stage.NormalText.get()};
-        boxes_[TextRole::Speech] = {"speech bubble", stage.ConversationText.get()};
-        boxes_[TextRole::Thought] = {"thought bubble", stage.ThinkText.get()};
+        boxes_[BoxKind::Narrator] = {"narrator box", stage.NormalText.get()};
+        boxes_[BoxKind::Speech] = {"speech bubble", stage.ConversationText.get()};
+        boxes_[BoxKind::Thought] = {"thought bubble", stage.ThinkText.get()};
         const std::string director = pack_.stagePointer;
-        for (const auto& [role, field] : {std::pair{TextRole::Narrator, "NormalText"},
-                                          std::pair{TextRole::Speech, "ConversationText"},
-                                          std::pair{TextRole::Thought, "ThinkText"}}) {
-            Box& box = boxes_[role];
+        for (const auto& [kind, field] : {std::pair{BoxKind::Narrator, "NormalText"},
+                                          std::pair{BoxKind::Speech, "ConversationText"},
+                                          std::pair{BoxKind::Thought, "ThinkText"}}) {
+            Box& box = boxes_[kind];
             if (!box.label)
                 findings_.error(Check::Layout, "scenes/Main.json", director,
-                                std::string("the stage has no ") + field + ": " + roleName(role) +
-                                    "s have no label to be typed into");
+                                std::string("the stage has no ") + field + ": its lines have no label to be typed into");
             else if (!box.label->gameObject().rectTransform())
                 findings_.error(Check::Layout, "scenes/Main.json", director,
                                 std::string(field) + " is not on a canvas: its box has no size");
+        }
+        // A message bubble is made from its template in the chat's column: one of each, there.
+        for (std::size_t i = 0; i < 2 && i < stage.SmsPrefabs.size(); ++i) {
+            const auto& bubble = stage.SmsPrefabs[i];
+            if (!bubble || !bubble->root || !stage.CaseForSmss) continue;
+            GameObject& made = stage.CaseForSmss->adopt(bubble->root->cloneTree());
+            Text* label = made.child(1) ? firstLabel(made.child(1)) : firstLabel(&made);
+            boxes_[i == 0 ? BoxKind::MyMessage : BoxKind::OtherMessage] = {i == 0 ? "own message bubble" : "message bubble",
+                                                                           label, false};
+        }
+        // A call line is typed into child 0's child 0 of its party's line box.
+        for (std::size_t k = 0; k < 2 && k < stage.CaseForTextPhone.size(); ++k) {
+            GameObject* box = stage.CaseForTextPhone[k].get();
+            GameObject* typed = box && box->child(0) ? box->child(0)->child(0) : nullptr;
+            boxes_[k == 0 ? BoxKind::FirstCaller : BoxKind::SecondCaller] = {
+                k == 0 ? "first caller's line box" : "second caller's line box", typed ? firstLabel(typed) : firstLabel(box),
+                false};
         }
         for (const auto& chapter : pack_.chapters)
             if (chapter.chapter && chapter.index >= 0) checkChapter(chapter);
@@ -101,12 +134,14 @@ private:
             parseCatalogue(*text, CatalogueKind::Chapter, table, [&](const CatalogueLine& l) {
                 if (l.effect == CatalogueLineEffect::Key) keyLines.try_emplace(std::string(l.key), static_cast<int>(l.number));
             });
-            std::set<std::pair<std::string, TextRole>> done;
+            std::set<std::pair<std::string, BoxKind>> done;
             for (const auto& use : uses) {
-                auto box = boxes_.find(use.role);
+                const auto kind = boxFor(use);
+                if (!kind) continue;
+                auto box = boxes_.find(*kind);
                 if (box == boxes_.end() || !box->second.label || !box->second.label->gameObject().rectTransform())
                     continue;
-                if (!done.insert({use.key, use.role}).second) continue;
+                if (!done.insert({use.key, *kind}).second) continue;
                 auto it = table.find(use.key);
                 if (it == table.end() || it->second.empty()) continue;  // the texts check says so
                 const int line = keyLines.contains(use.key) ? keyLines[use.key] : 0;
@@ -126,7 +161,7 @@ private:
         const Vec2 size = label.gameObject().rectTransform()->size();
         const float rowHeight = label.lineHeight() * label.lineSpacing;
         const float height = static_cast<float>(rows.size()) * rowHeight;
-        if (box.fixedHeight && height > size.y + 0.5f) {
+        if (height > size.y + 0.5f) {
             const int fits = rowHeight > 0 ? static_cast<int>(std::floor(size.y / rowHeight)) : 0;
             findings_.errorAt(Check::Layout, file, line,
                               "the " + what + " overflows its " + box.name + ": at size " +
@@ -154,7 +189,7 @@ private:
 
     AuthoringPack& pack_;
     Findings& findings_;
-    std::map<TextRole, Box> boxes_;
+    std::map<BoxKind, Box> boxes_;
 };
 
 }  // namespace

@@ -43,7 +43,8 @@ private:
                 cue(node.AnimationList[i], at + "/AnimationList/" + std::to_string(i));
         if (node.EnableSms && !node.MoveCamera)
             for (std::size_t i = 0; i < node.SMS.size(); ++i)
-                character(node.SMS[i].Character, at + "/SMS/" + std::to_string(i) + "/Character", true);
+                if (!node.SMS[i].MyPhone || !node.SMS[i].Character.empty())  // the player's own need no sender
+                    character(node.SMS[i].Character, at + "/SMS/" + std::to_string(i) + "/Character", true);
         if (node.EnablePhone && !node.MoveCamera && !node.EnableSms) {
             character(node.CharPhone1, at + "/CharPhone1", false);
             character(node.CharPhone2, at + "/CharPhone2", false);

@@ -264,7 +264,7 @@ std::vector<TextUse> dressRoomNames(const AuthoringPack& pack, const PackChapter
                 for (int i : offered)
                     if (i >= 0 && i < static_cast<int>(catalogue->Cloths.size()))
                         uses.push_back({catalogue->Cloths[static_cast<std::size_t>(i)].Name, TextRole::DressQuestion,
-                                        nodePointer(p, n) + "/GoToWardrobe", p, n, false});
+                                        nodePointer(p, n) + "/GoToWardrobe", p, n});
             }
         }
     }

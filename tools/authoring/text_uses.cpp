@@ -36,8 +36,9 @@ std::vector<TextUse> textUses(const PackChapter& chapter) {
             const NodeManager* node = chapter.node(p, n);
             if (!node || node->ChangeBg) continue;
             const std::string at = nodePointer(p, n);
-            auto use = [&](const std::string& key, TextRole role, std::string pointer, bool mine = false) {
-                if (!key.empty()) uses.push_back({key, role, std::move(pointer), p, n, mine});
+            auto use = [&](const std::string& key, TextRole role, std::string pointer, bool mine = false,
+                           bool firstParty = false) {
+                if (!key.empty()) uses.push_back({key, role, std::move(pointer), p, n, mine, firstParty});
             };
             if (node->IsChoice) {
                 use(node->QuestionChoice, TextRole::Question, at + "/QuestionChoice");
@@ -70,7 +71,8 @@ std::vector<TextUse> textUses(const PackChapter& chapter) {
                 if (node->SmsCustomName.empty()) use(node->CharName, TextRole::ChatName, at + "/CharName");
             } else if (node->EnablePhone) {
                 for (std::size_t i = 0; i < node->Phone.size(); ++i)
-                    use(node->Phone[i].PhoneText, TextRole::CallLine, at + "/Phone/" + std::to_string(i) + "/PhoneText");
+                    use(node->Phone[i].PhoneText, TextRole::CallLine, at + "/Phone/" + std::to_string(i) + "/PhoneText",
+                        false, node->Phone[i].IsFirst);
                 use(node->CharPhone1, TextRole::CallName, at + "/CharPhone1");
                 use(node->CharPhone2, TextRole::CallName, at + "/CharPhone2");
             }

@@ -34,7 +34,8 @@ struct TextUse {
     TextRole role = TextRole::Narrator;
     std::string pointer;  // JSON pointer of the key in the chapter file
     std::size_t part = 0, node = 0;
-    bool mine = false;    // chat messages: the player's own
+    bool mine = false;        // chat messages: the player's own
+    bool firstParty = false;  // call lines: spoken by the first party (CharPhone1)
 };
 
 [[nodiscard]] std::vector<TextUse> textUses(const PackChapter& chapter);
