@@ -193,6 +193,10 @@ private:
     void readEvents() {
         for (; seen_ < sink_->events.size(); ++seen_) {
             const auto& [event, fields] = sink_->events[seen_];
+            // What moves the story on; sounds and the wallet do not.
+            if (event == "node" || event == "line" || event == "sms" || event == "call-line" || event == "call" ||
+                event == "choice" || event == "pick" || event == "dialog")
+                lastProgress_ = runner_->driver().seconds();
             if (event == "node" && fields.value("chapter", -1) == options_.chapter) {
                 const int part = fields.value("part", -1);
                 node_ = fields.value("node", -1);
@@ -294,20 +298,16 @@ private:
                 if (!command("tap", {"@MainManager.Buttons#0"})) return;
                 continue;
             }
+            // One story tap as soon as one would advance the story, waiting at most 30 s for
+            // it; play does nothing while the chapter scene is not up (yet).
             const double before = driver.seconds();
             if (!command("play", {"1"})) return;
-            if (driver.seconds() - before < 30) continue;  // a tap was taken
+            if (driver.seconds() == before && !command("frames", {"1"})) return;
             readEvents();
-            if (ended_ || merged_) continue;
-            if (stage && (shown(stage->ChoiceUI) || shown(stage->IncommingPhone) || shown(stage->IncommingSms)))
-                continue;
-            if (!command("idle", {std::to_string(std::max(0.0, options_.stuckAfter - 30))})) return;
-            if (MainManager::instance && MainManager::instance->storyTapWouldAct()) continue;
-            readEvents();
-            if (ended_) continue;
-            return finish(PathRun::Outcome::Stuck, "no tap advances for " +
-                                                       std::to_string(static_cast<int>(options_.stuckAfter)) +
-                                                       " s in " + where());
+            if (driver.seconds() - lastProgress_ >= options_.stuckAfter && !ended_ && !merged_)
+                return finish(PathRun::Outcome::Stuck, "no tap advances for " +
+                                                           std::to_string(static_cast<int>(options_.stuckAfter)) +
+                                                           " s in " + where());
         }
     }
 
@@ -319,6 +319,7 @@ private:
     std::size_t seen_ = 0;
     std::size_t picks_ = 0;
     std::size_t checkedParts_ = 0;
+    double lastProgress_ = 0;  // simulated time of the last event that moved the story on
     int node_ = -1;
     bool ended_ = false, merged_ = false, done_ = false;
 };
