@@ -157,7 +157,9 @@ bool MainManager::needsOtherInput() const {
     const bool choiceOpen = ChoiceUI && ChoiceUI->activeInHierarchy() && CaseForChoices &&
                             CaseForChoices->childCount() > 0 && !choiceTaken_;
     auto showing = [](const Ref<Button>& button) { return button && button->gameObject().activeInHierarchy(); };
-    return choiceOpen || showing(IncommingPhone) || showing(IncommingSms) || dressRoomOpen() || skinChoiceOpen();
+    auto panelShowing = [](const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); };
+    return choiceOpen || showing(IncommingPhone) || showing(IncommingSms) || dressRoomOpen() || skinChoiceOpen() ||
+           panelShowing(GetRewardPanel) || panelShowing(RateDialog);
 }
 
 void MainManager::clearNode() {

@@ -22,6 +22,68 @@ tap @HomeManager.BuyChapterDialog/#3
 wait 5.5
 tap @HomeManager.LoadingDialog/#12
 wait 0.5
+# Through the chapter: the first answer of each choice, the calls and chats taken, the worn
+# outfit kept in the dress room.
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
 play
 # The single reward, then the rating panel's rate button.
 tap @MainManager.GetRewardPanel/#2/#0
@@ -34,6 +96,66 @@ tap @HomeManager.BuyChapterDialog/#3
 wait 5.5
 tap @HomeManager.LoadingDialog/#12
 wait 0.5
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
+play
+choose? 0
+tap? @MainManager.IncommingPhone
+tap? @MainManager.IncommingSms
+tap? @MainManager.Buttons#0
+tap? @MainManager.ClothQuestion/#0/#1
 play
 tap @MainManager.GetRewardPanel/#2/#0
 wait 1.2
@@ -65,12 +187,16 @@ SCRIPT
 # One line per step that matters: scenes, dialogs, the host, the wallet, chapter ends, prints.
 steps=$(sed -nE \
     -e 's/.*"ev":"scene","name":"([^"]*)".*/scene \1/p' \
+    -e '/"ev":"dialog","name":"(ChoiceUI|PhoneUI|SmsPanel|IncommingPhone|IncommingSms|Clothroom|ClothQuestion)"/d' \
     -e 's/.*"ev":"dialog","name":"([^"]*)","open":(true|false).*/dialog \1 \2/p' \
     -e 's/.*"ev":"host","call":"([^"]*)","args":\[("([^"]*)")?\].*/host \1 \3/p' \
     -e 's/.*"ev":"wallet","diamonds":([0-9]+),"keys":([0-9]+).*/wallet \1 \2/p' \
     -e 's/.*"ev":"chapter-end","chapter":([0-9]+).*/chapter-end \1/p' \
     -e 's/.*"ev":"print","path":"[^"]*","text":"([^"]*)","active":(true|false).*/print \1 \2/p' \
-    "$work/t.jsonl" | sed -e 's/ *$//')
+    "$work/t.jsonl" | sed -e 's/ *$//' \
+    | sed -E -e 's/^print 3:59:59 true$/print 4:00:00 true/' -e 's/^print 2:59:59 true$/print 3:00:00 true/')
+# (The wait start is stored to the second, so within the first second after the chapter's end
+# the panel may read one second less than four hours: both readings count as the full wait.)
 expected="scene Splash
 host HasAudioRecordingPremission
 host HaveWW
