@@ -196,13 +196,13 @@ void AuthoringPack::loadAll(Findings& findings) {
     loadTemplates(findings);
     loadCatalogues(findings);
     loadScenes(findings, false);
-    chooseCatalogues(findings);
+    chooseCatalogues();
     loadChapterFiles(findings);
 }
 
 void AuthoringPack::loadChapters(Findings& findings) {
     loadScenes(findings, true);
-    chooseCatalogues(findings);
+    chooseCatalogues();
     loadChapterFiles(findings);
 }
 
@@ -356,7 +356,7 @@ Asset<T> AuthoringPack::onlyCatalogueOfType(std::string_view type) {
     return assets().load<T>(files.front());
 }
 
-void AuthoringPack::chooseCatalogues(Findings&) {
+void AuthoringPack::chooseCatalogues() {
     // The game plays with what the chapter scene names; without a stage director, the pack's
     // only catalogue of each type stands in so that the chapters can still be checked.
     if (stage) {

@@ -94,7 +94,7 @@ private:
     void loadCatalogues(Findings& findings);
     void loadScenes(Findings& findings, bool onlyMain);
     void loadChapterFiles(Findings& findings);
-    void chooseCatalogues(Findings& findings);
+    void chooseCatalogues();
     template <class T>
     Asset<T> onlyCatalogueOfType(std::string_view type);
     std::unique_ptr<Scene> loadScene(const std::string& file, Findings& findings);
