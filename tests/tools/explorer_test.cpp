@@ -65,13 +65,6 @@ TEST(Explorer, PlansOnePathThroughAChapterWithoutChoices) {
     EXPECT_EQ(planned(shapeOf(0)), (std::vector<Planned>{{{}, {0, 1}, Ending::End, -1}}));
 }
 
-bool choicesBuilt(const ExploreReport& report) {
-    for (const auto& run : report.runs)
-        for (const auto& w : run.warnings)
-            if (w.find("choice panel is not available") != std::string::npos) return false;
-    return true;
-}
-
 ExploreOptions optionsFor(int chapter, int jobs = 1) {
     ExploreOptions options;
     options.packs = layers;
@@ -130,11 +123,11 @@ TEST(Explorer, PlaysEveryPartOfTheDemoChapters) {
         std::string error;
         auto report = explore(options, error);
         ASSERT_TRUE(report) << error;
-        if (!choicesBuilt(*report)) continue;  // a chapter with choices waits for the choice panel
         for (const auto& run : report->runs)
             EXPECT_TRUE(run.outcome == PathRun::Outcome::End || run.outcome == PathRun::Outcome::Merged)
                 << outcomeName(run.outcome) << ": " << run.detail;
         EXPECT_TRUE(report->partsNeverPlayed.empty());
+        EXPECT_TRUE(report->answersNeverOffered.empty());
     }
 }
 
@@ -148,7 +141,6 @@ TEST(Explorer, PlaysEveryPathThroughTheChoices) {
     std::string error;
     auto report = explore(optionsFor(1, 3), error);
     ASSERT_TRUE(report) << error;
-    if (!choicesBuilt(*report)) GTEST_SKIP() << "the game has no choice panel yet";
     ASSERT_EQ(report->runs.size(), 5u);
     const std::vector<PathRun::Outcome> outcomes{PathRun::Outcome::End, PathRun::Outcome::End,
                                                  PathRun::Outcome::Merged, PathRun::Outcome::Merged,

@@ -111,8 +111,8 @@ TEST(StorygraphProgram, WritesDotOrSvg) {
     test::TempDir dir;
     const fs::path svg = dir.path() / "chapter0.svg";
     const ProgramRun drawn = run("--svg " + svg.string() + " " + base + " 0");
-    if (drawn.status == 1 && !fs::exists(svg)) GTEST_SKIP() << "Graphviz's dot is not installed";
-    EXPECT_EQ(drawn.status, 0);
+    // scripts/setup installs Graphviz: without dot this fails.
+    ASSERT_EQ(drawn.status, 0) << "is Graphviz's dot installed?";
     std::ifstream in(svg);
     std::stringstream s;
     s << in.rdbuf();

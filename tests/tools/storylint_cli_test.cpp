@@ -47,6 +47,13 @@ TEST(StorylintProgram, PrintsFileLineAndMessageAndFailsOnErrors) {
                               ":4: unknown background 'ofice': catalogs/backgrounds.json has no template of that name\n");
 }
 
+// The bundled demo pack has nothing to report, warnings included.
+TEST(StorylintProgram, FindsNothingInTheDemoPack) {
+    const ProgramRun demo = run("--strict " + (fs::path(SG_SOURCE_DIR) / "content").string());
+    EXPECT_EQ(demo.status, 0);
+    EXPECT_EQ(demo.out, "");
+}
+
 TEST(StorylintProgram, WarningsFailOnlyWhenStrict) {
     const ProgramRun warned = run(layered("other_language"));
     EXPECT_EQ(warned.status, 0);

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
 #include "home/process_state.h"
+#include "platform/text_metrics.h"
 #include "tools/authoring/lint.h"
 
 namespace sg {
@@ -62,6 +64,8 @@ const std::vector<LintCase> cases = {
     {"wrong_type", {{E, c0, 4, "expected a text, found a number"}}},
     {"missing_template",
      {{E, "catalogs/backgrounds.json", 4, "cannot use 'templates/backgrounds/garden.json': file not found"}}},
+    {"missing_picture",
+     {{E, "templates/backgrounds/office.json", 3, "picture 'images/backgrounds/ofice.svg' not found in the content packs"}}},
     // references
     {"unknown_background", {{E, c0, 4, "unknown background 'ofice'"}}},
     {"entering_object", {{E, c0, 5, "unknown entering object 'Cat'"}}},
@@ -185,6 +189,53 @@ TEST(Storylint, ReportsEachPlantedFault) {
                                << describe(findings);
         }
     }
+}
+
+// Metrics whose fonts draw Latin-1 only, each character half the font size wide.
+class Latin1Metrics final : public TextMetrics {
+public:
+    [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font) const override {
+        return approximate_.width(utf8, fontSize, font);
+    }
+    [[nodiscard]] float lineHeight(int fontSize, std::string_view font) const override {
+        return approximate_.lineHeight(fontSize, font);
+    }
+    [[nodiscard]] std::vector<std::uint32_t> missingCharacters(std::string_view utf8, std::string_view) const override {
+        std::vector<std::uint32_t> missing;
+        for (std::size_t i = 0; i < utf8.size();) {
+            const auto lead = static_cast<unsigned char>(utf8[i]);
+            const std::size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            std::uint32_t c = n == 1 ? lead : lead & (0x3F >> (n - 1));
+            for (std::size_t k = 1; k < n && i + k < utf8.size(); ++k)
+                c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+            if (c > 0xFF && std::find(missing.begin(), missing.end(), c) == missing.end()) missing.push_back(c);
+            i += n;
+        }
+        return missing;
+    }
+
+private:
+    ApproximateTextMetrics approximate_;
+};
+
+TEST(Storylint, NamesTheCharactersNoFontDraws) {
+    const std::vector<fs::path> dirs{packs / "base", packs / "undrawable"};
+    {
+        resetProcessState();
+        AuthoringPack pack(dirs, std::make_unique<Latin1Metrics>());
+        Findings findings;
+        lintPack(pack, findings);
+        resetProcessState();
+        ASSERT_EQ(findings.all().size(), 1u) << describe(findings);
+        const Finding& f = findings.all().front();
+        EXPECT_EQ(f.check, Check::Layout);
+        EXPECT_EQ(f.file, en0);
+        EXPECT_EQ(f.line, 4);
+        // The snowman is named, the Latin-1 letter beside it is not.
+        EXPECT_EQ(f.message, "no font draws '\u2603' (U+2603) of the speech line 'c0_hello'");
+    }
+    // Metrics that draw everything find nothing to say about the same text.
+    EXPECT_TRUE(lint({"base", "undrawable"}).empty());
 }
 
 }  // namespace
