@@ -37,6 +37,11 @@ DESCRIPTION
                 screens in Languages/Other/
     money       every priced answer has a free answer beside it; the chapter's end can
                 be reached without spending
+    layout      every dialogue line in every language that has it, typed into its box's
+                label (narrator box, speech bubble, thought bubble, chat bubble, call
+                line box) at the size the game gives it and measured with the real fonts:
+                rows that overflow the box, words wider than the box, and characters no
+                font can draw (left out by a build without the real fonts)
 
     Every problem is printed as `file:line: message`; warnings as
     `file:line: warning: message`.
