@@ -69,6 +69,7 @@ const std::vector<LintCase> cases = {
     // references
     {"unknown_background", {{E, c0, 4, "unknown background 'ofice'"}}},
     {"entering_object", {{E, c0, 5, "unknown entering object 'Cat'"}}},
+    {"effect", {{W, "catalogs/particles.json", 5, "the effect is for background 'ofice', which the background catalogue does not have"}}},
     {"missing_sound",
      {{E, "catalogs/sounds.json", 2, "the game plays the sound \"click\", but the catalogue has no entry"},
       {W, "catalogs/sounds.json", 5, "no one plays the sound \"ofice\""}}},
