@@ -3,7 +3,8 @@
 # shop on its tab, its free buttons ask the host for rewarded videos (a second tap finds no video
 # left) and the watched videos pay; in chapter 0 on the same save a priced answer is paid and the
 # Keys counter opens the shop on the Keys tab. Short of Diamonds, the priced answer opens the
-# shop on the Diamonds tab, and closing it returns to the same open choice.
+# shop on the Diamonds tab, and closing it returns to the same open choice; so does an outfit of
+# the dress room, which is still open on the same outfit after the shop closes.
 set -euo pipefail
 game=$1
 source_dir=$2
@@ -72,6 +73,39 @@ choose 0
 wait 0.5
 SCRIPT
 
+# Chapter 0's opening with a visit to the dress room, laid over the demo pack.
+mkdir -p "$work/pack/chapters"
+cat > "$work/pack/chapters/chapter0.json" <<'CHAPTER'
+{ "parts": [ { "nodes": [
+    { "ChangeBg": true, "BgName": "cofeeny" },
+    { "EnableText": true, "Texts": [ { "TextToSet": "c0_001_narr" } ] },
+    { "Characterrs": [ { "Name": "Destiny", "IsOn": true, "PosStart": -1.5, "PosEnd": -1.5, "Flip": true } ],
+      "IsCloth": true, "GoToWardrobe": true },
+    { "EnableText": true, "Texts": [ { "TextToSet": "c0_002_destiny" } ] }
+] } ] }
+CHAPTER
+
+cat > "$work/room.script" <<'SCRIPT'
+prefs mainCharacterSkinSelected 1
+prefs DiamondsCount 5
+wait 1
+play
+tap @MainManager.Clothroom#1/#0/Next
+tap @MainManager.Clothroom#1/#0/Next
+tap @MainManager.Clothroom#1/#0/Next
+tap @MainManager.Clothroom#1/#0/Next
+# Outfit 4 costs 10 Diamonds.
+tap @MainManager.Buttons#2
+wait 0.5
+print @ShopManager.DiamondsPanel
+print @ShopManager.TicketsPanel
+tap Shop/Panel/Close
+wait 0.5
+print @MainManager.Clothroom#1/#0/Next
+print @MainManager.NameOfCloth
+print @MainManager.Price
+SCRIPT
+
 run() {
     "$game" --headless --host script --content "$source_dir/content" --clock 2026-12-23T10:00:00Z "$@"
 }
@@ -107,4 +141,11 @@ run --save "$work/short.db" --chapter 0 --script "$work/short.script" --transcri
     fail "short prints: '$(prints_of "$work/short.jsonl")'" "$work/short.jsonl"
 [[ -z "$(wallet_of "$work/short.jsonl")" ]] || fail "a refused answer changed the wallet" "$work/short.jsonl"
 grep -q '"ev":"pick","index":0,"price":0' "$work/short.jsonl" || fail "the choice was not open after the shop" "$work/short.jsonl"
-echo "wallet: videos 26/2 26/3 at home, 16/3 after a paid answer; short of Diamonds the shop and back"
+# Short of Diamonds in the dress room: the shop on the Diamonds tab, and back to the same outfit.
+run --save "$work/room.db" --chapter 0 --content "$work/pack" --script "$work/room.script" --transcript "$work/room.jsonl"
+[[ "$(prints_of "$work/room.jsonl")" == "+1:true +1:false :true Cosy knit:true 10:true " ]] ||
+    fail "dress-room prints: '$(prints_of "$work/room.jsonl")'" "$work/room.jsonl"
+[[ $(grep -c '"ev":"dialog","name":"Shop"' "$work/room.jsonl") == 2 ]] || fail "the shop did not open and close once" "$work/room.jsonl"
+! grep -q '"ev":"dialog","name":"Clothroom","open":false' "$work/room.jsonl" || fail "the dress room closed" "$work/room.jsonl"
+[[ -z "$(wallet_of "$work/room.jsonl")" ]] || fail "an unaffordable outfit changed the wallet" "$work/room.jsonl"
+echo "wallet: videos 26/2 26/3 at home, 16/3 after a paid answer; short of Diamonds the shop and back to the choice and the dress room"
