@@ -6,20 +6,22 @@
 # Escape. Every round passes when
 #   - the game never crashed and quit with status 0,
 #   - its log has no sanitizer report (run an AddressSanitizer build for that),
-#   - the resident size at the end is within a bound of the size at the start (after warm-up),
+#   - memory is stable: the resident size grows by no more than a bound over the second half of
+#     the round (the first half fills the picture and glyph caches; under AddressSanitizer,
+#     whose quarantine holds freed memory, the sizes are reported but not judged),
 #   - the store is sound: integrity check, nothing moved aside, balances not negative, and the
 #     wallet the game showed last is the wallet it saved (the store carries over to the next).
 #
 #   tests/soak/window_soak.sh [GAME [SECONDS [SEED]]]
 #       default build/asan/app/storygame, 600 s, seed 1
 # SOAK_ROUNDS (default 5, one per demo chapter) sets the rounds; SOAK_RSS_GROWTH_MIB (default
-# 64) bounds the growth within a round; SOAK_KEEP=DIR keeps the run's files.
+# 24) bounds the growth over a round's second half; SOAK_KEEP=DIR keeps the run's files.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 game=${1:-build/asan/app/storygame}
 seconds=${2:-600}
 seed=${3:-1}
-growth_limit=${SOAK_RSS_GROWTH_MIB:-64}
+growth_limit=${SOAK_RSS_GROWTH_MIB:-24}
 for tool in Xvfb xdotool sqlite3; do
     command -v "$tool" > /dev/null || { echo "soak: $tool is missing (scripts/setup installs it)"; exit 1; }
 done
@@ -38,6 +40,8 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "soak: $*"
+    # Called from a round, the round's own figures are in reach (bash scopes dynamically).
+    [[ -n "${samples[*]:-}" ]] && echo "resident size, 15 s into the round then every 30 s: ${samples[*]} MiB"
     echo "--- game log (last lines)"; tail -30 "$work/game.log" 2> /dev/null
     exit 1
 }
@@ -54,7 +58,9 @@ for _ in $(seq 200); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 [[ -s "$work/display" ]] || fail "Xvfb did not start"
 export DISPLAY=":$(head -1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
+sanitized=""
 if ldd "$game" | grep -q libasan; then
+    sanitized=yes
     # The GL driver's own allocations are no concern of ours: SDL's software renderer.
     export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
@@ -108,10 +114,11 @@ play_round() {  # round number, chapter, seconds
     sleep 3
     # The resident size at the start is taken once the first pictures and fonts are in (after
     # 15 s of play), the end one just before Escape; a sample every 30 s shows the way between.
-    local start_rss="" start_ms end_ms warm next_sample samples=()
+    local start_rss="" mid_rss="" start_ms end_ms warm half next_sample samples=()
     start_ms=$(now_ms)
     end_ms=$(( start_ms + length * 1000 ))
     warm=$(( start_ms + 15000 ))
+    half=$(( start_ms + length * 500 ))
     next_sample=$(( start_ms + 30000 ))
     # Half the taps in the middle of the stage (the story's tap area, the answers and most
     # buttons), the rest anywhere, and one action in ten a drag.
@@ -131,6 +138,7 @@ play_round() {  # round number, chapter, seconds
             taps=$((taps + 1))
         fi
         sleep "0.$(( 5 + RANDOM % 20 ))"
+        if [[ -z "$mid_rss" ]] && (( $(now_ms) >= half )); then mid_rss=$(rss_mib "$game_pid"); fi
         if [[ -z "$start_rss" ]] && (( $(now_ms) >= warm )); then
             start_rss=$(rss_mib "$game_pid")
             samples+=("$start_rss")
@@ -143,6 +151,7 @@ play_round() {  # round number, chapter, seconds
     local end_rss peak
     end_rss=$(rss_mib "$game_pid")
     [[ -n "$start_rss" ]] || start_rss=$end_rss
+    [[ -n "$mid_rss" ]] || mid_rss=$start_rss
     peak=$(hwm_mib "$game_pid")
 
     xdotool key --window "$window" Escape 2> /dev/null
@@ -170,12 +179,13 @@ play_round() {  # round number, chapter, seconds
         shown=$(sed -E 's/.*"diamonds":(-?[0-9]+),"keys":(-?[0-9]+).*/\1 \2/' <<< "$last_wallet")
         [[ "$shown" == "${diamonds:-25} ${keys:-2}" ]] || fail "round $round: the game showed $shown last but saved $diamonds $keys"
     fi
-    growth=$(awk -v a="$start_rss" -v b="$end_rss" 'BEGIN { printf "%.1f", b - a }')
-    awk -v g="$growth" -v l="$growth_limit" 'BEGIN { exit !(g <= l) }' \
-        || fail "round $round: resident size grew by $growth MiB (from $start_rss to $end_rss MiB; limit $growth_limit)"
+    growth=$(awk -v a="$mid_rss" -v b="$end_rss" 'BEGIN { printf "%.1f", b - a }')
+    if [[ -z "$sanitized" ]] && ! awk -v g="$growth" -v l="$growth_limit" 'BEGIN { exit !(g <= l) }'; then
+        fail "round $round: resident size grew by $growth MiB over the round's second half ($mid_rss to $end_rss MiB; limit $growth_limit)"
+    fi
     local played
     played=$(grep -o '"ev":"node","chapter":[0-9]*' "$work/t-$round.jsonl" | sed 's/.*://' | sort -un | tr '\n' ' ')
-    report+=("round $round (chapter $chapter, ${length} s): $(grep -c '"ev":"node"' "$work/t-$round.jsonl") nodes in chapters [ ${played}], $(grep -c '"ev":"chapter-end"' "$work/t-$round.jsonl") chapter ends, $(grep -c '"ev":"scene"' "$work/t-$round.jsonl") scenes; resident ${start_rss} -> ${end_rss} MiB (every 30 s: ${samples[*]}), peak ${peak} MiB; saved ${diamonds} diamonds, ${keys} keys")
+    report+=("round $round (chapter $chapter, ${length} s): $(grep -c '"ev":"node"' "$work/t-$round.jsonl") nodes in chapters [ ${played}], $(grep -c '"ev":"chapter-end"' "$work/t-$round.jsonl") chapter ends, $(grep -c '"ev":"scene"' "$work/t-$round.jsonl") scenes; resident ${start_rss} MiB 15 s in, ${mid_rss} MiB half way, ${end_rss} MiB at the end (second half +${growth} MiB${sanitized:+, not judged under AddressSanitizer}; every 30 s: ${samples[*]}), peak ${peak} MiB; saved ${diamonds} diamonds, ${keys} keys")
 }
 value() { sqlite3 "$save" "SELECT value FROM prefs WHERE key = '$1'"; }
 
