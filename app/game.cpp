@@ -44,6 +44,7 @@ Game::Game(EngineSetup setup) {
     registerGameTypes(engine_->types());
     PrefsManager::use(engine_->prefs(), engine_->clock());
     GameSettings::current = GameSettings::load(engine_->assets());
+    engine_->textMetrics().useFonts(GameSettings::current.fonts);
     GlobalData::unlockAllChaptersForTest = GameSettings::current.unlockAllChaptersForTest;
     registerPackScenes(*engine_);
 }

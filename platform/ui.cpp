@@ -114,7 +114,7 @@ void Text::visitFields(FieldVisitor& v) {
 
 void Text::forceLayout() {
     static const ApproximateTextMetrics fallback;
-    Engine* e = engine();
+    const Engine* e = engine();
     layoutWith(e ? e->textMetrics() : fallback);
 }
 

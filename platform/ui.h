@@ -103,7 +103,7 @@ class Text final : public Graphic {
     SG_COMPONENT(Text)
 public:
     std::string text;
-    std::string font;  // a font name from the pack's settings; empty for the default font
+    std::string font;  // a font family tried first; empty: only the pack's families (game.json)
     int fontSize = 32;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
