@@ -38,6 +38,7 @@ bool OffscreenRenderer::drawNow(Engine& engine, bool settle) {
     if (!settle && impl_->drawer->unchanged()) return true;
     impl_->drawer->draw();
     SDL_RenderFlush(impl_->renderer);
+    ++framesDrawn_;
     return true;
 }
 

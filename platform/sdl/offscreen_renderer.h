@@ -34,6 +34,8 @@ public:
     // Draws the current frame now and returns its pixels (empty when drawing is impossible).
     PixelImage capture(Engine& engine);
 
+    // Frames actually drawn (a frame equal to the one before is not drawn again).
+    [[nodiscard]] long long framesDrawn() const { return framesDrawn_; }
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
 
@@ -42,6 +44,7 @@ private:
     bool drawNow(Engine& engine, bool settle);
     int width_, height_;
     Frames frames_;
+    long long framesDrawn_ = 0;
     std::unique_ptr<Impl> impl_;
 };
 

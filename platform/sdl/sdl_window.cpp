@@ -149,6 +149,8 @@ Renderer& SdlWindow::renderer() { return *impl_->renderer; }
 
 long long SdlWindow::framesPresented() const { return impl_->renderer->presented(); }
 
+Vec2 SdlWindow::toCanvas(float windowX, float windowY) const { return impl_->toCanvas(windowX, windowY); }
+
 void SdlWindow::outputSize(int& width, int& height) const { SDL_GetRendererOutputSize(impl_->sdlRenderer, &width, &height); }
 
 bool SdlWindow::saveShot(Engine& engine, const std::filesystem::path& file, std::string& error) {

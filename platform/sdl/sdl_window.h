@@ -36,6 +36,9 @@ public:
     void waitForEvents(double seconds);
 
     [[nodiscard]] long long framesPresented() const;
+    // Where a point of the window (in window coordinates, as mouse events give them) lies on
+    // the canvas.
+    [[nodiscard]] Vec2 toCanvas(float windowX, float windowY) const;
     // Pixel size of the drawing surface (larger than the window on high-DPI screens).
     void outputSize(int& width, int& height) const;
     // Saves a screenshot of what the window shows now; false with a message when it cannot.
