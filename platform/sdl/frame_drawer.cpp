@@ -38,6 +38,24 @@ bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.
 
 float length(SDL_FPoint v) { return std::hypot(v.x, v.y); }
 
+// Whether an SVG's start tag is complete and gives a size. SDL_image refuses (and leaks a
+// little on) SVGs without one, so they are turned away before it sees them.
+bool svgHasSize(const std::string& text) {
+    const auto open = text.find("<svg");
+    if (open == std::string::npos) return false;
+    const auto close = text.find('>', open);
+    if (close == std::string::npos) return false;
+    const std::string_view tag = std::string_view(text).substr(open, close - open);
+    auto has = [&](std::string_view attribute) {
+        for (auto at = tag.find(attribute); at != std::string_view::npos; at = tag.find(attribute, at + 1)) {
+            const char before = tag[at - 1];
+            if (before == ' ' || before == '\t' || before == '\n' || before == '\r') return true;
+        }
+        return false;
+    };
+    return (has("width=") && has("height=")) || has("viewBox=");
+}
+
 bool isPng(const std::string& bytes) { return bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0; }
 
 // Converts to ARGB8888 and tells whether every pixel is opaque.
@@ -544,6 +562,10 @@ void FrameDrawer::emitTriangles(const TextureRegion* region, const std::vector<S
 // ---- pictures -------------------------------------------------------------------------------
 
 bool FrameDrawer::rasterise(PictureSource& source, const std::string& path, int width, int height, Picture& out) {
+    if (source.svg && !svgHasSize(source.bytes)) {
+        Log::warning("picture '" + path + "' is not an SVG with a size");
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
     SDL_Surface* surface = source.svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadTyped_RW(rw, 0, "PNG");
     SDL_RWclose(rw);

@@ -353,10 +353,11 @@ TEST_F(RenderTest, AFrameEqualToTheLastOneIsNotDrawnAgain) {
 
 TEST_F(RenderTest, MissingOrBrokenPicturesAreReportedAndSkipped) {
     pack.write("images/broken.svg", "<svg this is not");
+    pack.write("images/unfinished.svg", "<svg width='10' height='10'");
     pack.write("images/broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(16, '\0') + "garbage");
     std::vector<std::string> messages;
     auto previous = Log::setSink([&](LogLevel, std::string_view m) { messages.emplace_back(m); });
-    for (const char* path : {"images/broken.svg", "images/broken.png"}) {
+    for (const char* path : {"images/broken.svg", "images/unfinished.svg", "images/broken.png", "images/missing.svg"}) {
         auto sprite = std::make_shared<Sprite>();
         sprite->path = path;
         sprite->width = sprite->height = 10;
@@ -366,7 +367,7 @@ TEST_F(RenderTest, MissingOrBrokenPicturesAreReportedAndSkipped) {
     const PixelImage shot = capture();
     Log::setSink(previous);
     EXPECT_TRUE(near(at(shot, 360, 640), blueBackground));
-    EXPECT_GE(messages.size(), 1u);
+    EXPECT_EQ(messages.size(), 4u);
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ class WindowTest : public SdlFixture {
 protected:
     WindowTest() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // SDL's own software renderer: no GL driver in the test process (its libraries keep
+        // allocations the leak checker would report).
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         pack.write("images/scene.svg", svg(90, 160, "<rect width='90' height='160' fill='#3050a0'/>"
                                                     "<circle cx='45' cy='60' r='30' fill='#f0c040'/>"
                                                     "<rect x='10' y='120' width='70' height='20' fill='#a03030'/>"));
@@ -23,7 +27,11 @@ protected:
         image(ui, {0, 0, 720, 1280}, {1, 1, 1, 1}, "images/scene.svg");
         label(ui, {40, 900, 640, 300}, "Storygame: Привет", 56, TextAnchor::MiddleCenter);
     }
-    ~WindowTest() override { unsetenv("SDL_VIDEODRIVER"); }
+    ~WindowTest() override {
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("SDL_RENDER_DRIVER");
+        unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    }
 
     std::unique_ptr<SdlWindow> open(int width, int height) {
         WindowOptions options;
