@@ -1,9 +1,11 @@
 #include "home/process_state.h"
 
 #include "home/global_data.h"
+#include "home/value_manager.h"
 #include "platform/log.h"
 #include "services/game_settings.h"
 #include "services/prefs_manager.h"
+#include "services/sound_manager.h"
 #include "story/chapter_manager.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
@@ -18,6 +20,8 @@ void resetProcessState() {
     ChapterManager::resetStatics();
     MainManager::resetStatics();
     GlobalData::resetStatics();
+    SoundManager::resetStatics();
+    ValueManager::resetStatics();
 }
 
 }  // namespace sg

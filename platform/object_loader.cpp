@@ -1,6 +1,7 @@
 #include "platform/object_loader.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -65,15 +66,21 @@ public:
                     const RefResolver* refs, bool resolveRefs)
         : value_(value), assets_(assets), report_(report), file_(file), where_(std::move(where)), refs_(refs),
           resolveRefs_(resolveRefs) {}
+    // A reader for a value inside another one; its JSON path is only spelled out for messages.
+    JsonFieldReader(const json& value, const JsonFieldReader& parent, std::string_view name, long index)
+        : value_(value), assets_(parent.assets_), report_(parent.report_), file_(parent.file_), refs_(parent.refs_),
+          resolveRefs_(parent.resolveRefs_), parent_(&parent), nameInParent_(name), indexInParent_(index) {}
 
     // Names the fields that were not visited (unknown to the type).
     void reportUnknown(const std::vector<std::string_view>& alsoKnown = {}) {
         if (resolveRefs_ || !value_.is_object()) return;
-        for (auto it = value_.begin(); it != value_.end(); ++it) {
+        if (seenCount_ == value_.size()) return;
+        std::size_t position = 0;
+        for (auto it = value_.begin(); it != value_.end(); ++it, ++position) {
             const std::string& key = it.key();
-            if (std::find(seen_.begin(), seen_.end(), key) != seen_.end()) continue;
+            if (wasSeen(position, key)) continue;
             if (std::find(alsoKnown.begin(), alsoKnown.end(), key) != alsoKnown.end()) continue;
-            report_.add(file_, where_ + "/" + escapePointer(key), "unknown field \"" + key + "\"");
+            report_.add(file_, where() + "/" + escapePointer(key), "unknown field \"" + key + "\"");
         }
     }
 
@@ -207,7 +214,7 @@ public:
                 if (!resolveRefs_) wrong(name, *j, "an object");
                 return;
             }
-            JsonFieldReader nested(*j, assets_, report_, file_, pointer(name), refs_, resolveRefs_);
+            JsonFieldReader nested(*j, *this, name, -1);
             slot.visitFields(nested);
             nested.reportUnknown();
         }
@@ -220,10 +227,10 @@ public:
             return;
         }
         if (!resolveRefs_) slot.resize(j->size());
-        const std::string base = pointer(name);
+        // The list's own path step, then the element's index.
+        JsonFieldReader list(*j, *this, name, -1);
         for (std::size_t i = 0; i < j->size() && i < slot.size(); ++i) {
-            JsonFieldReader element((*j)[i], assets_, report_, file_, base + "/" + std::to_string(i), refs_,
-                                    resolveRefs_);
+            JsonFieldReader element((*j)[i], list, {}, static_cast<long>(i));
             element.elementMode_ = true;
             slot.visitElement(i, element);  // a record element checks its own fields
         }
@@ -234,14 +241,52 @@ private:
     const json* member(std::string_view name, bool markSeen) {
         if (elementMode_ && name.empty()) return &value_;
         if (!value_.is_object()) return nullptr;
-        auto it = value_.find(name);
-        if (it == value_.end()) return nullptr;
-        if (markSeen || resolveRefs_) seen_.push_back(it.key());
-        return &*it;
+        // Authored objects hold a handful of the many fields a type has: a scan of a flat list
+        // that compares lengths first beats the map's ordered search here.
+        if (!indexed_) index();
+        const std::size_t count = std::min(entryCount_, inlineEntries);
+        for (std::size_t position = 0; position < entryCount_; ++position) {
+            const Entry& e = position < count ? entries_[position] : moreEntries_[position - count];
+            if (e.key->size() != name.size() || e.key->compare(0, name.size(), name) != 0) continue;
+            if (markSeen || resolveRefs_) markSeen_(position, *e.key);
+            return e.value;
+        }
+        return nullptr;
     }
-    std::string pointer(std::string_view name) const {
-        if (name.empty()) return where_;
-        return where_ + "/" + escapePointer(name);
+    void index() {
+        indexed_ = true;
+        for (auto it = value_.begin(); it != value_.end(); ++it) {
+            Entry e{&it.key(), &*it};
+            if (entryCount_ < inlineEntries) entries_[entryCount_] = e;
+            else moreEntries_.push_back(e);
+            ++entryCount_;
+        }
+    }
+    void markSeen_(std::size_t position, const std::string& key) {
+        if (position < 64) {
+            const std::uint64_t bit = std::uint64_t{1} << position;
+            if (!(seenBits_ & bit)) ++seenCount_;
+            seenBits_ |= bit;
+        } else if (std::find(seenMore_.begin(), seenMore_.end(), key) == seenMore_.end()) {
+            seenMore_.push_back(key);
+            ++seenCount_;
+        }
+    }
+    [[nodiscard]] bool wasSeen(std::size_t position, const std::string& key) const {
+        if (position < 64) return (seenBits_ >> position) & 1;
+        return std::find(seenMore_.begin(), seenMore_.end(), key) != seenMore_.end();
+    }
+    // The JSON pointer of this reader's value.
+    [[nodiscard]] std::string where() const {
+        if (!parent_) return where_;
+        std::string base = parent_->where();
+        if (indexInParent_ >= 0) return base + "/" + std::to_string(indexInParent_);
+        if (nameInParent_.empty()) return base;
+        return base + "/" + escapePointer(nameInParent_);
+    }
+    [[nodiscard]] std::string pointer(std::string_view name) const {
+        if (name.empty()) return where();
+        return where() + "/" + escapePointer(name);
     }
     void wrong(std::string_view name, const json& got, const std::string& expected) {
         report_.add(file_, pointer(name), "expected " + expected + ", found " + jsonKind(got));
@@ -264,7 +309,21 @@ private:
     const RefResolver* refs_;
     bool resolveRefs_;
     bool elementMode_ = false;
-    std::vector<std::string_view> seen_;
+    const JsonFieldReader* parent_ = nullptr;
+    std::string_view nameInParent_;
+    long indexInParent_ = -1;
+    struct Entry {
+        const std::string* key = nullptr;
+        const json* value = nullptr;
+    };
+    static constexpr std::size_t inlineEntries = 16;
+    bool indexed_ = false;
+    std::size_t entryCount_ = 0;
+    std::array<Entry, inlineEntries> entries_{};
+    std::vector<Entry> moreEntries_;
+    std::uint64_t seenBits_ = 0;
+    std::size_t seenCount_ = 0;
+    std::vector<std::string_view> seenMore_;
 };
 
 // ---- object trees ---------------------------------------------------------------------------

@@ -49,7 +49,13 @@ GameObject& Scene::adoptRoot(std::unique_ptr<GameObject> root) {
 
 void Scene::goLive() {
     live_ = true;
-    for (std::size_t i = 0; i < roots_.size(); ++i) roots_[i]->refreshActiveState();
+    // Awake hooks may move their root to the survivors or destroy it, which shifts the list:
+    // walk the roots as they were.
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(roots_.size());
+    for (auto& r : roots_) roots.emplace_back(r.get());
+    for (auto& r : roots)
+        if (GameObject* root = r.get()) root->refreshActiveState();
 }
 
 // ---- SceneManager -------------------------------------------------------------------------

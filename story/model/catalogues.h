@@ -1,6 +1,7 @@
 #pragma once
 // Content catalogues: ordered lists of templates, pictures, clips and texts that the game looks
 // up by position or by name. Each is a pack file {"type": "<catalogue type>", ...fields}.
+// The sound catalogue lives with the sound service (services/sound_catalogue.h).
 
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/assets.h"
 #include "platform/audio.h"
 #include "platform/fields.h"
+#include "services/sound_catalogue.h"
 
 namespace sg {
 
@@ -67,21 +69,6 @@ struct ParticlesScriptable {
     SG_CATALOGUE(ParticlesScriptable)
     std::vector<ParticleItem> Items;
     void visitFields(FieldVisitor& v) { field(v, "Items", Items); }
-};
-
-struct SoundItem {
-    Asset<AudioClip> sound;
-    std::string name;
-    void visitFields(FieldVisitor& v) {
-        field(v, "sound", sound);
-        field(v, "name", name);
-    }
-};
-
-struct SoundScriptable {
-    SG_CATALOGUE(SoundScriptable)
-    std::vector<SoundItem> Sounds;
-    void visitFields(FieldVisitor& v) { field(v, "Sounds", Sounds); }
 };
 
 struct Cloth {

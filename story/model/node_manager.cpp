@@ -14,6 +14,8 @@ const std::vector<std::string>& Texts::sides() {
 NodeManager::NodeManager() {
     static const auto shared = std::make_shared<const std::vector<BackgroundPick>>(backgroundPickList());
     Bgs = shared;
+    static const auto positions = std::make_shared<const std::vector<std::string>>(std::vector<std::string>{"up", "down"});
+    zoomPositions = positions;
 }
 
 void NodeManager::resetStatics() {

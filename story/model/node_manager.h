@@ -32,7 +32,8 @@ public:
     float DelayZoom = 0;
     float SpeedZoom = 0;
     bool zoomForPhoneCall = false;
-    std::vector<std::string> zoomPositions{"up", "down"};
+    // The authoring pick list for zoomPosition ("up", "down"); shared, no effect at run time.
+    std::shared_ptr<const std::vector<std::string>> zoomPositions;
     std::string zoomPosition = "up";
     bool EnableText = false;
     std::vector<::sg::Texts> Texts;

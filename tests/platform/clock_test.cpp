@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped_time_zone.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -9,32 +11,13 @@
 
 namespace sg {
 namespace {
+using test::ScopedTimeZone;
 
 using std::chrono::microseconds;
 using std::chrono::seconds;
 
 SystemTime unixSeconds(std::int64_t s, std::int64_t us = 0) { return SystemTime(seconds(s) + microseconds(us)); }
 
-// Sets TZ for the life of the object and puts the previous value back.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedTimeZone() {
-        if (previous_) {
-            ::setenv("TZ", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
 
 struct GoodText {
     const char* text;

@@ -95,6 +95,37 @@ TEST_F(SceneTest, AdditiveLoadJoinsAndUnloadRemovesOnlyThatScene) {
     frames(1);
 }
 
+// Scene singletons move their object to the survivors, or remove it, from awake: the roots
+// after them must still come to life.
+TEST_F(SceneTest, RootsLeavingTheSceneDuringItsLoadDoNotHideTheRootsAfterThem) {
+    auto journal = std::make_shared<Journal>();
+    engine->scenes().registerScene("Singletons", [journal](Scene& scene, std::string&) {
+        for (const char* name : {"Keeper", "Quitter", "Plain", "Last"}) {
+            auto& probe = scene.createRoot(name).addComponent<Probe>();
+            probe.journal = journal;
+            probe.tag = name;
+        }
+        scene.findRoot("Keeper")->getComponent<Probe>()->atAwake = [](Probe& p) {
+            p.engine()->scenes().dontDestroyOnLoad(p.gameObject());
+        };
+        scene.findRoot("Quitter")->getComponent<Probe>()->atAwake = [](Probe& p) { p.engine()->destroy(p.gameObject()); };
+        return true;
+    });
+    engine->scenes().loadScene("Singletons");
+    frames(1);
+    Scene* loaded = engine->scenes().sceneNamed("Singletons");
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->findRoot("Plain"), nullptr);
+    ASSERT_NE(loaded->findRoot("Last"), nullptr);
+    EXPECT_TRUE(loaded->findRoot("Plain")->activeInHierarchy());
+    EXPECT_TRUE(loaded->findRoot("Last")->activeInHierarchy());
+    EXPECT_EQ(loaded->findRoot("Quitter"), nullptr);
+    EXPECT_TRUE(engine->scenes().persistentScene().findRoot("Keeper")->activeInHierarchy());
+    const std::string lines = journal->joined();
+    for (const char* hook : {"Keeper.awake", "Quitter.awake", "Plain.awake", "Last.awake", "Plain.enable", "Last.enable"})
+        EXPECT_NE(lines.find(hook), std::string::npos) << hook << " missing from: " << lines;
+}
+
 TEST_F(SceneTest, SceneFileBuildsObjectsComponentsAndReferencesByPath) {
     pack.write("templates/tile.json", R"({"name": "Tile", "components": [{"type": "Probe", "tag": "tile", "target": "Label"}],
         "children": [{"name": "Label", "rect": {"sizeDelta": [10, 10]}, "components": [{"type": "Text", "text": "hi"}]}]})");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped_time_zone.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <functional>
@@ -16,6 +18,7 @@
 
 namespace sg {
 namespace {
+using test::ScopedTimeZone;
 
 using std::chrono::microseconds;
 using std::chrono::seconds;
@@ -26,25 +29,6 @@ SystemTime at(std::string_view iso) {
     return time;
 }
 
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone) {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedTimeZone() {
-        if (previous_) {
-            ::setenv("TZ", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> previous_;
-};
 
 // A memory store that records what is done to it, in order: "get KEY", "set KEY", "flush".
 class RecordingStore final : public PreferenceStore {

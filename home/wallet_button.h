@@ -1,0 +1,34 @@
+#pragma once
+// A button of the scenes that talks to the wallet: the header counters open the shop on their
+// tab, the shop's close button closes it, and the stand-in shop's buttons grant or spend an
+// amount. The action and amount are authored; the tap is bound when the button first wakes.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+
+namespace sg {
+
+enum class WalletAction { AddDiamonds, AddKeys, OpenShopOnDiamonds, OpenShopOnKeys, CloseShop };
+
+class WalletButton final : public Component {
+    SG_COMPONENT(WalletButton)
+public:
+    WalletAction action = WalletAction::CloseShop;
+    int amount = 0;  // for AddDiamonds / AddKeys; negative to spend
+
+    static const std::vector<std::string_view>& actionNames();
+
+    void visitFields(FieldVisitor& v) override {
+        enumField(v, "action", action, actionNames());
+        field(v, "amount", amount);
+    }
+
+    void perform();
+
+protected:
+    void awake() override;
+};
+
+}  // namespace sg
