@@ -134,9 +134,13 @@ bool FrameDrawer::Command::operator==(const Command& o) const {
            vertexCount == o.vertexCount;
 }
 
-FrameDrawer::FrameDrawer(SDL_Renderer* renderer) : renderer_(renderer) {}
+FrameDrawer::FrameDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 FrameDrawer::~FrameDrawer() {
+    for (auto& solid : solids_) SDL_DestroyTexture(solid.texture);
     for (auto& [path, source] : pictures_)
         for (auto& raster : source.rasters) SDL_DestroyTexture(raster.texture);
     for (auto& page : pages_) SDL_DestroyTexture(page.texture);
@@ -189,11 +193,53 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     collectWorld(engine);
     for (Canvas* canvas : canvasesInDrawOrder(engine)) collectCanvas(canvas->gameObject());
 
+    dropHidden();
     Command unclip;
     unclip.kind = Command::Kind::Unclip;
     commands_.push_back(unclip);
     if (frame_ % 60 == 0) evictPictures();
     engine_ = nullptr;
+}
+
+void FrameDrawer::dropHidden() {
+    // commands_: the clear, the clip to the canvas, then what the canvas shows.
+    const SDL_FRect canvas{view_.x, view_.y, Canvas::referenceWidth * view_.scale, Canvas::referenceHeight * view_.scale};
+    auto coversCanvas = [&](const Command& c) {
+        return (c.kind == Command::Kind::Fill || c.kind == Command::Kind::Copy) && c.blend == SDL_BLENDMODE_NONE && c.angle == 0 &&
+               c.dst.x <= canvas.x + 0.01f && c.dst.y <= canvas.y + 0.01f && c.dst.x + c.dst.w >= canvas.x + canvas.w - 0.01f &&
+               c.dst.y + c.dst.h >= canvas.y + canvas.h - 0.01f;
+    };
+    // Whatever lies under an opaque picture that covers the whole canvas is never seen.
+    std::size_t last = 0;
+    for (std::size_t i = 2; i < commands_.size(); ++i)
+        if (coversCanvas(commands_[i])) last = i;
+    if (last > 2) commands_.erase(commands_.begin() + 2, commands_.begin() + static_cast<std::ptrdiff_t>(last));
+    // Without bars the canvas covers the whole output: nothing needs clearing first.
+    if (canvas.x <= 0.001f && canvas.y <= 0.001f && canvas.w >= static_cast<float>(view_.outputWidth) - 0.001f &&
+        canvas.h >= static_cast<float>(view_.outputHeight) - 0.001f)
+        commands_.erase(commands_.begin());
+}
+
+SDL_Texture* FrameDrawer::solidTexture(int width, int height, SDL_Color color) {
+    for (auto& solid : solids_) {
+        if (solid.width == width && solid.height == height && sameColor(solid.color, {color.r, color.g, color.b, 255})) {
+            solid.lastUsed = frame_;
+            return solid.texture;
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) return nullptr;
+    const Uint32 pixel = (static_cast<Uint32>(color.r) << 16) | (static_cast<Uint32>(color.g) << 8) | color.b;
+    std::vector<Uint32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), pixel);
+    SDL_UpdateTexture(texture, nullptr, pixels.data(), width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (solids_.size() >= 8) {
+        auto oldest = std::min_element(solids_.begin(), solids_.end(), [](const Solid& a, const Solid& b) { return a.lastUsed < b.lastUsed; });
+        SDL_DestroyTexture(oldest->texture);
+        solids_.erase(oldest);
+    }
+    solids_.push_back({texture, width, height, {color.r, color.g, color.b, 255}, frame_});
+    return texture;
 }
 
 void FrameDrawer::draw() {
@@ -214,6 +260,19 @@ void FrameDrawer::draw() {
                 SDL_RenderSetClipRect(renderer_, nullptr);
                 break;
             case Command::Kind::Fill:
+                if (software_ && c.blend == SDL_BLENDMODE_BLEND && c.dst.w * c.dst.h > 4096) {
+                    // SDL's software renderer blends a plain colour slowly; an opaque picture of
+                    // the colour drawn with partial opacity takes its fast path.
+                    const int x = static_cast<int>(std::lround(c.dst.x)), y = static_cast<int>(std::lround(c.dst.y));
+                    const SDL_Rect rect{x, y, static_cast<int>(std::lround(c.dst.x + c.dst.w)) - x,
+                                        static_cast<int>(std::lround(c.dst.y + c.dst.h)) - y};
+                    if (rect.w <= 0 || rect.h <= 0) break;
+                    if (SDL_Texture* solid = solidTexture(rect.w, rect.h, c.color)) {
+                        SDL_SetTextureAlphaMod(solid, c.color.a);
+                        SDL_RenderCopy(renderer_, solid, nullptr, &rect);
+                        break;
+                    }
+                }
                 SDL_SetRenderDrawBlendMode(renderer_, c.blend);
                 SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
                 SDL_RenderFillRectF(renderer_, &c.dst);
@@ -222,6 +281,11 @@ void FrameDrawer::draw() {
                 SDL_SetTextureBlendMode(c.texture, c.blend);
                 SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
                 SDL_SetTextureAlphaMod(c.texture, c.color.a);
+                // Drawn pixel for pixel, a picture needs no filtering (and is sampled faster).
+                SDL_SetTextureScaleMode(c.texture, c.angle == 0 && std::abs(c.dst.w - static_cast<float>(c.src.w)) < 0.5f &&
+                                                           std::abs(c.dst.h - static_cast<float>(c.src.h)) < 0.5f
+                                                       ? SDL_ScaleModeNearest
+                                                       : SDL_ScaleModeLinear);
                 SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
                 break;
             case Command::Kind::Geometry:

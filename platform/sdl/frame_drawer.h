@@ -95,6 +95,9 @@ private:
     // rectangle, triangles otherwise.
     void emitQuad(const TextureRegion* region, const Quad& quad, SDL_Color color);
     void emitTriangles(const TextureRegion* region, const std::vector<SDL_Vertex>& vertices);
+    // Leaves out what an opaque full-canvas picture hides, and the clear when there are no bars.
+    void dropHidden();
+    SDL_Texture* solidTexture(int width, int height, SDL_Color color);
 
     // ---- pictures ----
     struct Picture {
@@ -129,7 +132,16 @@ private:
     const Glyph& glyph(FontLibrary& fonts, int face, int pixelSize, std::uint32_t codepoint);
     bool placeInPage(SDL_Surface* ink, Glyph& glyph);
 
+    struct Solid {
+        SDL_Texture* texture;
+        int width, height;
+        SDL_Color color;
+        std::uint64_t lastUsed;
+    };
+
     SDL_Renderer* renderer_;
+    bool software_ = false;  // SDL's software renderer: plain colours blended through solids_
+    std::vector<Solid> solids_;
     CanvasView view_;
     std::uint64_t frame_ = 0;
     std::uint64_t nextTextureId_ = 1;
