@@ -60,6 +60,8 @@ int runWindow(const Options& options) {
         std::filesystem::create_directories(*options.shots, ec);
         windowOptions.shotFolder = *options.shots;
     }
+    // The fonts start getting ready while the window opens.
+    auto metrics = std::make_unique<SdlTextMetrics>();
     std::string error;
     std::unique_ptr<SdlWindow> window = SdlWindow::open(windowOptions, error);
     if (!window) {
@@ -74,7 +76,7 @@ int runWindow(const Options& options) {
     else clock = std::make_unique<SystemClock>();
     setup.prefs = openSqlitePreferenceStore(options.save.value_or(defaultSavePath()).string(), *clock);
     setup.clock = std::move(clock);
-    setup.textMetrics = std::make_unique<SdlTextMetrics>();
+    setup.textMetrics = std::move(metrics);
     setup.audio = std::make_unique<SdlAudioBackend>(setup.packs);
     setup.app = std::make_unique<SdlAppServices>();
     Engine* enginePtr = nullptr;

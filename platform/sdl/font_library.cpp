@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <sstream>
 
@@ -110,11 +111,15 @@ std::string FontLibrary::findFamily(const std::string& family) {
 }
 
 FontLibrary::FontLibrary() {
+    // Fontconfig reads its configuration and caches on first use: let that happen while the
+    // rest of the game starts (the window opening, above all).
+    warmup_ = std::async(std::launch::async, [] { FcInit(); });
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::error(std::string("fonts: SDL_ttf could not start (") + TTF_GetError() + "): text is measured roughly and not drawn");
 }
 
 FontLibrary::~FontLibrary() {
+    if (warmup_.valid()) warmup_.wait();
     for (auto& face : faces_) {
         for (auto& [size, font] : face->sizes) TTF_CloseFont(font);
         if (face->reference) TTF_CloseFont(face->reference);
@@ -132,6 +137,7 @@ void FontLibrary::useFamilies(const std::vector<std::string>& families) {
 
 void FontLibrary::resolve() {
     resolved_ = true;
+    if (warmup_.valid()) warmup_.wait();
     for (const auto& family : familyNames_) {
         const int face = openFace(family);
         if (face >= 0 && std::find(defaultChain_.begin(), defaultChain_.end(), face) == defaultChain_.end())
@@ -179,6 +185,7 @@ int FontLibrary::loadFace(const std::string& family, const std::string& file, in
 
 int FontLibrary::openFace(const std::string& family) {
     if (auto it = faceByFamily_.find(family); it != faceByFamily_.end()) return it->second;
+    if (warmup_.valid()) warmup_.wait();
     int result = -1;
     if (ttfReady_) {
         if (const auto match = matchInstalled(family)) {

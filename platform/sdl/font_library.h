@@ -9,6 +9,7 @@
 // glyph for it (the label's own font, then the pack's families in order).
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -81,6 +82,7 @@ private:
     bool provides(Face& face, std::uint32_t codepoint);
     int advance(Face& face, std::uint32_t codepoint);
 
+    std::future<void> warmup_;  // fontconfig starting on another thread
     bool ttfReady_ = false;
     std::vector<std::unique_ptr<Face>> faces_;
     std::map<std::string, int, std::less<>> faceByFamily_;  // -1 remembered for missing families

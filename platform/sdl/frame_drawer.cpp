@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <future>
 #include <numbers>
 
 #include "platform/engine.h"
@@ -22,7 +23,9 @@ namespace sg {
 
 namespace {
 
-constexpr int glyphPageSize = 1024;
+constexpr int glyphPageSize = 512;
+// Pictures up to this many pixels are rasterised at once even the first time they are seen.
+constexpr int smallRaster = 256 * 256;
 constexpr int maxRasterSize = 4096;
 // Frames a new drawn size of an SVG must hold before it is rasterised again at that size.
 constexpr std::uint64_t settleFrames = 6;
@@ -141,6 +144,8 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
 
 FrameDrawer::~FrameDrawer() {
     for (auto& solid : solids_) SDL_DestroyTexture(solid.texture);
+    for (auto& [path, source] : pictures_)
+        if (source.pending.valid()) SDL_FreeSurface(source.pending.get().surface);
     for (auto& [path, source] : pictures_)
         for (auto& raster : source.rasters) SDL_DestroyTexture(raster.texture);
     for (auto& page : pages_) SDL_DestroyTexture(page.texture);
@@ -625,24 +630,32 @@ void FrameDrawer::emitTriangles(const TextureRegion* region, const std::vector<S
 
 // ---- pictures -------------------------------------------------------------------------------
 
-bool FrameDrawer::rasterise(PictureSource& source, const std::string& path, int width, int height, Picture& out) {
-    if (source.svg && !svgHasSize(source.bytes)) {
-        Log::warning("picture '" + path + "' is not an SVG with a size");
-        return false;
+FrameDrawer::Decoded FrameDrawer::decode(const std::string& bytes, bool svg, int width, int height) {
+    Decoded result;
+    if (svg && !svgHasSize(bytes)) {
+        result.error = "is not an SVG with a size";
+        return result;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
-    SDL_Surface* surface = source.svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadTyped_RW(rw, 0, "PNG");
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_LoadTyped_RW(rw, 0, "PNG");
     SDL_RWclose(rw);
     if (!surface) {
-        Log::warning("picture '" + path + "' cannot be decoded: " + IMG_GetError());
+        result.error = std::string("cannot be decoded: ") + IMG_GetError();
+        return result;
+    }
+    result.surface = normalise(surface, result.opaque);
+    if (!result.surface) result.error = std::string("cannot be converted: ") + SDL_GetError();
+    return result;
+}
+
+bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out) {
+    if (!decoded.surface) {
+        Log::warning("picture '" + path + "' " + decoded.error);
         return false;
     }
-    bool opaque = false;
-    SDL_Surface* pixels = normalise(surface, opaque);
-    if (!pixels) return false;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
-    out = {texture, nextTextureId_++, pixels->w, pixels->h, opaque, frame_};
-    SDL_FreeSurface(pixels);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
+    out = {texture, nextTextureId_++, decoded.surface->w, decoded.surface->h, decoded.opaque, frame_};
+    SDL_FreeSurface(decoded.surface);
     if (!texture) {
         Log::warning("picture '" + path + "' cannot be made a texture: " + SDL_GetError());
         return false;
@@ -650,6 +663,18 @@ bool FrameDrawer::rasterise(PictureSource& source, const std::string& path, int 
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return true;
+}
+
+void FrameDrawer::startRaster(PictureSource& source, int width, int height) {
+    if (source.pending.valid() || source.backgroundFailed) return;
+    source.pending = std::async(std::launch::async, [bytes = source.bytes, width, height] { return decode(*bytes, true, width, height); });
+}
+
+void FrameDrawer::collectRaster(PictureSource& source, const std::string& path) {
+    if (!source.pending.valid() || source.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Picture pic;
+    if (upload(source.pending.get(), path, pic)) source.rasters.push_back(pic);
+    else source.backgroundFailed = true;
 }
 
 const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float drawnWidth, float drawnHeight) {
@@ -662,26 +687,22 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
             source.failed = true;
         } else {
             source.svg = !isPng(*bytes);
-            source.bytes = std::move(*bytes);
+            if (source.svg) source.bytes = std::make_shared<const std::string>(std::move(*bytes));
+            Picture pic;
+            // A PNG is decoded once, as it is; its bytes are not kept.
+            if (!source.svg) {
+                if (upload(decode(*bytes, false, 0, 0), sprite.path, pic)) source.rasters.push_back(pic);
+                else source.failed = true;
+            }
         }
     }
     if (source.failed) return nullptr;
-
     if (!source.svg) {
-        if (source.rasters.empty()) {
-            Picture pic;
-            if (!rasterise(source, sprite.path, 0, 0, pic)) {
-                source.failed = true;
-                return nullptr;
-            }
-            source.bytes.clear();  // decoded once; the texture is all that is needed
-            source.bytes.shrink_to_fit();
-            source.rasters.push_back(pic);
-        }
         source.rasters.front().lastUsed = frame_;
         return &source.rasters.front();
     }
 
+    collectRaster(source, sprite.path);
     if (!(sprite.width > 0 && sprite.height > 0)) return nullptr;
     const float s = std::max(drawnWidth / sprite.width, drawnHeight / sprite.height);
     if (!(s > 0) || !std::isfinite(s)) return nullptr;
@@ -695,24 +716,35 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
     for (auto& raster : source.rasters)
         if (std::abs(raster.width - wantWidth) <= tolerance) best = &raster;
     if (!best) {
-        bool make = settle_ || source.rasters.empty();
-        if (!make) {
-            auto& seen = source.requested[wantWidth];
-            if (seen.second + 1 < frame_) seen.first = frame_;
-            seen.second = frame_;
-            make = frame_ - seen.first >= settleFrames;
-        }
-        if (make) {
+        const bool small = wantWidth * wantHeight <= smallRaster;
+        if (settle_ || (source.rasters.empty() && small)) {
+            // One-off frames, and small pictures seen for the first time: exactly, now.
             Picture pic;
-            if (!rasterise(source, sprite.path, wantWidth, wantHeight, pic)) {
+            if (!upload(decode(*source.bytes, true, wantWidth, wantHeight), sprite.path, pic)) {
                 if (source.rasters.empty()) source.failed = true;
                 return source.rasters.empty() ? nullptr : &source.rasters.front();
             }
             source.requested.erase(wantWidth);
             source.rasters.push_back(pic);
             best = &source.rasters.back();
+        } else if (source.rasters.empty()) {
+            // A large picture seen for the first time: rasterised at its size in the background,
+            // shown meanwhile from a quick raster at a quarter of it, so that no frame waits.
+            startRaster(source, wantWidth, wantHeight);
+            Picture pic;
+            if (!upload(decode(*source.bytes, true, std::max(1, wantWidth / 4), std::max(1, wantHeight / 4)), sprite.path, pic)) {
+                source.failed = true;
+                return nullptr;
+            }
+            source.rasters.push_back(pic);
+            best = &source.rasters.back();
         } else {
-            // While the size changes, the nearest raster scaled; larger ones scale down better.
+            // A new size: rasterised in the background once it has held for some frames; until
+            // then the nearest raster, scaled (larger ones scale down better).
+            auto& seen = source.requested[wantWidth];
+            if (seen.second + 1 < frame_) seen.first = frame_;
+            seen.second = frame_;
+            if (frame_ - seen.first >= settleFrames) startRaster(source, wantWidth, wantHeight);
             double bestScore = 0;
             for (auto& raster : source.rasters) {
                 double score = std::abs(std::log(static_cast<double>(raster.width) / wantWidth));

@@ -8,11 +8,14 @@
 // the last drawn one's need not be drawn again. Pictures and glyphs are cached textures:
 // PNG decoded once, SVG rasterised at the size it is drawn (re-rasterised when that size has
 // settled at a new value; while it changes, the nearest raster is scaled), glyphs in atlas
-// pages per font and pixel size.
+// pages per font and pixel size. In running frames, large SVGs are rasterised on a thread
+// (a quick coarse raster stands in for the first frames), so that no frame waits for one;
+// one-off frames (screenshots) rasterise everything exactly before drawing.
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -107,15 +110,26 @@ private:
         bool opaque = false;
         std::uint64_t lastUsed = 0;
     };
+    struct Decoded {
+        SDL_Surface* surface = nullptr;  // ARGB8888
+        bool opaque = false;
+        std::string error;
+    };
     struct PictureSource {
         bool svg = false;
         bool failed = false;
-        std::string bytes;  // SVG text, kept for re-rasterising
+        bool backgroundFailed = false;
+        std::shared_ptr<const std::string> bytes;  // SVG text, kept for re-rasterising
         std::vector<Picture> rasters;
         std::unordered_map<int, std::pair<std::uint64_t, std::uint64_t>> requested;  // width -> first, last frame
+        std::future<Decoded> pending;  // a raster being made in the background
     };
     const Picture* picture(const Sprite& sprite, float drawnWidth, float drawnHeight);
-    bool rasterise(PictureSource& source, const std::string& path, int width, int height, Picture& out);
+    // Decoding touches no renderer, so it may run on another thread; upload makes the texture.
+    static Decoded decode(const std::string& bytes, bool svg, int width, int height);
+    bool upload(Decoded decoded, const std::string& path, Picture& out);
+    void startRaster(PictureSource& source, int width, int height);
+    void collectRaster(PictureSource& source, const std::string& path);
     void evictPictures();
 
     // ---- glyphs ----

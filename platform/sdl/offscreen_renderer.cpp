@@ -47,8 +47,13 @@ void OffscreenRenderer::render(Engine& engine) {
 }
 
 PixelImage OffscreenRenderer::capture(Engine& engine) {
+    if (!drawNow(engine, true)) return {};
+    return lastFrame();
+}
+
+PixelImage OffscreenRenderer::lastFrame() const {
     PixelImage image;
-    if (!drawNow(engine, true)) return image;
+    if (!impl_->surface) return image;
     image.width = width_;
     image.height = height_;
     image.pixels.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));

@@ -33,6 +33,8 @@ public:
     bool screenshot(Engine& engine, const std::filesystem::path& file, std::string& error) override;
     // Draws the current frame now and returns its pixels (empty when drawing is impossible).
     PixelImage capture(Engine& engine);
+    // The pixels of the frame drawn last, as it was drawn (empty before the first).
+    [[nodiscard]] PixelImage lastFrame() const;
 
     // Frames actually drawn (a frame equal to the one before is not drawn again).
     [[nodiscard]] long long framesDrawn() const { return framesDrawn_; }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -209,6 +211,33 @@ TEST_F(RenderTest, SvgPicturesAreRasterisedAtTheSizeTheyAreDrawn) {
         EXPECT_TRUE(near(sample(160 - 4 / k), blueBackground, 10)) << width;
         EXPECT_TRUE(near(sample(360), 0xFFFFFF, 2)) << width;
     }
+}
+
+TEST_F(RenderTest, ALargeSvgSeenFirstInARunningFrameIsShownAtOnceAndSharpWhenItsRasterIsReady) {
+    image(ui, {160, 440, 400, 400}, white, "images/dot.svg");
+    OffscreenRenderer renderer(720, 1280, OffscreenRenderer::Frames::Every);
+    engine->setRenderer(&renderer);
+    frames(1);
+    ASSERT_EQ(renderer.framesDrawn(), 1);
+    // Pixels across the circle's left edge that are neither background nor white.
+    auto soft = [](const PixelImage& shot) {
+        int count = 0;
+        for (int x = 150; x < 180; ++x)
+            if (!near(shot.at(x, 640), blueBackground, 10) && !near(shot.at(x, 640), 0xFFFFFF, 2)) ++count;
+        return count;
+    };
+    PixelImage first = renderer.lastFrame();
+    EXPECT_TRUE(near(first.at(360, 640), 0xFFFFFF, 2)) << "shown in the first frame";
+    EXPECT_GE(soft(first), 3) << "from a coarse raster: a soft edge";
+    for (int i = 0; i < 300 && renderer.framesDrawn() < 2; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(renderer.framesDrawn(), 2);
+    const PixelImage sharp = renderer.lastFrame();
+    EXPECT_LE(soft(sharp), 2);
+    EXPECT_TRUE(near(sharp.at(158, 640), blueBackground, 10));
+    engine->setRenderer(nullptr);
 }
 
 TEST_F(RenderTest, PngPicturesAreDrawnAsTheyAre) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "platform/sdl/sdl_window.h"
 #include "tests/support/sdl_fixture.h"
@@ -49,8 +51,15 @@ TEST_F(WindowTest, TheWindowDrawsTheFrameAHeadlessScreenshotDraws) {
     auto window = open(360, 640);
     ASSERT_TRUE(window);
     engine->setRenderer(&window->renderer());
-    frames(2);
-    EXPECT_EQ(window->framesPresented(), 1) << "an unchanged frame is not presented again";
+    // The full-screen picture's raster is made in the background: frames until it shows.
+    for (int i = 0; i < 300 && window->framesPresented() < 2; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const long long presented = window->framesPresented();
+    EXPECT_EQ(presented, 2);
+    frames(5);
+    EXPECT_EQ(window->framesPresented(), presented) << "an unchanged frame is not presented again";
     std::string error;
     ASSERT_TRUE(window->saveShot(*engine, pack.path() / "window.png", error)) << error;
     engine->setRenderer(nullptr);
