@@ -2,7 +2,8 @@
 // characters walking (one mirrored), a dialogue line being typed, a fade over everything and
 // the header's labels. Each frame is an engine step with its drawing: offscreen with SDL's
 // software renderer, and, when a display is there (e.g. under Xvfb), in a real window with
-// the renderer SDL picks and with SDL's software renderer. Median and p99 frame times are
+// the renderer the game picks (SDL's software renderer without a GPU) and with SDL's GL
+// renderer (on Mesa's llvmpipe without a GPU). Median and p99 frame times are
 // reported as counters; the p99 should stay under 8.3 ms (120 frames a second).
 
 #include <benchmark/benchmark.h>
@@ -148,22 +149,18 @@ void BM_BusyFrame_Offscreen720x1280(benchmark::State& state) {
 BENCHMARK(BM_BusyFrame_Offscreen720x1280)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 // In a window of 720 x 1280 (the screen must be that tall, e.g. Xvfb -screen 0 1280x1400x24).
-void windowFrames(benchmark::State& state, bool softwareRenderer) {
+void windowFrames(benchmark::State& state, const char* driver) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         state.SkipWithError("no display (run under Xvfb for the window figures)");
         return;
     }
-    if (softwareRenderer) {
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    }
+    if (driver) setenv("SDL_RENDER_DRIVER", driver, 1);
     WindowOptions options;
     options.vsync = false;  // the frame's own cost, not the display's pace
     std::string error;
     auto window = SdlWindow::open(options, error);
-    unsetenv("SDL_RENDER_DRIVER");
-    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+    if (driver) unsetenv("SDL_RENDER_DRIVER");
     if (!window) {
         state.SkipWithError(error.c_str());
         return;
@@ -176,11 +173,11 @@ void windowFrames(benchmark::State& state, bool softwareRenderer) {
     state.counters["height"] = height;
 }
 
-void BM_BusyFrame_Window(benchmark::State& state) { windowFrames(state, false); }
+void BM_BusyFrame_Window(benchmark::State& state) { windowFrames(state, nullptr); }
 BENCHMARK(BM_BusyFrame_Window)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
 
-void BM_BusyFrame_WindowSoftwareRenderer(benchmark::State& state) { windowFrames(state, true); }
-BENCHMARK(BM_BusyFrame_WindowSoftwareRenderer)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
+void BM_BusyFrame_WindowGL(benchmark::State& state) { windowFrames(state, "opengl"); }
+BENCHMARK(BM_BusyFrame_WindowGL)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

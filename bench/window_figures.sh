@@ -98,7 +98,9 @@ screens() {
     first=""
     local shots=0 extra=0
     while (( shots < 80 && extra < 3 )) && (( $(now_ms) - t0 < 20000 )); do
-        xwd -root -silent > "$work/screen-$(( $(now_ms) - t0 )).xwd" 2> /dev/null || true
+        # Named by when it was done: the screen was taken at some moment before that.
+        xwd -root -silent > "$work/screen.tmp" 2> /dev/null || true
+        mv "$work/screen.tmp" "$work/screen-$(( $(now_ms) - t0 )).xwd"
         shots=$((shots + 1))
         if shown; then extra=$((extra + 1)); fi
     done
