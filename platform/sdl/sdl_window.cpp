@@ -181,6 +181,38 @@ bool SdlWindow::saveShot(Engine& engine, const std::filesystem::path& file, std:
     return impl_->renderer->screenshot(engine, file, error);
 }
 
+void SdlWindow::pushMouse(PointerInput::Phase phase, float x, float y) {
+    SDL_Event e{};
+    const Uint32 id = SDL_GetWindowID(impl_->window);
+    if (phase == PointerInput::Phase::Move) {
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.x = static_cast<Sint32>(std::lround(x));
+        e.motion.y = static_cast<Sint32>(std::lround(y));
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.type = phase == PointerInput::Phase::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = phase == PointerInput::Phase::Down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(std::lround(x));
+        e.button.y = static_cast<Sint32>(std::lround(y));
+    }
+    SDL_PushEvent(&e);
+}
+
+void SdlWindow::pushTouch(PointerInput::Phase phase, long long finger, float x, float y) {
+    SDL_Event e{};
+    e.type = phase == PointerInput::Phase::Down ? SDL_FINGERDOWN : phase == PointerInput::Phase::Up ? SDL_FINGERUP : SDL_FINGERMOTION;
+    e.tfinger.fingerId = static_cast<SDL_FingerID>(finger);
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    e.tfinger.pressure = 1;
+    e.tfinger.windowID = SDL_GetWindowID(impl_->window);
+    SDL_PushEvent(&e);
+}
+
 void SdlWindow::waitForEvents(double seconds) {
     if (seconds <= 0) return;
     const int ms = static_cast<int>(std::ceil(seconds * 1000));

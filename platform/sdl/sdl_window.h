@@ -41,6 +41,10 @@ public:
     [[nodiscard]] Vec2 toCanvas(float windowX, float windowY) const;
     // Pixel size of the drawing surface (larger than the window on high-DPI screens).
     void outputSize(int& width, int& height) const;
+    // Puts input into the window's event queue as the system would, for tests and tools: the
+    // mouse's left button at window coordinates, a finger at fractions of the window (0..1).
+    void pushMouse(PointerInput::Phase phase, float x, float y);
+    void pushTouch(PointerInput::Phase phase, long long finger, float x, float y);
     // Saves a screenshot of what the window shows now; false with a message when it cannot.
     bool saveShot(Engine& engine, const std::filesystem::path& file, std::string& error);
 

@@ -100,5 +100,84 @@ TEST_F(WindowTest, WindowPointsMapToCanvasUnitsThroughTheBars) {
     }
 }
 
+class WindowInputTest : public WindowTest {
+protected:
+    // A button over the canvas's lower-left quarter, a scrolling list in the upper half.
+    WindowInputTest() {
+        GameObject& ui = *scene().findRoot("Canvas");
+        GameObject& b = rect(ui, {0, 0, 360, 640}, "Button");
+        b.addComponent<Image>().color = {1, 0, 0, 1};
+        b.addComponent<Button>().onClick.addListener([this] { ++clicks; });
+        GameObject& viewport = rect(ui, {0, 640, 720, 640}, "Viewport");
+        viewport.addComponent<Image>().color = {0, 0, 1, 1};
+        GameObject& content = rect(viewport, {0, 640, 720, 1200}, "Content");
+        scroll = &viewport.addComponent<ScrollRect>();
+        scroll->content = Ref<RectTransform>(*content.rectTransform());
+        scroll->inertia = false;
+    }
+    void deliver(SdlWindow& window) {
+        window.handleEvents(*engine);
+        frames(1);
+    }
+    int clicks = 0;
+    ScrollRect* scroll = nullptr;
+};
+
+TEST_F(WindowInputTest, MouseClicksAndDragsArriveInCanvasUnits) {
+    auto window = open(360, 640);  // half the canvas: one window point is two canvas units
+    ASSERT_TRUE(window);
+    window->pushMouse(PointerInput::Phase::Down, 90, 480);
+    window->pushMouse(PointerInput::Phase::Up, 91, 481);
+    deliver(*window);
+    EXPECT_EQ(clicks, 1);
+    // Pressed on the button, released off it: no tap.
+    window->pushMouse(PointerInput::Phase::Down, 90, 480);
+    window->pushMouse(PointerInput::Phase::Up, 300, 480);
+    deliver(*window);
+    EXPECT_EQ(clicks, 1);
+    // A drag in the list moves its content by the distance in canvas units.
+    const Vec2 before = scroll->content->anchoredPosition;
+    window->pushMouse(PointerInput::Phase::Down, 180, 100);
+    deliver(*window);
+    for (int y = 110; y <= 150; y += 10) {
+        window->pushMouse(PointerInput::Phase::Move, 180, static_cast<float>(y));
+        deliver(*window);
+    }
+    window->pushMouse(PointerInput::Phase::Up, 180, 150);
+    deliver(*window);
+    EXPECT_NEAR(scroll->content->anchoredPosition.y - before.y, -100, 0.5) << "50 points down is 100 units down";
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowInputTest, TouchesArriveAsPointersAndASecondFingerIsIgnoredWithoutMultiTouch) {
+    auto window = open(400, 400);  // bars left and right
+    ASSERT_TRUE(window);
+    // The button's centre (180, 320) in canvas units, as fractions of the window.
+    const float fx = (87.5f + 180 * 0.3125f) / 400, fy = (1280 - 320) * 0.3125f / 400;
+    window->pushTouch(PointerInput::Phase::Down, 7, fx, fy);
+    window->pushTouch(PointerInput::Phase::Up, 7, fx, fy);
+    deliver(*window);
+    EXPECT_EQ(clicks, 1);
+    // On a bar: off the canvas, nothing is hit.
+    window->pushTouch(PointerInput::Phase::Down, 8, 0.05f, fy);
+    window->pushTouch(PointerInput::Phase::Up, 8, 0.05f, fy);
+    deliver(*window);
+    EXPECT_EQ(clicks, 1);
+    engine->app().multiTouchEnabled = false;
+    window->pushTouch(PointerInput::Phase::Down, 1, 0.5f, 0.1f);  // a finger on the list
+    window->pushTouch(PointerInput::Phase::Down, 2, fx, fy);      // and one on the button
+    window->pushTouch(PointerInput::Phase::Up, 2, fx, fy);
+    window->pushTouch(PointerInput::Phase::Up, 1, 0.5f, 0.1f);
+    deliver(*window);
+    EXPECT_EQ(clicks, 1) << "the second finger is ignored while the first is down";
+    engine->app().multiTouchEnabled = true;
+    window->pushTouch(PointerInput::Phase::Down, 1, 0.5f, 0.1f);
+    window->pushTouch(PointerInput::Phase::Down, 2, fx, fy);
+    window->pushTouch(PointerInput::Phase::Up, 2, fx, fy);
+    window->pushTouch(PointerInput::Phase::Up, 1, 0.5f, 0.1f);
+    deliver(*window);
+    EXPECT_EQ(clicks, 2);
+}
+
 }  // namespace
 }  // namespace sg::test
