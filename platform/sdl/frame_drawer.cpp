@@ -24,6 +24,7 @@ namespace sg {
 namespace {
 
 constexpr int glyphPageSize = 512;
+constexpr std::size_t maxGlyphPages = 32;
 // Pictures up to this many pixels are rasterised at once even the first time they are seen.
 constexpr int smallRaster = 256 * 256;
 constexpr int maxRasterSize = 4096;
@@ -177,8 +178,9 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
         if (!ownMetrics_) ownMetrics_ = std::make_unique<SdlTextMetrics>();
         fonts = &ownMetrics_->fonts();
     }
-    if (fonts != fonts_) {
-        // Glyphs are cached by the faces of one font library.
+    if (fonts != fonts_ || pages_.size() > maxGlyphPages) {
+        // Glyphs are cached by the faces of one font library; and when very many sizes have
+        // filled many pages, they start afresh with the ones still shown.
         glyphs_.clear();
         for (auto& page : pages_) SDL_DestroyTexture(page.texture);
         pages_.clear();
@@ -191,8 +193,9 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     commands_.push_back(clear);
     Command clip;
     clip.kind = Command::Kind::Clip;
-    clip.dst = {std::floor(view_.x), std::floor(view_.y), std::ceil(Canvas::referenceWidth * view_.scale),
-                std::ceil(Canvas::referenceHeight * view_.scale)};
+    clip.dst = {std::floor(view_.x), std::floor(view_.y),
+                std::ceil(view_.x + Canvas::referenceWidth * view_.scale) - std::floor(view_.x),
+                std::ceil(view_.y + Canvas::referenceHeight * view_.scale) - std::floor(view_.y)};
     commands_.push_back(clip);
 
     collectWorld(engine);
