@@ -9,6 +9,7 @@
 #include "platform/object_loader.h"
 #include "services/game_settings.h"
 #include "services/prefs_manager.h"
+#include "services/text_manager.h"
 
 namespace sg {
 
@@ -43,6 +44,8 @@ Game::Game(EngineSetup setup) {
     });
     registerGameTypes(engine_->types());
     PrefsManager::use(engine_->prefs(), engine_->clock());
+    TextManager::use(*engine_);
+    TxtUIMng::use(*engine_);
     GameSettings::current = GameSettings::load(engine_->assets());
     engine_->textMetrics().useFonts(GameSettings::current.fonts);
     GlobalData::unlockAllChaptersForTest = GameSettings::current.unlockAllChaptersForTest;
@@ -58,9 +61,15 @@ Game::~Game() {
 
 void Game::boot(std::optional<int> chapter) {
     auto& scenes = engine_->scenes();
+    // The text catalogues are read in the first frame, so that they follow the stored
+    // languages as a script's set-up commands leave them. The interface catalogue first: it
+    // lives as long as the application.
+    engine_->queueCallback([] { TxtUIMng::Instance(); });
     if (chapter) {
-        // As the home screen opens a chapter: its number, the outfit it was last read in.
+        // As the home screen opens a chapter: its number, its texts, the outfit it was last
+        // read in.
         GlobalData::_chapterPosition = *chapter;
+        engine_->queueCallback([number = *chapter] { TextManager::openChapter(number); });
         PrefsManager::setWardrobe(PrefsManager::getLastClothForChapter(*chapter));
         scenes.loadScene("Main");
         return;

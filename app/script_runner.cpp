@@ -171,11 +171,12 @@ std::optional<Vec2> ScriptRunner::storyTapPoint(std::string& why) {
 
 bool ScriptRunner::storyTapReady() {
     MainManager* stage = MainManager::instance.get();
-    if (!stage || !stage->storyTapWouldAct()) return false;
+    if (!stage) return false;
     std::string why;
     auto point = storyTapPoint(why);
     if (!point) return false;
-    return engine_.eventSystem().clickTargetAt(*point) == &stage->GlobalClickButton->gameObject();
+    // Whatever lies on top at the tap point takes the tap: the tap area, or the blur.
+    return stage->storyTapWouldAct(engine_.eventSystem().clickTargetAt(*point));
 }
 
 bool ScriptRunner::idle(double limit) {

@@ -4,10 +4,15 @@
 #include "home/value_manager.h"
 #include "home/wallet_button.h"
 #include "platform/type_registry.h"
+#include "services/arabic_text.h"
 #include "services/sound_manager.h"
+#include "services/text_manager.h"
+#include "services/tx_loc.h"
+#include "story/char_control.h"
 #include "story/chapter_manager.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
+#include "story/reaction_state_listener.h"
 
 namespace sg {
 
@@ -16,9 +21,15 @@ void registerGameTypes(TypeRegistry& types) {
     types.registerComponent<ChapterManager>();
     types.registerComponent<MainManager>();
     types.registerComponent<GlobalData>();
+    types.registerComponent<TextManager>();
+    types.registerComponent<TxtUIMng>();
+    types.registerComponent<tx_LOC>();
+    types.registerComponent<ArabicText>();
     types.registerComponent<SoundManager>();
     types.registerComponent<ValueManager>();
     types.registerComponent<WalletButton>();
+    types.registerComponent<CharControl>();
+    ReactionStateListener::registerIn(types);
 }
 
 }  // namespace sg

@@ -3,9 +3,11 @@
 #include "home/global_data.h"
 #include "home/value_manager.h"
 #include "platform/log.h"
+#include "services/arabic_text.h"
 #include "services/game_settings.h"
 #include "services/prefs_manager.h"
 #include "services/sound_manager.h"
+#include "services/text_manager.h"
 #include "story/chapter_manager.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
@@ -20,6 +22,9 @@ void resetProcessState() {
     ChapterManager::resetStatics();
     MainManager::resetStatics();
     GlobalData::resetStatics();
+    TextManager::resetStatics();
+    TxtUIMng::resetStatics();
+    ArabicText::resetStatics();
     SoundManager::resetStatics();
     ValueManager::resetStatics();
 }

@@ -250,9 +250,14 @@ void GameObject::refreshActiveState() {
             c.leaveActive();
         }
     }
-    for (std::size_t i = 0; i < children_.size(); ++i) {
+    // A child's hooks may destroy or move it (or a sibling): walk a snapshot, so that the
+    // children after it are neither skipped nor visited twice.
+    std::vector<Ref<GameObject>> children;
+    children.reserve(children_.size());
+    for (auto& child : children_) children.emplace_back(child.get());
+    for (const Ref<GameObject>& child : children) {
         if (activeInHierarchy_ != should) return;
-        children_[i]->refreshActiveState();
+        if (child && child->parent_ == this) child->refreshActiveState();
     }
 }
 

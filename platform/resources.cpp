@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/log.h"
+
 namespace sg {
 
 namespace fs = std::filesystem;
@@ -32,13 +34,31 @@ std::optional<std::string> Resources::normalise(std::string_view path) {
     return out;
 }
 
+namespace {
+
+// Whether the file, with every link on its way followed, still lies inside the pack folder:
+// a link inside a pack may point elsewhere in the pack, never out of it.
+bool staysInside(const fs::path& pack, const fs::path& file) {
+    std::error_code ec;
+    const fs::path root = fs::canonical(pack, ec);
+    if (ec) return false;
+    const fs::path target = fs::canonical(file, ec);
+    if (ec) return false;
+    auto [rootEnd, targetAt] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+    return rootEnd == root.end() && targetAt != target.end();
+}
+
+}  // namespace
+
 std::optional<fs::path> Resources::locate(std::string_view path) const {
     auto clean = normalise(path);
     if (!clean) return std::nullopt;
     for (auto it = packs_.rbegin(); it != packs_.rend(); ++it) {
         fs::path candidate = *it / *clean;
         std::error_code ec;
-        if (fs::is_regular_file(candidate, ec)) return candidate;
+        if (!fs::is_regular_file(candidate, ec)) continue;
+        if (staysInside(*it, candidate)) return candidate;
+        Log::warning("pack file " + *clean + " leads out of its pack " + it->string() + ": not read");
     }
     return std::nullopt;
 }

@@ -140,17 +140,35 @@ NodeManager* ChapterManager::activeNode() const {
 bool ChapterManager::clickWouldAct() const {
     const NodeManager* n = activeNode();
     const bool sequencesDone = !n || (n->CountOfTexts <= 1 && n->CountOfSms <= 1 && n->CountOfPhone <= 1);
-    return CanClick && !cameraMooving && sequencesDone;
+    if (CanClick && !cameraMooving && sequencesDone) return true;
+    if (!n || (n->MoveCamera && !n->EnableText)) return false;
+    // The tap goes to the running chat, dialogue or call (in that order), which takes it when
+    // its item is complete: it shows the next item, or ends the sequence.
+    if (n->CountOfSms >= 1 && n->EnableSms) return NodeManager::CanSms;
+    if (n->CountOfTexts >= 1 && n->EnableText) return NodeManager::CanText;
+    if (n->CountOfPhone >= 1 && n->EnablePhone) return NodeManager::CanPhone;
+    return false;
 }
 
 void ChapterManager::Click() {
-    if (clickWouldAct()) {
+    const bool sequencesDone = [this] {
+        const NodeManager* n = activeNode();
+        return !n || (n->CountOfTexts <= 1 && n->CountOfSms <= 1 && n->CountOfPhone <= 1);
+    }();
+    if (CanClick && !cameraMooving && sequencesDone) {
         GoToNode(Node + 1);
         return;
     }
-    const NodeManager* n = activeNode();
+    NodeManager* n = activeNode();
     if (!n) return;
     if (n->MoveCamera && !n->EnableText) return;
+    if (n->CountOfSms >= 1 && n->EnableSms) {
+        n->GoToSms(0);
+    } else if (n->CountOfTexts >= 1 && n->EnableText) {
+        n->GoToText();
+    } else if (n->CountOfPhone >= 1 && n->EnablePhone) {
+        n->GoToPhone(0);
+    }
 }
 
 void ChapterManager::continueToNextChapter() {

@@ -43,7 +43,8 @@ public:
 
     // The record of the active node; null when no node is active.
     [[nodiscard]] NodeManager* activeNode() const;
-    // Whether Click() would move the story on now (without doing it).
+    // Whether Click() would do something now (without doing it): advance to the next node, or
+    // show the next line, message or call line (or end that sequence).
     [[nodiscard]] bool clickWouldAct() const;
 
 protected:

@@ -11,15 +11,104 @@ namespace sg {
 
 Ref<MainManager> MainManager::instance;
 
-void MainManager::resetStatics() { instance.reset(); }
+int MainManager::counterCloth = 0;
+
+void MainManager::resetStatics() {
+    instance.reset();
+    counterCloth = 0;
+}
 
 void MainManager::visitFields(FieldVisitor& v) {
+    // BG
+    field(v, "Prefabss", Prefabss);
+    field(v, "CaseForBg", CaseForBg);
+    // Camera
+    field(v, "Cam", Cam);
+    // Text
+    field(v, "Cases", Cases);
+    field(v, "FirstText", FirstText);
+    field(v, "NormalText", NormalText);
+    field(v, "CaseDownCard", CaseDownCard);
+    field(v, "NameText", NameText);
+    // TextThink
+    field(v, "FirstTextThink", FirstTextThink);
+    field(v, "ThinkText", ThinkText);
+    field(v, "NameTextThink", NameTextThink);
+    field(v, "ThinkDialog", ThinkDialog);
+    field(v, "ThinkCloud", ThinkCloud);
+    field(v, "TextDialog", TextDialog);
+    field(v, "TextDialogPointer", TextDialogPointer);
+    // TextConversation
+    field(v, "FirstTextConversation", FirstTextConversation);
+    field(v, "ConversationText", ConversationText);
+    field(v, "NameTextConversation", NameTextConversation);
+    field(v, "NaratorDialog", NaratorDialog);
+    field(v, "ConversationDialog", ConversationDialog);
+    field(v, "ConversationCloud", ConversationCloud);
+    // SMS
+    field(v, "SmsPanel", SmsPanel);
+    field(v, "CaseForSmss", CaseForSmss);
+    field(v, "SmsPrefabs", SmsPrefabs);
+    field(v, "IncommingSms", IncommingSms);
+    field(v, "SmsCharacterName", SmsCharacterName);
+    // PhoneCall
+    field(v, "CaseForPhoneBg", CaseForPhoneBg);
+    field(v, "PositionPhone", PositionPhone);
+    field(v, "PhoneUI", PhoneUI);
+    field(v, "CaseForTextPhone", CaseForTextPhone);
+    field(v, "IncommingPhone", IncommingPhone);
+    field(v, "PhoneCallEnd", PhoneCallEnd);
+    // Characters
+    field(v, "CharsRoot", CharsRoot);
+    field(v, "Chars", Chars);
+    field(v, "UnknownImage", UnknownImage);
+    // Choice
+    field(v, "ChoiceUI", ChoiceUI);
+    field(v, "CaseForChoices", CaseForChoices);
+    field(v, "ChoiceTemplate", ChoiceTemplate);
+    field(v, "ChoiceTemplateFree", ChoiceTemplateFree);
+    field(v, "QuestionChoice", QuestionChoice);
+    field(v, "NoQuestionName", NoQuestionName);
+    // ClothRoom
+    field(v, "Clothroom", Clothroom);
+    field(v, "Buttons", Buttons);
+    field(v, "NameOfCloth", NameOfCloth);
+    field(v, "Price", Price);
+    field(v, "PositionCloth", PositionCloth);
+    field(v, "ClothPositionPointersRoot", ClothPositionPointersRoot);
+    field(v, "ClothPositionSelected", ClothPositionSelected);
+    field(v, "ClothPositionUnselected", ClothPositionUnselected);
+    field(v, "ClothePointerTemplate", ClothePointerTemplate);
+    field(v, "ClothQuestion", ClothQuestion);
+    field(v, "CaseAll", CaseAll);
+    field(v, "WardButton", WardButton);
+    field(v, "ChooseCharacter", ChooseCharacter);
+    field(v, "SkinScriptable", SkinScriptable);
+    field(v, "SkinItemsRoot", SkinItemsRoot);
+    field(v, "CharacterSkinChooseItemsRoot", CharacterSkinChooseItemsRoot);
+    field(v, "SelectSkinButton", SelectSkinButton);
+    field(v, "ListOfChapters", ListOfChapters);
+    // Global
+    field(v, "GlobalClickButton", GlobalClickButton);
+    // Blur
+    field(v, "Blur", Blur);
+    // Chapters
     field(v, "ChaptersSciptable", ChaptersSciptable);
     field(v, "Chapters", Chapters);
-    field(v, "GlobalClickButton", GlobalClickButton);
+    // Global
+    field(v, "GoToHomeButton", GoToHomeButton);
+    // Entering Objects
+    field(v, "EnteringObjects", EnteringObjects);
+    field(v, "EnteringObject", EnteringObject);
+    // Tap
     field(v, "Tap", Tap);
-    field(v, "ChooseCharacter", ChooseCharacter);
+    // Panels
     field(v, "GetRewardPanel", GetRewardPanel);
+    field(v, "RateDialog", RateDialog);
+    // Effects
+    field(v, "EffectsRoot", EffectsRoot);
+    field(v, "particles", particles);
+    field(v, "dressParticle", dressParticle);
 }
 
 void MainManager::awake() {
@@ -29,6 +118,9 @@ void MainManager::awake() {
     }
     instance = Ref<MainManager>(*this);
     engine()->app().multiTouchEnabled = false;
+    progress = 1;
+    stepTime = 0.03f;
+    timeForSplash = 1.2f;
 }
 
 void MainManager::onEnable() {
@@ -74,8 +166,7 @@ void MainManager::onGlobalClick() {
     if (stopClick || !clickHandleEnable || stopClickForAnimation || stopClickForText || stopClickForMove ||
         stopClickForDelay)
         return;
-    if (GameObject* chap = Chap.get())
-        if (auto* runner = chap->getComponent<ChapterManager>()) runner->Click();
+    if (ChapterManager* chapter = runner()) chapter->Click();
     clickHandleEnable = false;
     startRoutine(debounceTap(), "debounceTap");
 }
@@ -85,13 +176,31 @@ Routine MainManager::debounceTap() {
     clickHandleEnable = true;
 }
 
+ChapterManager* MainManager::runner() const {
+    GameObject* chap = Chap.get();
+    return chap ? chap->getComponent<ChapterManager>() : nullptr;
+}
+
 bool MainManager::storyTapWouldAct() const {
+    return storyTapWouldAct(GlobalClickButton ? &GlobalClickButton->gameObject() : nullptr);
+}
+
+bool MainManager::storyTapWouldAct(const GameObject* target) const {
+    const ChapterManager* chapter = runner();
+    if (!target || !chapter || !ChapMng) return false;
+    // The blur forwards taps itself, without the debounce and the other blocks; a tap on it is
+    // still only said to act once the stage has settled as for the tap area.
+    const bool blur = Blur && target == Blur.get();
+    if (blur && !blurForwarding_) return false;
+    if (!blur && (!GlobalClickButton || target != &GlobalClickButton->gameObject())) return false;
     if (stopClick || !clickHandleEnable || stopClickForAnimation || stopClickForText || stopClickForMove ||
         stopClickForDelay)
         return false;
-    const GameObject* chap = Chap.get();
-    const ChapterManager* runner = chap ? chap->getComponent<ChapterManager>() : nullptr;
-    return runner && ChapMng && runner->clickWouldAct();
+    return chapter->clickWouldAct();
+}
+
+void MainManager::notAvailable(std::string_view operation, std::string_view what) {
+    Log::warning(std::string(operation) + ": " + std::string(what) + " is not available in this build");
 }
 
 void MainManager::clickTimer() { startRoutine(showTapHint(), "clickTimer"); }
@@ -123,8 +232,7 @@ void MainManager::showGetReward(int chapter) {
         Log::warning("the chapter-end reward screen is not available in this build: chapter " +
                      std::to_string(chapter) + " ends without it");
     }
-    GameObject* chap = Chap.get();
-    if (ChapterManager* runner = chap ? chap->getComponent<ChapterManager>() : nullptr) runner->continueToNextChapter();
+    if (ChapterManager* chapter = runner()) chapter->continueToNextChapter();
 }
 
 }  // namespace sg

@@ -1,7 +1,16 @@
 #pragma once
 // The stage director of the chapter scene: holds every piece of the stage and offers the
 // operations that set the scene. One per chapter scene, reached through `instance`.
+//
+// Its operations live in one unit per kind of beat:
+//   main_manager.cpp            chapter entry, taps, debounce, tap hint, skin choice, chapter end
+//   main_manager_stage.cpp      background, black cover fade, blur, entering object, effects
+//   main_manager_dialogue.cpp   dialogue boxes and the typing of lines
+//   main_manager_cast.cpp       characters: moves, visibility, animations, dressing by a node
+//   main_manager_phone.cpp, main_manager_chat.cpp, main_manager_choices.cpp,
+//   main_manager_wardrobe.cpp   phone calls, chat, choices, dress room
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,8 +19,12 @@
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/stage.h"
 #include "platform/ui.h"
+#include "story/char_control.h"
 #include "story/model/catalogues.h"
+#include "story/model/node_records.h"
 
 namespace sg {
 
@@ -25,33 +38,152 @@ public:
 
     Ref<ChapterManager> ChapMng;
 
-    // Chapters
+    // ---- BG ----
+    Asset<ScriptableObj> Prefabss;  // background templates by name
+    Ref<GameObject> CaseForBg;      // holder of the current background
+
+    // ---- Camera ----
+    Ref<Camera> Cam;
+
+    // ---- Text ----
+    std::vector<Ref<GameObject>> Cases;  // [0] narrator box, [1] speech bubble, [2] thought bubble
+    Ref<Text> FirstText;                 // narrator box: the whole line at once
+    Ref<Text> NormalText;                // narrator box: the typed line
+    Ref<RectTransform> CaseDownCard;     // not read
+    Ref<Text> NameText;                  // not read
+
+    // ---- TextThink ----
+    Ref<Text> FirstTextThink;
+    Ref<Text> ThinkText;
+    Ref<Text> NameTextThink;
+    Ref<RectTransform> ThinkDialog;
+    Ref<RectTransform> ThinkCloud;
+    Ref<RectTransform> TextDialog;
+    Ref<RectTransform> TextDialogPointer;
+
+    // ---- TextConversation ----
+    Ref<Text> FirstTextConversation;
+    Ref<Text> ConversationText;
+    Ref<Text> NameTextConversation;
+    Ref<RectTransform> NaratorDialog;
+    Ref<RectTransform> ConversationDialog;  // not read
+    Ref<RectTransform> ConversationCloud;   // not read
+
+    // ---- SMS ----
+    Ref<GameObject> SmsPanel;
+    Ref<GameObject> CaseForSmss;
+    std::vector<Asset<Template>> SmsPrefabs;  // [0] the player's own message, [1] the other party's
+    Ref<Button> IncommingSms;
+    Ref<Text> SmsCharacterName;
+
+    // ---- PhoneCall ----
+    std::vector<Ref<GameObject>> CaseForPhoneBg;
+    std::vector<Vec3> CurrectPositions;  // run-time: where the two parties stood before the call
+    std::vector<Vec3> PositionPhone;
+    Ref<GameObject> PhoneUI;
+    std::vector<Ref<GameObject>> CaseForTextPhone;
+    Ref<Button> IncommingPhone;
+    Ref<Image> PhoneCallEnd;  // the full-screen black cover of every fade
+
+    // ---- Characters ----
+    Ref<GameObject> CharsRoot;
+    std::vector<Characters> Chars;  // the cast, in the order of the character name table
+    Asset<Sprite> UnknownImage;
+
+    // ---- Choice ----
+    Ref<GameObject> ChoiceUI;
+    Ref<GameObject> CaseForChoices;
+    Asset<Template> ChoiceTemplate;
+    Asset<Template> ChoiceTemplateFree;
+    Ref<GameObject> QuestionChoice;
+    Ref<GameObject> NoQuestionName;
+
+    // ---- ClothRoom ----
+    std::vector<Ref<GameObject>> Clothroom;
+    std::vector<Ref<GameObject>> Buttons;
+    Ref<Text> NameOfCloth;
+    Ref<Text> Price;
+    std::vector<Vec3> PositionCloth;
+    static int counterCloth;  // the dress room's browsing index
+    Ref<GameObject> ClothPositionPointersRoot;
+    Asset<Sprite> ClothPositionSelected;
+    Asset<Sprite> ClothPositionUnselected;
+    Asset<Template> ClothePointerTemplate;
+    Ref<GameObject> ClothQuestion;
+    Ref<GameObject> CaseAll;     // the stage's main interface; its first four children are cleared by clearNode
+    Ref<GameObject> WardButton;  // hidden whenever the main character leaves
+    Ref<GameObject> ChooseCharacter;
+    Asset<CharacterSkinScriptable> SkinScriptable;
+    Ref<GameObject> SkinItemsRoot;
+    Ref<GameObject> CharacterSkinChooseItemsRoot;
+    Ref<Button> SelectSkinButton;
+    std::vector<Ref<GameObject>> ListOfChapters;  // not read
+
+    // ---- Global ----
+    Ref<Button> GlobalClickButton;  // the full-screen tap area
+
+    // ---- Blur ----
+    Ref<GameObject> Blur;  // an interface rectangle with a button: taps on it advance the story
+
+    // ---- Chapters ----
     Asset<ChapterSciptable> ChaptersSciptable;
     Ref<GameObject> Chapters;
-    Ref<GameObject> Chap;
     bool stopClick = false;
+    Ref<AsyncOperation> asyncOperationHomeScene;  // not read
 
-    // Global
-    Ref<Button> GlobalClickButton;
+    // ---- Global ----
+    Ref<GameObject> GoToHomeButton;
 
-    // Tap
-    Ref<GameObject> Tap;
+    // ---- Entering Objects ----
+    Asset<EnteringObjectScriptable> EnteringObjects;
+    Ref<GameObject> EnteringObject;  // holder of the shown entering object
 
-    // ClothRoom (skin choice)
-    Ref<GameObject> ChooseCharacter;
+    // ---- Tap ----
+    Ref<GameObject> Tap;  // tap hint
 
-    // Panels
+    // ---- Panels ----
     Ref<GameObject> GetRewardPanel;
+    Ref<GameObject> RateDialog;
 
-    // Tap blocks of the stage
+    // ---- Effects ----
+    Ref<GameObject> EffectsRoot;
+    Asset<ParticlesScriptable> particles;
+    Ref<GameObject> dressParticle;
+
+    // ---- run-time ----
     int stopClickForAnimationCount = 0;
-    bool stopClickForAnimation = false;
-    bool stopClickForDelay = false;
-    bool stopClickForMove = false;
-    bool clickHandleEnable = true;
-    bool stopClickForText = false;
+    bool stopClickForAnimation = false;  // a reaction animation has not reached its listener state
+    bool stopClickForDelay = false;      // an animation waits for its start delay
+    bool stopClickForMove = false;       // a character walks
+    bool clickHandleEnable = true;       // false during the debounce after an accepted tap
+    bool stopClickForText = false;       // a line is being typed
+    Ref<GameObject> Chap;
+    int WhoFirst = 0, BgFirst = 0, WhoSecond = 0, BgSecond = 0;
+    float progress = 1;
+    float progressCount = 0;
+    float stepTime = 0.03f;
+    float timeForSplash = 1.2f;
+    std::vector<std::string> TextToSetPhone;  // characters of the call line being typed
+    Ref<GameObject> itemsms;
+    int CounterSms = 0;
+    int CurrectChar = 0;
+    int BgCurrect = 0;
+    std::string currentCharacterForText;
+    std::vector<std::string> TextToSet;  // characters (UTF-8 each) of the line being typed
+    int PlayAnimInt = 0;
+    Ref<GameObject> choiceprefabb;
+    Vec3 preWardropePosition;
+    std::vector<Ref<GameObject>> pointers;
+    std::vector<CustomCloths> clothsForDressRoom;
+    int CharToSetCustom = 0;
+    bool afterClothQuest = false;
+    int selectedSkin = 0;
+    int chapterAfterReward = 0;
 
-    // ---- chapter entry and taps ----
+    // The smallest font size of a dialogue line: 50 - length / 14 reaches 0 at 700 characters.
+    static constexpr int dialogFontSizeFloor = 24;
+
+    // ==== chapter entry and taps ====
     void startChapter();
     void CreateChapter();
     void EnableClick() { stopClick = false; }
@@ -60,13 +192,84 @@ public:
     void stopClickTimer();
     // The handler of the full-screen tap area.
     void onGlobalClick();
-    // A story tap now would be taken (no block, no debounce) and would move the story on.
+    // A tap that reaches `target` (the full-screen tap area or the blur) would be taken and
+    // would move the story on: no tap block, no debounce, and the tap would advance or show
+    // the next line, message or call line.
+    [[nodiscard]] bool storyTapWouldAct(const GameObject* target) const;
     [[nodiscard]] bool storyTapWouldAct() const;
 
-    // ---- skin choice ----
+    // ==== background, cover, overlays, effects ====
+    void SetBg(const std::string& Bg);
+    void blackTransition();
+    // The shared black cover fade: opaque at once, then lowered by `step` every `stepSeconds`
+    // and hidden once it reaches 0. A new fade replaces one that is still running.
+    void fadeCover(float step, float stepSeconds, float length);
+    void setBlur(float width, float height, float posX, float posY);
+    void hideBlur();
+    void setEnteringObject(const std::string& name, float x, float y, float height, float width);
+    void hideEnteringObject(bool flag);
+    void showEffect(const std::string& background);
+    void closeAllEffects();
+    void clearNode();
+
+    // ==== dialogue ====
+    // Shows a line (already translated) in the box of kind Which (0 speech, 1 thought,
+    // 2 narrator) for the speaker Who, and types it.
+    void SetText(const std::string& What, int Which, const std::string& Who);
+    void setNaratorDialog(float dialogPosition);
+    void setNormalTextDialog(float dialogPosition, float pointerPosition, float pointerRotation,
+                             const std::string& pointerSide);
+    void setNormalTextDialog(float dialogPosition, float dialogPositionVertical, float pointerPosition,
+                             float pointerRotation, const std::string& pointerSide);
+    void setThinkDialog(float dialogPosition, float cloudPosition, float cloudRotation, const std::string& cloudSide);
+    void setThinkDialog(float dialogPosition, float dialogPositionVertical, float cloudPosition, float cloudRotation,
+                        const std::string& cloudSide);
+    void DisableText();
+    void closeAllText();
+    [[nodiscard]] static int dialogFontSize(std::size_t characters);
+
+    // ==== characters ====
+    void GoChar(int Who, float PosS, float PosE, int Layerr, bool Flipp, float Delayy, bool Enabled);
+    Routine WaitSecChar(int Who, float PosS, float PosE, int Layerr, bool Flipp, float Delayy, bool Enabled);
+    // One flag per cast index: true shows the character, false hides it.
+    void closeAllCharacters(const std::vector<bool>& flags);
+    void DisableAllCharacters();
+    void CheckContinueChar();
+    // Cast index by stage-object name ("Destiny" also finds "Char1"); -1 when none.
+    [[nodiscard]] int getCharacterPositionInList(const std::string& name) const;
+    void PlayAnimCharacter(const std::string& Who, const std::string& Animation, float delay);
+    // The cast entry with that story name; null when none.
+    [[nodiscard]] CharControl* characterNamed(std::string_view name) const;
+
+    // ==== phone call ====
+    void OpenPhone(const std::string& Who1, const std::string& Who2, const std::string& Bg1, const std::string& Bg2);
+    void CreatePhoneText(const std::string& Text, bool Who, const std::string& Anim1, const std::string& Reaction,
+                         float delay);
+    void ClosePhone();
+    void IncommingPhoneED(bool i, std::function<void()> Act);
+
+    // ==== chat ====
+    void EDSms(bool i);
+    void IncommingSmsED(bool i, std::function<void()> Act);
+    void setSmsCharName(const std::string& name);
+    void CreateSms(const std::string& Text, const std::string& Who, bool i, float time);
+
+    // ==== choices ====
+    void EDChoices(bool i, const std::string& Question, const std::string& Name);
+    void CreateChoice(int i, const std::string& Text, int price, int HowmuchChoices);
+    void CreateChoice(int pos, const std::string& Text, int price, int HowmuchChoices, int subChoicesCount,
+                      int skipedSubChoices, int currentSubCount);
+
+    // ==== wardrobe ====
+    void ClothED(bool i, const std::vector<CustomCloths>& cloths, bool fromDressRoom);
+    void setAfterClothQuestion(const std::string& question, const std::string& answer1, const std::string& answer2);
+    // Dresses one character (story name, or "Char1") in custom outfit What.
+    void SetCustomCloth(const std::string& Who, int What);
+
+    // ==== skin choice ====
     void initSkinChoose();
 
-    // ---- chapter end ----
+    // ==== chapter end ====
     void showGetReward(int chapter);
 
     void visitFields(FieldVisitor& v) override;
@@ -80,6 +283,15 @@ protected:
 private:
     Routine debounceTap();
     Routine showTapHint();
+    Routine CallEndProgress();
+    Routine SetText(int which);  // types the line of TextToSet into the box's typed label
+    void stopTalking();
+    // The chapter runner of Chap; null when no chapter is playing.
+    [[nodiscard]] ChapterManager* runner() const;
+    // A stage operation of a kind this build does not offer yet: says so in the log.
+    static void notAvailable(std::string_view operation, std::string_view what);
+
+    bool blurForwarding_ = false;
 };
 
 }  // namespace sg

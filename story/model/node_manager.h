@@ -1,16 +1,24 @@
 #pragma once
 // A node: one beat of the story. The component on every node object carries the beat's
-// authored settings (read from the chapter file) and its run-time counters.
+// authored settings (read from the chapter file) and its run-time counters, and plays the beat
+// when the chapter runner activates it (the playing is in story/node_player.cpp): background,
+// camera, dialogue, chat, call, choice, outfits, character moves, animations and overlays, in a
+// fixed order with fixed delays. It then advances its line, message and call sequences one
+// tap at a time and hands taps back to the runner.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/routine.h"
 #include "story/model/node_records.h"
 #include "story/model/story_names.h"
 
 namespace sg {
+
+class ChapterManager;
+class MainManager;
 
 class NodeManager final : public Component {
     SG_COMPONENT(NodeManager)
@@ -85,6 +93,29 @@ public:
     static const std::vector<std::string>& EnteringObjects() { return enteringObjectNames(); }
     static void resetStatics();
 
+    // ---- playing ----
+    // The node's actions, started each time the node becomes active.
+    Routine WaitAll();
+    // The next dialogue line, or the end of the dialogue.
+    void GoToText();
+    // The next message, or the end of the chat.
+    void GoToSms(float time);
+    // The next call line, or the end of the call (`time` has no effect).
+    void GoToPhone(float time);
+    // The accepted incoming-message and incoming-call buttons.
+    void IncommingSms();
+    void IncommingPhonee();
+    void SetChoices();
+    void GoCharacters();
+    Routine WaitGo();
+    void GoCloth();
+    Routine WaitCloth();
+    // Tween completions of the node's camera move and zoom.
+    void MoveCamContinue();
+    void ZoomCamContinue();
+    // Shows the characters named in this node and hides every other one.
+    void closeInactiveCharacters();
+
     // The node's first character move for that name; null when it names none.
     [[nodiscard]] const Characterr* getCharacterWithName(std::string_view name) const;
     // Index of the name in the character name table, or -1.
@@ -92,6 +123,20 @@ public:
 
     // The authored settings, as chapter files name them.
     void visitFields(FieldVisitor& v) override;
+
+protected:
+    void onEnable() override;
+
+private:
+    // The runner: the component on the node's parent's parent.
+    [[nodiscard]] ChapterManager* runner() const;
+    void clickRunner() const;
+    void startCameraMove();
+    void resetCamera();
+    void bedSceneRule() const;
+    void playAnimation(const AnimChar& cue) const;
+    // Whether this node is the one the runner is playing now.
+    [[nodiscard]] bool isCurrent() const;
 };
 
 }  // namespace sg

@@ -1,0 +1,63 @@
+#include "services/tx_loc.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+#include "services/arabic_text.h"
+#include "services/prefs_manager.h"
+#include "services/text_manager.h"
+
+namespace sg {
+
+void tx_LOC::onEnable() {
+    const std::string language = PrefsManager::readString(PrefsManager::languageKey, PrefsManager::languageDefault);
+    if (language == "ar") {
+        startRoutine(WaitSec(), "WaitSec");
+        return;
+    }
+    if (Text* label = gameObject().getComponent<Text>()) {
+        label->text = TxtUIMng::GetText(STRING);
+    } else {
+        Log::warning("self-localising label " + gameObject().path() + " has no Text");
+    }
+}
+
+Routine tx_LOC::WaitSec() {
+    Text* label = gameObject().getComponent<Text>();
+    if (!label) {
+        Log::warning("self-localising label " + gameObject().path() + " has no Text");
+        co_return;
+    }
+    label->text = TxtUIMng::GetText(STRING);
+    co_await endOfFrame();
+    co_await endOfFrame();
+    // The routine ends with its object, so the label is still there; the instance may not be.
+    if (ArabicText* rtl = ArabicText::instance.get()) rtl->FixDirrect(*label);
+}
+
+void tx_LOC::refreshAll(Engine& engine) {
+    std::vector<Ref<tx_LOC>> labels;
+    engine.forEachObject([&](GameObject& object) {
+        if (!object.activeInHierarchy()) return;
+        for (std::size_t i = 0; i < object.componentCount(); ++i)
+            if (auto* label = dynamic_cast<tx_LOC*>(object.component(i))) labels.emplace_back(label);
+    });
+    std::vector<Ref<GameObject>> toggled;
+    for (const Ref<tx_LOC>& label : labels) {
+        // An earlier toggle may have run hooks that removed or hid this label.
+        if (!label || !label->gameObject().activeInHierarchy()) continue;
+        GameObject& owner = label->gameObject();
+        GameObject& target = owner.parent() ? *owner.parent() : owner;
+        Ref<GameObject> keep(target);
+        if (std::find(toggled.begin(), toggled.end(), keep) != toggled.end()) continue;
+        toggled.push_back(keep);
+        target.setActive(false);
+        if (keep) keep->setActive(true);
+    }
+}
+
+}  // namespace sg

@@ -1,0 +1,274 @@
+"""Interface pictures: dialogue boxes, name plates, choice buttons, phone call and chat screens,
+the dress room controls, icons, panels, the splash logo, the chapter tiles and the tap hint.
+Pictures meant to be stretched (panels, bubbles, buttons) are drawn at their usual size;
+scenes size them with the rectangle that shows them."""
+
+from svgkit import blob, curve, ell, line, poly, rect, write_svg, shade, mix
+
+UI = "images/ui"
+INK = "#2E2440"
+ACCENT = "#E46F8A"
+ACCENT2 = "#7A4FB0"
+PAPER = "#FFFFFF"
+GOLD = "#F2C14E"
+
+
+def box(w, h):
+    return (-w / 2, -h / 2, w / 2, h / 2)
+
+
+def shadowed(x, y, w, h, r, fill, stroke=None, sw=0, drop=6):
+    return [rect(x, y - drop, w, h, fill="#000000", r=r, opacity=0.18),
+            rect(x, y, w, h, fill=fill, r=r, stroke=stroke, width=sw)]
+
+
+# ---- dialogue ----------------------------------------------------------------------------------
+def dialogue():
+    write_svg(f"{UI}/speech_bubble.svg", shadowed(-300, -110, 600, 220, 48, PAPER, INK, 5), box(612, 236))
+    write_svg(f"{UI}/speech_pointer.svg",
+              [poly([(-34, 30), (34, 30), (-6, -46)], fill=PAPER, stroke=INK, width=5),
+               rect(-40, 26, 80, 12, fill=PAPER)], (-44, -52, 44, 40))
+    cloud = [(-300, 0), (-270, 80), (-180, 110), (-80, 130), (20, 120), (120, 132), (220, 106), (290, 60),
+             (300, -20), (260, -90), (160, -116), (40, -104), (-60, -120), (-170, -108), (-260, -80)]
+    write_svg(f"{UI}/thought_cloud.svg", [blob([(x, y - 6) for x, y in cloud], fill="#000000", opacity=0.15),
+                                           blob(cloud, fill=PAPER, stroke=INK, width=5)], box(640, 280))
+    write_svg(f"{UI}/thought_tail.svg", [ell(0, 30, 20, 16, fill=PAPER, stroke=INK, width=4),
+                                          ell(-18, -12, 12, 10, fill=PAPER, stroke=INK, width=4),
+                                          ell(-30, -42, 7, 6, fill=PAPER, stroke=INK, width=3)], (-44, -54, 26, 52))
+    write_svg(f"{UI}/narrator_box.svg", [rect(-320, -100, 640, 200, fill="#1E1A2E", r=28, opacity=0.86),
+                                          rect(-306, -86, 612, 172, fill=None, r=20, stroke=GOLD, width=3, opacity=0.8)],
+              box(644, 204))
+    write_svg(f"{UI}/name_plate.svg", [rect(-130, -30, 260, 60, fill=ACCENT, r=30, stroke=PAPER, width=4)], box(268, 68))
+    write_svg(f"{UI}/name_plate_think.svg", [rect(-130, -30, 260, 60, fill=ACCENT2, r=30, stroke=PAPER, width=4)],
+              box(268, 68))
+
+
+# ---- icons -------------------------------------------------------------------------------------
+def diamond(s=1.0, x=0, y=0):
+    return [poly([(x - 40 * s, y + 16 * s), (x - 20 * s, y + 38 * s), (x + 20 * s, y + 38 * s), (x + 40 * s, y + 16 * s),
+                  (x, y - 40 * s)], fill="#5AD0F0", stroke="#1E7FA8", width=3 * s),
+            poly([(x - 40 * s, y + 16 * s), (x + 40 * s, y + 16 * s), (x, y - 40 * s)], fill="#3AB0E0"),
+            poly([(x - 20 * s, y + 38 * s), (x - 8 * s, y + 16 * s), (x + 8 * s, y + 16 * s), (x + 20 * s, y + 38 * s)],
+                 fill="#A8ECFA"),
+            line([(x - 40 * s, y + 16 * s), (x + 40 * s, y + 16 * s)], stroke="#1E7FA8", width=2 * s)]
+
+
+def key_icon():
+    return [ell(-20, 18, 24, 24, fill=GOLD, stroke="#A87A1E", width=4), ell(-20, 18, 9, 9, fill="#FFF6D8"),
+            rect(-2, 8, 56, 16, fill=GOLD, stroke="#A87A1E", width=3, r=4), rect(32, -12, 10, 22, fill=GOLD),
+            rect(46, -8, 10, 18, fill=GOLD)]
+
+
+def lock_icon():
+    return [curve([(-22, 0), (-22, 34), (0, 48), (22, 34), (22, 0)], stroke="#8A8E98", width=10),
+            rect(-34, -40, 68, 48, fill=GOLD, stroke="#A87A1E", width=4, r=8), ell(0, -14, 7, 7, fill="#6A4A1E"),
+            rect(-3, -30, 6, 14, fill="#6A4A1E")]
+
+
+def speaker(on):
+    s = [poly([(-40, -14), (-20, -14), (6, -38), (6, 38), (-20, 14), (-40, 14)], fill=PAPER, stroke=INK, width=3)]
+    if on:
+        s += [curve([(18, -18), (28, 0), (18, 18)], stroke=PAPER, width=6),
+              curve([(28, -32), (44, 0), (28, 32)], stroke=PAPER, width=6)]
+    else:
+        s += [line([(18, -18), (46, 18)], stroke="#F05A5A", width=7), line([(18, 18), (46, -18)], stroke="#F05A5A", width=7)]
+    return s
+
+
+def home_icon():
+    return [poly([(-40, 0), (0, 38), (40, 0)], fill=PAPER, stroke=INK, width=3),
+            rect(-30, -38, 60, 42, fill=PAPER, stroke=INK, width=3), rect(-8, -38, 16, 24, fill=ACCENT)]
+
+
+def menu_icon():
+    return [rect(-36, 18, 72, 10, fill=PAPER, r=5), rect(-36, -5, 72, 10, fill=PAPER, r=5), rect(-36, -28, 72, 10, fill=PAPER, r=5)]
+
+
+def clock_icon():
+    return [ell(0, 0, 40, 40, fill=PAPER, stroke=INK, width=5), line([(0, 0), (0, 26)], stroke=INK, width=5),
+            line([(0, 0), (18, -8)], stroke=ACCENT, width=5), ell(0, 0, 4, 4, fill=INK)]
+
+
+def gift_icon():
+    return [rect(-36, -38, 72, 52, fill=ACCENT, stroke="#A83A5A", width=3), rect(-42, 10, 84, 20, fill="#F29BB6", stroke="#A83A5A", width=3),
+            rect(-7, -38, 14, 68, fill=GOLD), blob([(0, 30), (-30, 50), (-34, 32)], fill=GOLD),
+            blob([(0, 30), (30, 50), (34, 32)], fill=GOLD)]
+
+
+def star_icon(c=GOLD):
+    import math
+    pts = []
+    for i in range(10):
+        r = 40 if i % 2 == 0 else 17
+        a = math.pi / 2 + i * math.pi / 5
+        pts.append((r * math.cos(a), r * math.sin(a)))
+    return [poly(pts, fill=c, stroke=shade(c, 0.7), width=3)]
+
+
+def phone_icon(c=PAPER):
+    return [blob([(-30, 24), (-18, 34), (-4, 20), (-14, 6), (-6, -6), (6, -14), (20, -4), (34, -18), (24, -30),
+                  (4, -34), (-20, -20), (-34, 4)], fill=c)]
+
+
+def message_icon(c=PAPER):
+    return [rect(-38, -22, 76, 52, fill=c, r=14), poly([(-20, -20), (-30, -40), (0, -20)], fill=c),
+            ell(-16, 4, 5, 5, fill=ACCENT), ell(0, 4, 5, 5, fill=ACCENT), ell(16, 4, 5, 5, fill=ACCENT)]
+
+
+def close_icon():
+    return [ell(0, 0, 34, 34, fill=ACCENT, stroke=PAPER, width=5), line([(-14, -14), (14, 14)], stroke=PAPER, width=7),
+            line([(-14, 14), (14, -14)], stroke=PAPER, width=7)]
+
+
+def hand_icon():
+    return [blob([(-10, 50), (10, 50), (12, 10), (34, 6), (40, -30), (24, -60), (-20, -60), (-34, -20), (-30, 6), (-12, 2)],
+                 fill=PAPER, stroke=INK, width=4),
+            curve([(-8, 60), (0, 74), (8, 60)], stroke=PAPER, width=4), ell(0, 62, 18, 18, fill=None, stroke=PAPER, width=4)]
+
+
+def icons():
+    for name, shapes in [("diamond", diamond()), ("key", key_icon()), ("lock", lock_icon()),
+                         ("sound_on", [ell(0, 0, 48, 48, fill=ACCENT2)] + speaker(True)),
+                         ("sound_off", [ell(0, 0, 48, 48, fill="#8A8E98")] + speaker(False)),
+                         ("home", [ell(0, 0, 48, 48, fill=ACCENT2)] + home_icon()),
+                         ("menu", [ell(0, 0, 48, 48, fill=ACCENT2)] + menu_icon()),
+                         ("clock", clock_icon()), ("gift", gift_icon()), ("star", star_icon()),
+                         ("star_empty", star_icon("#D8D4E0")), ("close", close_icon()), ("tap_hint", hand_icon()),
+                         ("wardrobe", [ell(0, 0, 48, 48, fill=ACCENT)] + [
+                             curve([(-6, 26), (0, 34), (8, 28), (0, 18), (0, 10)], stroke=PAPER, width=5),
+                             poly([(0, 10), (-38, -22), (38, -22)], fill=None, stroke=PAPER, width=5)])]:
+        write_svg(f"{UI}/icon_{name}.svg", shapes, (-50, -50, 50, 50))
+
+
+# ---- buttons and panels --------------------------------------------------------------------------
+def buttons():
+    write_svg(f"{UI}/choice_free.svg", shadowed(-300, -48, 600, 96, 48, PAPER, ACCENT2, 5), box(610, 112))
+    write_svg(f"{UI}/choice_priced.svg", shadowed(-300, -48, 600, 96, 48, "#FFF4D8", GOLD, 6), box(610, 112))
+    write_svg(f"{UI}/choice_picked.svg", shadowed(-300, -48, 600, 96, 48, "#E9DDF8", ACCENT2, 8), box(610, 112))
+    write_svg(f"{UI}/price_badge.svg", [rect(-70, -30, 140, 60, fill=ACCENT2, r=30, stroke=PAPER, width=4)] +
+              diamond(0.5, -38, 0), box(148, 68))
+    write_svg(f"{UI}/question_box.svg", shadowed(-310, -70, 620, 140, 30, "#2E2440", GOLD, 3), box(624, 160))
+    write_svg(f"{UI}/button_primary.svg", shadowed(-150, -40, 300, 80, 40, ACCENT, "#B84A66", 4), box(310, 96))
+    write_svg(f"{UI}/button_secondary.svg", shadowed(-150, -40, 300, 80, 40, ACCENT2, "#4E2E80", 4), box(310, 96))
+    write_svg(f"{UI}/button_green.svg", shadowed(-150, -40, 300, 80, 40, "#4EB87A", "#2E8050", 4), box(310, 96))
+    write_svg(f"{UI}/button_disabled.svg", shadowed(-150, -40, 300, 80, 40, "#B8B4C0", "#8A8694", 4), box(310, 96))
+    write_svg(f"{UI}/panel.svg", shadowed(-320, -420, 640, 840, 40, "#FBF7FF", ACCENT2, 6, 10), box(650, 870))
+    write_svg(f"{UI}/dialog.svg", shadowed(-300, -240, 600, 480, 40, "#FBF7FF", ACCENT, 6, 10) +
+              [rect(-300, 150, 600, 90, fill=ACCENT, r=40), rect(-300, 150, 600, 40, fill=ACCENT)], box(610, 500))
+    write_svg(f"{UI}/header_bar.svg", [rect(-360, -50, 720, 100, fill="#2E2440", opacity=0.9)], box(720, 100))
+    write_svg(f"{UI}/counter_pill.svg", [rect(-90, -28, 180, 56, fill="#1E1A2E", r=28, opacity=0.8, stroke=PAPER, width=3)],
+              box(188, 64))
+    write_svg(f"{UI}/progress_back.svg", [rect(-250, -18, 500, 36, fill="#3A3450", r=18)], box(504, 40))
+    write_svg(f"{UI}/progress_fill.svg", [rect(-250, -18, 500, 36, fill=ACCENT, r=18)], box(504, 40))
+    write_svg(f"{UI}/cover_black.svg", [rect(-360, -640, 720, 1280, fill="#000000")], box(720, 1280))
+    write_svg(f"{UI}/blur.svg", [rect(-360, -640, 720, 1280, fill="#E8E4F0", opacity=0.55)] +
+              [rect(-360, -640 + i * 160, 720, 80, fill="#FFFFFF", opacity=0.12) for i in range(8)], box(720, 1280))
+
+
+# ---- phone call and chat ------------------------------------------------------------------------
+def phone_and_chat():
+    write_svg(f"{UI}/incoming_call.svg", [ell(0, 0, 70, 70, fill="#4EB87A", opacity=0.35),
+                                          ell(0, 0, 56, 56, fill="#4EB87A", stroke=PAPER, width=6)] + phone_icon(),
+              (-72, -72, 72, 72))
+    write_svg(f"{UI}/incoming_message.svg", [ell(0, 0, 70, 70, fill=ACCENT, opacity=0.35),
+                                             ell(0, 0, 56, 56, fill=ACCENT, stroke=PAPER, width=6)] + message_icon(),
+              (-72, -72, 72, 72))
+    # The split screen: a frame around two halves with a divider and a call timer strip.
+    write_svg(f"{UI}/phone_split_frame.svg",
+              [rect(-360, -640, 720, 30, fill="#1E1A2E"), rect(-360, 610, 720, 30, fill="#1E1A2E"),
+               rect(-360, -640, 24, 1280, fill="#1E1A2E"), rect(336, -640, 24, 1280, fill="#1E1A2E"),
+               rect(-360, -12, 720, 24, fill="#1E1A2E"), rect(-80, -22, 160, 44, fill=ACCENT, r=22),
+               ell(-50, 0, 8, 8, fill="#F05A5A")] + [ell(-20 + 20 * i, 0, 4, 4, fill=PAPER) for i in range(4)],
+              box(720, 1280))
+    write_svg(f"{UI}/phone_line_box.svg", shadowed(-320, -80, 640, 160, 28, "#FFFFFF", "#4EB87A", 5), box(650, 176))
+    write_svg(f"{UI}/call_end.svg", [ell(0, 0, 50, 50, fill="#F05A5A", stroke=PAPER, width=5)] +
+              [blob([(x, -y) for x, y in [(-30, 24), (-18, 34), (-4, 20), (-14, 6), (-6, -6), (6, -14), (20, -4),
+                                          (34, -18), (24, -30), (4, -34), (-20, -20), (-34, 4)]], fill=PAPER)],
+              (-56, -56, 56, 56))
+    # The chat: a phone body around the messages, a header, two bubble styles, the picture ring.
+    write_svg(f"{UI}/chat_phone.svg",
+              [rect(-330, -600, 660, 1200, fill="#1E1A2E", r=70), rect(-306, -560, 612, 1100, fill="#F4F0FA", r=40),
+               rect(-306, 400, 612, 140, fill=ACCENT2, r=40), rect(-306, 400, 612, 60, fill=ACCENT2),
+               rect(-60, 560, 120, 14, fill="#3A3450", r=7), ell(0, -578, 12, 12, fill="#3A3450")], box(664, 1204))
+    write_svg(f"{UI}/chat_bubble_mine.svg", [rect(-220, -70, 440, 140, fill="#7A4FB0", r=36),
+                                              poly([(180, -70), (230, -90), (210, -40)], fill="#7A4FB0")], box(460, 186))
+    write_svg(f"{UI}/chat_bubble_other.svg", [rect(-220, -70, 440, 140, fill=PAPER, r=36, stroke="#D8D0E8", width=3),
+                                               poly([(-180, -70), (-230, -90), (-210, -40)], fill=PAPER)], box(460, 186))
+    write_svg(f"{UI}/chat_picture_frame.svg", [ell(0, 0, 52, 52, fill=None, stroke=PAPER, width=8),
+                                                ell(0, 0, 57, 57, fill=None, stroke=ACCENT2, width=3)], (-60, -60, 60, 60))
+
+
+# ---- dress room ------------------------------------------------------------------------------------
+def dress_room():
+    arrow = [ell(0, 0, 46, 46, fill=PAPER, stroke=ACCENT2, width=5), poly([(14, -26), (14, 26), (-24, 0)], fill=ACCENT2)]
+    write_svg(f"{UI}/arrow_left.svg", arrow, (-50, -50, 50, 50))
+    write_svg(f"{UI}/arrow_right.svg", [ell(0, 0, 46, 46, fill=PAPER, stroke=ACCENT2, width=5),
+                                         poly([(-14, -26), (-14, 26), (24, 0)], fill=ACCENT2)], (-50, -50, 50, 50))
+    write_svg(f"{UI}/dot_selected.svg", [ell(0, 0, 12, 12, fill=ACCENT, stroke=PAPER, width=3)], (-16, -16, 16, 16))
+    write_svg(f"{UI}/dot_unselected.svg", [ell(0, 0, 9, 9, fill="#D8D0E8", stroke=PAPER, width=2)], (-16, -16, 16, 16))
+    write_svg(f"{UI}/button_buy.svg", shadowed(-150, -40, 300, 80, 40, GOLD, "#A87A1E", 4) + diamond(0.45, -100, 0),
+              box(310, 96))
+    write_svg(f"{UI}/button_select.svg", shadowed(-150, -40, 300, 80, 40, ACCENT2, "#4E2E80", 4), box(310, 96))
+    write_svg(f"{UI}/button_wearing.svg", shadowed(-150, -40, 300, 80, 40, "#4EB87A", "#2E8050", 4) +
+              [line([(-110, 0), (-96, -14), (-74, 14)], stroke=PAPER, width=7)], box(310, 96))
+    write_svg(f"{UI}/dress_room_backdrop.svg",
+              [rect(-360, -640, 720, 1280, fill="#F7E6EE"), rect(-360, -640, 720, 360, fill="#E8D0DC"),
+               ell(0, -300, 300, 60, fill="#D8B8C8"),
+               rect(-300, 200, 600, 360, fill="#F4B8C8", r=180, opacity=0.5)] +
+              [ell(-300 + 100 * i, 560, 30, 30, fill=GOLD, opacity=0.6) for i in range(7)], box(720, 1280))
+    write_svg(f"{UI}/name_banner.svg", [rect(-230, -36, 460, 72, fill=PAPER, r=36, stroke=ACCENT, width=5)], box(470, 80))
+
+
+# ---- splash, home tiles -----------------------------------------------------------------------------
+def splash():
+    heart = blob([(0, -110), (-110, 0), (-100, 70), (-50, 100), (0, 60), (50, 100), (100, 70), (110, 0)],
+                 fill=ACCENT, stroke=PAPER, width=8)
+    book = [poly([(-200, -150), (0, -120), (0, 120), (-200, 90)], fill=PAPER, stroke=INK, width=6),
+            poly([(200, -150), (0, -120), (0, 120), (200, 90)], fill="#F4F0FA", stroke=INK, width=6)]
+    lines_ = [line([(-170, y), (-30, y + 20)], stroke="#C8C0D8", width=6) for y in (-80, -40, 0, 40)]
+    lines_ += [line([(30, y + 20), (170, y)], stroke="#C8C0D8", width=6) for y in (-80, -40, 0, 40)]
+    sparkle_pts = []
+    for x, y, s in [(-230, 170, 24), (240, 190, 18), (170, 260, 12), (-150, 250, 14)]:
+        sparkle_pts.append(poly([(x, y + s), (x + s * 0.25, y + s * 0.25), (x + s, y), (x + s * 0.25, y - s * 0.25),
+                                 (x, y - s), (x - s * 0.25, y - s * 0.25), (x - s, y), (x - s * 0.25, y + s * 0.25)],
+                                fill=GOLD))
+    shapes = [ell(0, 30, 300, 300, fill=ACCENT2)] + book + lines_ + [h.moved(0, 200) for h in [heart]] + sparkle_pts
+    write_svg(f"{UI}/splash_logo.svg", shapes, (-320, -290, 320, 350))
+    write_svg(f"{UI}/splash_background.svg",
+              [rect(-360, -640 + i * 160, 720, 161, fill=mix("#2E2440", "#7A4FB0", i / 7)) for i in range(8)] +
+              [ell(-200, 400, 200, 200, fill=ACCENT, opacity=0.15), ell(250, -300, 260, 260, fill=GOLD, opacity=0.1)],
+              box(720, 1280))
+
+
+def tile_scene(i):
+    """A small picture of each chapter for the home screen's chapter list (560 x 300)."""
+    from scenery import BACKGROUNDS
+    names = ["cofeeny", "office", "restaurant", "beachlake", "rooftop"]
+    if i < 5:
+        shapes = BACKGROUNDS[names[i]]()
+        return shapes, (-600, -420, 600, 220)
+    # The coming-soon tile: a closed door with a question mark.
+    shapes = [rect(-600, -420, 1200, 640, fill="#3A3450"), rect(-180, -420, 360, 560, fill="#6A4A8A", r=20),
+              rect(-150, -390, 300, 500, fill="#7A5A9A", r=12), ell(110, -140, 16, 16, fill=GOLD),
+              curve([(-50, 40), (-40, 90), (20, 96), (40, 50), (0, 10), (0, -40)], stroke=GOLD, width=22),
+              ell(0, -90, 14, 14, fill=GOLD)]
+    return shapes, (-600, -420, 600, 220)
+
+
+def tiles():
+    for i in range(6):
+        shapes, b = tile_scene(i)
+        write_svg(f"{UI}/tile_chapter{i}.svg", shapes, b)
+    write_svg(f"{UI}/tile_frame.svg", [rect(-290, -170, 580, 340, fill=None, r=30, stroke=PAPER, width=10),
+                                        rect(-290, -170, 580, 90, fill="#2E2440", r=30, opacity=0.85),
+                                        rect(-290, -120, 580, 40, fill="#2E2440", opacity=0.85)], box(590, 350))
+
+
+def build():
+    dialogue()
+    icons()
+    buttons()
+    phone_and_chat()
+    dress_room()
+    splash()
+    tiles()
