@@ -289,11 +289,6 @@ void FrameDrawer::draw() {
                 SDL_SetTextureBlendMode(c.texture, c.blend);
                 SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
                 SDL_SetTextureAlphaMod(c.texture, c.color.a);
-                // Drawn pixel for pixel, a picture needs no filtering (and is sampled faster).
-                SDL_SetTextureScaleMode(c.texture, c.angle == 0 && std::abs(c.dst.w - static_cast<float>(c.src.w)) < 0.5f &&
-                                                           std::abs(c.dst.h - static_cast<float>(c.src.h)) < 0.5f
-                                                       ? SDL_ScaleModeNearest
-                                                       : SDL_ScaleModeLinear);
                 SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
                 break;
             case Command::Kind::Geometry:
@@ -373,9 +368,22 @@ void FrameDrawer::emitSprite(const SpriteRenderer& sprite, const Vec2& cameraPos
     Quad quad{{toPixels(left, bottom), toPixels(right, bottom), toPixels(right, top), toPixels(left, top)}};
     const Picture* pic = picture(*sprite.sprite, length({quad.corner[1].x - quad.corner[0].x, quad.corner[1].y - quad.corner[0].y}),
                                  length({quad.corner[3].x - quad.corner[0].x, quad.corner[3].y - quad.corner[0].y}));
-    if (!pic) return;
-    TextureRegion region{pic->texture, pic->id, {0, 0, pic->width, pic->height}, pic->width, pic->height, pic->opaque};
-    emitQuad(&region, quad, color);
+    if (pic) emitPicture(*pic, quad, color);
+}
+
+namespace {
+// The point at fractions (x from the left, y from the top) of a quad given by its corners.
+SDL_FPoint at(const SDL_FPoint* c, float fx, float fy) {
+    return {c[3].x + (c[2].x - c[3].x) * fx + (c[0].x - c[3].x) * fy, c[3].y + (c[2].y - c[3].y) * fx + (c[0].y - c[3].y) * fy};
+}
+}  // namespace
+
+void FrameDrawer::emitPicture(const Picture& picture, const Quad& whole, SDL_Color color) {
+    const Crop& k = picture.crop;
+    const Quad inked{{at(whole.corner, k.x0, k.y1), at(whole.corner, k.x1, k.y1), at(whole.corner, k.x1, k.y0), at(whole.corner, k.x0, k.y0)}};
+    TextureRegion region{picture.texture, picture.id, {0, 0, picture.textureWidth, picture.textureHeight},
+                         picture.textureWidth, picture.textureHeight, picture.opaque};
+    emitQuad(&region, inked, color);
 }
 
 // ---- interface --------------------------------------------------------------------------------
@@ -416,53 +424,62 @@ void FrameDrawer::emitImage(const Image& image) {
     };
     const Quad whole{{toPixels(0, 0), toPixels(1, 0), toPixels(1, 1), toPixels(0, 1)}};
 
-    TextureRegion region;
-    const TextureRegion* texture = nullptr;
+    const Picture* pic = nullptr;
     if (sprite) {
-        const Picture* pic = picture(*sprite, length({whole.corner[1].x - whole.corner[0].x, whole.corner[1].y - whole.corner[0].y}),
-                                     length({whole.corner[3].x - whole.corner[0].x, whole.corner[3].y - whole.corner[0].y}));
+        pic = picture(*sprite, length({whole.corner[1].x - whole.corner[0].x, whole.corner[1].y - whole.corner[0].y}),
+                      length({whole.corner[3].x - whole.corner[0].x, whole.corner[3].y - whole.corner[0].y}));
         if (!pic) return;
-        region = {pic->texture, pic->id, {0, 0, pic->width, pic->height}, pic->width, pic->height, pic->opaque};
-        texture = &region;
     }
-
     const float amount = image.type == ImageType::Filled ? std::clamp(image.fillAmount, 0.0f, 1.0f) : 1.0f;
     if (amount <= 0) return;
-    if (amount >= 1) {
-        emitQuad(texture, whole, color);
+    if (amount >= 1 || image.fillMethod != FillMethod::Radial) {
+        // The shown part, as fractions of the rectangle (x from the left, y from the top): the
+        // fill from the left or the bottom, and for a picture only its inked part.
+        float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+        if (amount < 1 && image.fillMethod == FillMethod::Horizontal) x1 = amount;
+        if (amount < 1 && image.fillMethod == FillMethod::Vertical) y0 = 1 - amount;
+        if (!pic) {
+            emitQuad(nullptr, {{at(whole.corner, x0, y1), at(whole.corner, x1, y1), at(whole.corner, x1, y0), at(whole.corner, x0, y0)}},
+                     color);
+            return;
+        }
+        const Crop& k = pic->crop;
+        x0 = std::max(x0, k.x0);
+        y0 = std::max(y0, k.y0);
+        x1 = std::min(x1, k.x1);
+        y1 = std::min(y1, k.y1);
+        if (x1 <= x0 || y1 <= y0) return;
+        const float kw = k.x1 - k.x0, kh = k.y1 - k.y0;
+        const int sx0 = static_cast<int>(std::lround((x0 - k.x0) / kw * static_cast<float>(pic->textureWidth)));
+        const int sx1 = static_cast<int>(std::lround((x1 - k.x0) / kw * static_cast<float>(pic->textureWidth)));
+        const int sy0 = static_cast<int>(std::lround((y0 - k.y0) / kh * static_cast<float>(pic->textureHeight)));
+        const int sy1 = static_cast<int>(std::lround((y1 - k.y0) / kh * static_cast<float>(pic->textureHeight)));
+        TextureRegion region{pic->texture, pic->id, {sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)},
+                             pic->textureWidth, pic->textureHeight, pic->opaque};
+        emitQuad(&region, {{at(whole.corner, x0, y1), at(whole.corner, x1, y1), at(whole.corner, x1, y0), at(whole.corner, x0, y0)}},
+                 color);
         return;
     }
-    switch (image.fillMethod) {
-        case FillMethod::Horizontal: {
-            // From the left edge.
-            if (texture) region.src.w = std::max(1, static_cast<int>(std::lround(region.textureWidth * amount)));
-            emitQuad(texture, {{toPixels(0, 0), toPixels(amount, 0), toPixels(amount, 1), toPixels(0, 1)}}, color);
-            break;
+    // Radial, from the bottom, clockwise: a fan of triangles.
+    TextureRegion region;
+    if (pic) region = {pic->texture, pic->id, {0, 0, pic->textureWidth, pic->textureHeight}, pic->textureWidth, pic->textureHeight, false};
+    const std::vector<Vec2> outline = radialOutline(amount);
+    std::vector<SDL_Vertex> triangles;
+    auto vertex = [&](Vec2 f) {
+        SDL_FPoint uv{f.x, 1 - f.y};
+        if (pic) {
+            // Beyond the inked part the texture's transparent edge is sampled.
+            const Crop& k = pic->crop;
+            uv = {std::clamp((uv.x - k.x0) / (k.x1 - k.x0), 0.0f, 1.0f), std::clamp((uv.y - k.y0) / (k.y1 - k.y0), 0.0f, 1.0f)};
         }
-        case FillMethod::Vertical: {
-            // From the bottom edge.
-            if (texture) {
-                region.src.h = std::max(1, static_cast<int>(std::lround(region.textureHeight * amount)));
-                region.src.y = region.textureHeight - region.src.h;
-            }
-            emitQuad(texture, {{toPixels(0, 0), toPixels(1, 0), toPixels(1, amount), toPixels(0, amount)}}, color);
-            break;
-        }
-        case FillMethod::Radial: {
-            const std::vector<Vec2> outline = radialOutline(amount);
-            std::vector<SDL_Vertex> triangles;
-            auto vertex = [&](Vec2 f) {
-                return SDL_Vertex{toPixels(f.x, f.y), color, SDL_FPoint{f.x, 1 - f.y}};
-            };
-            for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
-                triangles.push_back(vertex({0.5f, 0.5f}));
-                triangles.push_back(vertex(outline[i]));
-                triangles.push_back(vertex(outline[i + 1]));
-            }
-            emitTriangles(texture, triangles);
-            break;
-        }
+        return SDL_Vertex{toPixels(f.x, f.y), color, uv};
+    };
+    for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
+        triangles.push_back(vertex({0.5f, 0.5f}));
+        triangles.push_back(vertex(outline[i]));
+        triangles.push_back(vertex(outline[i + 1]));
     }
+    emitTriangles(pic ? &region : nullptr, triangles);
 }
 
 void FrameDrawer::emitText(Text& text) {
@@ -596,6 +613,14 @@ void FrameDrawer::emitQuad(const TextureRegion* region, const Quad& quad, SDL_Co
 
     Command cmd;
     cmd.dst = {centre.x - lu / 2, centre.y - lv / 2, lu, lv};
+    if (degrees == 0 || degrees == 180 || degrees == -180) {
+        // Straight rectangles lie on whole pixels: pictures drawn at their size stay sharp, and
+        // every renderer puts the edges in the same place (SDL's software one would cut off
+        // the fraction).
+        const float x0 = std::round(cmd.dst.x), y0 = std::round(cmd.dst.y);
+        cmd.dst = {x0, y0, std::round(cmd.dst.x + cmd.dst.w) - x0, std::round(cmd.dst.y + cmd.dst.h) - y0};
+        if (cmd.dst.w <= 0 || cmd.dst.h <= 0) return;
+    }
     cmd.color = color;
     if (!region) {
         if (degrees != 0) {
@@ -647,7 +672,43 @@ FrameDrawer::Decoded FrameDrawer::decode(const std::string& bytes, bool svg, int
         return result;
     }
     result.surface = normalise(surface, result.opaque);
-    if (!result.surface) result.error = std::string("cannot be converted: ") + SDL_GetError();
+    if (!result.surface) {
+        result.error = std::string("cannot be converted: ") + SDL_GetError();
+        return result;
+    }
+    result.width = result.surface->w;
+    result.height = result.surface->h;
+    if (result.opaque) return result;
+    // The inked rectangle, with one transparent pixel around it (what is sampled beyond it
+    // stays transparent).
+    SDL_Surface* full = result.surface;
+    int left = full->w, right = -1, top = full->h, bottom = -1;
+    for (int y = 0; y < full->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(full->pixels) + y * full->pitch);
+        for (int x = 0; x < full->w; ++x) {
+            if ((row[x] >> 24) == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < left) left = right = top = bottom = 0;  // nothing inked: one pixel is enough
+    left = std::max(0, left - 1);
+    top = std::max(0, top - 1);
+    right = std::min(full->w - 1, right + 1);
+    bottom = std::min(full->h - 1, bottom + 1);
+    const int w = right - left + 1, h = bottom - top + 1;
+    if (static_cast<long long>(w) * h > static_cast<long long>(full->w) * full->h * 8 / 10) return result;
+    SDL_Surface* cropped = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!cropped) return result;
+    SDL_Rect from{left, top, w, h};
+    SDL_SetSurfaceBlendMode(full, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(full, &from, cropped, nullptr);
+    result.crop = {static_cast<float>(left) / full->w, static_cast<float>(top) / full->h,
+                   static_cast<float>(right + 1) / full->w, static_cast<float>(bottom + 1) / full->h};
+    SDL_FreeSurface(full);
+    result.surface = cropped;
     return result;
 }
 
@@ -657,7 +718,8 @@ bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out)
         return false;
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
-    out = {texture, nextTextureId_++, decoded.surface->w, decoded.surface->h, decoded.opaque, frame_};
+    out = {texture,           nextTextureId_++,   decoded.width,  decoded.height, decoded.surface->w,
+           decoded.surface->h, decoded.crop, decoded.opaque, frame_};
     SDL_FreeSurface(decoded.surface);
     if (!texture) {
         Log::warning("picture '" + path + "' cannot be made a texture: " + SDL_GetError());
@@ -711,8 +773,9 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
     if (!(s > 0) || !std::isfinite(s)) return nullptr;
     const float limit = std::min(static_cast<float>(maxRasterSize) / sprite.width, static_cast<float>(maxRasterSize) / sprite.height);
     const float rs = std::min(s, limit);
-    const int wantWidth = std::max(1, static_cast<int>(std::ceil(sprite.width * rs - 0.01f)));
-    const int wantHeight = std::max(1, static_cast<int>(std::ceil(sprite.height * rs - 0.01f)));
+    // The drawn size to the nearest pixel: a raster of exactly the size drawn is copied, not scaled.
+    const int wantWidth = std::max(1, static_cast<int>(std::lround(sprite.width * rs)));
+    const int wantHeight = std::max(1, static_cast<int>(std::lround(sprite.height * rs)));
 
     Picture* best = nullptr;
     const int tolerance = std::max(1, wantWidth / 50);

@@ -103,15 +103,24 @@ private:
     SDL_Texture* solidTexture(int width, int height, SDL_Color color);
 
     // ---- pictures ----
+    // The inked part of a picture, as fractions of the whole (x from the left, y from the top):
+    // transparent borders are cut off the texture, so that they cost nothing to draw.
+    struct Crop {
+        float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+    };
     struct Picture {
         SDL_Texture* texture = nullptr;
         std::uint64_t id = 0;
-        int width = 0, height = 0;
+        int width = 0, height = 0;  // the whole raster
+        int textureWidth = 0, textureHeight = 0;
+        Crop crop;
         bool opaque = false;
         std::uint64_t lastUsed = 0;
     };
     struct Decoded {
-        SDL_Surface* surface = nullptr;  // ARGB8888
+        SDL_Surface* surface = nullptr;  // ARGB8888, cropped
+        int width = 0, height = 0;       // before cropping
+        Crop crop;
         bool opaque = false;
         std::string error;
     };
@@ -125,6 +134,8 @@ private:
         std::future<Decoded> pending;  // a raster being made in the background
     };
     const Picture* picture(const Sprite& sprite, float drawnWidth, float drawnHeight);
+    // A picture over the whole quad, drawn as its inked part.
+    void emitPicture(const Picture& picture, const Quad& whole, SDL_Color color);
     // Decoding touches no renderer, so it may run on another thread; upload makes the texture.
     static Decoded decode(const std::string& bytes, bool svg, int width, int height);
     bool upload(Decoded decoded, const std::string& path, Picture& out);

@@ -83,10 +83,22 @@ bool savePng(const PixelImage& image, const std::filesystem::path& file, std::st
         error = SDL_GetError();
         return false;
     }
-    const bool saved = IMG_SavePNG(surface, file.string().c_str()) == 0;
-    if (!saved) error = "cannot write " + file.string() + ": " + IMG_GetError();
+    // Written beside and renamed, so that nobody ever reads half a picture.
+    const std::filesystem::path part = file.string() + ".part";
+    bool saved = IMG_SavePNG(surface, part.string().c_str()) == 0;
     SDL_FreeSurface(surface);
-    return saved;
+    if (!saved) {
+        error = "cannot write " + file.string() + ": " + IMG_GetError();
+        std::filesystem::remove(part, ec);
+        return false;
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) {
+        error = "cannot write " + file.string() + ": " + ec.message();
+        std::filesystem::remove(part, ec);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace sg

@@ -50,7 +50,7 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Writes pixels to a PNG file; false with a message when it cannot.
+// Writes pixels to a PNG file (complete or not at all); false with a message when it cannot.
 bool savePng(const PixelImage& image, const std::filesystem::path& file, std::string& error);
 
 }  // namespace sg

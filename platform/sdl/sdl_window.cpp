@@ -100,30 +100,11 @@ struct SdlWindow::Impl {
     }
 };
 
-namespace {
-// Whether the machine has a GPU the display server can draw with (a DRM render node).
-bool hasGpu() {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
-        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
-    return false;
-}
-}  // namespace
-
 std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touch comes as touch, not also as a mouse
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // Without a GPU, GL runs on Mesa's software rasteriser, which takes a tenth of a second to
-    // start and draws these frames no faster than SDL's own software renderer: use that one,
-    // presenting straight to the window. (SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION
-    // in the environment still choose.)
-    const bool software = !hasGpu();
-    if (software) {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
@@ -139,7 +120,10 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         Log::info("window: " + std::to_string(options.width) + "x" + std::to_string(options.height) +
                   " does not fit the screen; opened at " + std::to_string(width) + "x" + std::to_string(height));
     }
-    // A window made for GL at once is not made again when the GL renderer comes.
+    // GL where SDL can (on Mesa's llvmpipe without a GPU: slower to start than SDL's software
+    // renderer, but that one turns and tints the characters' parts far too slowly);
+    // SDL_RENDER_DRIVER in the environment still chooses. A window made for GL at once is not
+    // made again when the GL renderer comes.
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool gl = !driver || std::string_view(driver).rfind("opengl", 0) == 0;
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -160,7 +144,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(impl->sdlRenderer, &info) == 0)
         Log::info(std::string("window: drawing with SDL's ") + info.name + " renderer" +
-                  ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : "") + (software ? " (no GPU found)" : ""));
+                  ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
     impl->renderer = std::make_unique<WindowRenderer>(impl->window, impl->sdlRenderer);
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
 }

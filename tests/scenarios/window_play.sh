@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real game in a window under Xvfb, played with the mouse: clicks where the story's tap
-# area is drawn advance the chapter node by node to its end; what the window shows is not
-# blank and matches a headless shot of the same moment; Escape quits with the store saved.
+# area is drawn move the chapter on, node by node and line by line, exactly as the same taps
+# do headless; what the window shows is not blank and matches a headless shot of the same
+# moment; Escape quits with the store saved.
 #
 # Grows with the game: add a step() per screen (click what the player would click, then wait
 # for the transcript to show what the player expects).
@@ -25,17 +26,21 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "window test: $*"
+    if [[ -n "${KEEP_FAILED:-}" ]]; then rm -rf "$KEEP_FAILED"; cp -r "$work" "$KEEP_FAILED"; fi
     echo "--- transcript"; cat "$work/t.jsonl" 2> /dev/null || true
     echo "--- game log"; cat "$work/game.log" 2> /dev/null || true
     exit 1
 }
 
-# Polls a condition every 50 ms for at most $1 seconds.
+# Polls a condition every 50 ms for at most $1 seconds (a decimal number).
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 wait_for() {
-    local limit=$1; shift
-    local end=$((SECONDS + limit))
+    local limit_ms
+    limit_ms=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }')
+    shift
+    local end=$(( $(now_ms) + limit_ms ))
     until "$@"; do
-        (( SECONDS < end )) || return 1
+        (( $(now_ms) < end )) || return 1
         sleep 0.05
     done
 }
@@ -81,24 +86,59 @@ count() { grep -c "$1" "$work/t.jsonl" 2> /dev/null || true; }
 nodes_played() { grep '"ev":"node"' "$work/t.jsonl" | sed -E 's/.*"part":([0-9]+),"node":([0-9]+).*/\1.\2/' | tr '\n' ' '; }
 more_than() { (( $(count "$1") > $2 )); }
 
-# ---- the chapter, tap by tap ---------------------------------------------------------------
+# ---- the chapter, click by click ----------------------------------------------------------
+# What a story tap moves on shows in the transcript: a node, a line, a message, a call line.
+progress='"ev":"\(node\|line\|sms\|call-line\|choice\|chapter-end\)"'
+story_events() { grep "$progress" "$work/$1" | sed -E 's/^\{"t":[0-9.]+,//'; }
 wait_for 15 more_than '"ev":"node"' 0 || fail "the chapter did not start"
-# The story's tap area covers the whole stage: tap where a player would, in the middle.
-for _ in 1 2 3 4 5 6; do
-    before=$(count '"ev":"node"')
-    sleep 0.8  # the stage takes one tap per 0.7 s
-    click_canvas 360 640
-    wait_for 5 more_than '"ev":"node"' "$before" || fail "a click did not advance the story (after: $(nodes_played))"
+# The story also moves on by itself (a background change goes on to the next node): before a
+# click, the transcript has been quiet for half a second.
+quiet() {
+    local a b
+    a=$(wc -l < "$work/t.jsonl")
+    sleep 0.5
+    b=$(wc -l < "$work/t.jsonl")
+    (( a == b ))
+}
+# The story's tap area covers the stage: click where a player would, in the middle. While a
+# line is being typed or someone walks, a click does nothing, and the player clicks again.
+steps=10
+effective=0
+for _ in $(seq "$steps"); do
+    moved=""
+    for _ in 1 2 3 4 5 6 7 8; do
+        wait_for 10 quiet || fail "the story does not come to rest"
+        before=$(count "$progress")
+        click_canvas 360 640
+        if wait_for 1.5 more_than "$progress" "$before"; then moved=yes; break; fi
+    done
+    [[ -n "$moved" ]] || fail "clicks stopped moving the story on (after $effective that did)"
+    effective=$((effective + 1))
 done
-sleep 0.8
-click_canvas 360 640
-wait_for 5 more_than '"ev":"chapter-end"' 0 || fail "the last click did not end the chapter"
-wait_for 5 more_than '"ev":"scene","name":"Start"' 0 || fail "the chapter's end did not go home"
-expected="0.0 0.1 0.2 1.0 1.1 2.0 2.1 "
-[[ "$(nodes_played)" == "$expected" ]] || fail "nodes played: '$(nodes_played)', expected '$expected'"
+(( effective == steps )) || fail "only $effective of $steps clicks moved the story on"
+
+# The same taps headless: the story moved on exactly as in the window, in the same order.
+cat > "$work/same.script" <<SCRIPT
+prefs mainCharacterSkinSelected 1
+wait 1
+play $effective
+idle 10
+wait 4
+shot same.png
+SCRIPT
+"$game" --headless --content "$source_dir/content" --save "$work/headless.db" --clock 2026-12-23T10:00:00Z \
+    --size "${width}x${height}" --script "$work/same.script" --shots "$work/headless" --chapter 0 \
+    --transcript "$work/headless.jsonl" 2> /dev/null
+window_story=$(story_events t.jsonl)
+headless_story=$(story_events headless.jsonl)
+[[ -n "$window_story" && "$window_story" == "$headless_story" ]] ||
+    fail "the window's story went otherwise than the headless one:
+$window_story
+--- headless:
+$headless_story"
 
 # ---- what the window shows ---------------------------------------------------------------
-sleep 0.5
+sleep 3  # the last line typed, the walks done
 colours() { convert "$1" -format %k info:; }
 import -window root "$work/root.png"
 (( $(colours "$work/root.png") > 16 )) || fail "the screen is blank ($(colours "$work/root.png") colours)"
@@ -106,19 +146,16 @@ xdotool key --window "$window" F12
 shot_taken() { test -s "$work/shots/storygame-0001.png"; }
 wait_for 5 shot_taken || fail "F12 saved no screenshot"
 (( $(colours "$work/shots/storygame-0001.png") > 16 )) || fail "the F12 screenshot is blank"
-
-# The same moment headless (the home screen after the chapter) at the same size.
-cat > "$work/home.script" <<'SCRIPT'
-prefs mainCharacterSkinSelected 1
-wait 1
-play
-wait 2
-shot home.png
-SCRIPT
-"$game" --headless --content "$source_dir/content" --save "$work/headless.db" --clock 2026-12-23T10:00:00Z \
-    --size "${width}x${height}" --script "$work/home.script" --shots "$work/headless" --chapter 0 2> /dev/null
-different=$(compare -metric AE -fuzz 12% "$work/shots/storygame-0001.png" "$work/headless/home.png" null: 2>&1 || true)
-(( ${different%%.*} < width * height / 100 )) || fail "the window and the headless shot differ in $different pixels"
+# The window and the headless run show the same frame at the same point of the story: the
+# same background, characters, box and line. The characters' idle motions are at some other
+# phase, and the window may draw with GL where headless shots use SDL's software renderer
+# (turned parts come out a little apart): the two are compared at a quarter of their size,
+# and a few percent may differ.
+small() { convert "$1" -filter box -resize 25% "$2"; }
+small "$work/shots/storygame-0001.png" "$work/window-small.png"
+small "$work/headless/same.png" "$work/headless-small.png"
+different=$(compare -metric AE -fuzz 10% "$work/window-small.png" "$work/headless-small.png" null: 2>&1 || true)
+(( ${different%%.*} < width * height / 16 * 3 / 100 )) || fail "the window and the headless shot differ in $different of $((width * height / 16)) pixels"
 
 # ---- quitting --------------------------------------------------------------------------------
 xdotool key --window "$window" Escape
@@ -128,6 +165,8 @@ status=0
 wait "$game_pid" || status=$?
 game_pid=""
 (( status == 0 )) || fail "the game exited with status $status"
-finished=$(sqlite3 "$work/save.db" "select value from prefs where key = 'isChapterFinished0'")
-[[ "$finished" == "1" ]] || fail "the store does not hold the finished chapter ('$finished')"
-echo "window test: 7 nodes by mouse, chapter end, home; screen and F12 shot drawn ($different pixels differ from the headless shot); Escape quit"
+[[ "$(sqlite3 "$work/save.db" "pragma integrity_check")" == "ok" ]] || fail "the store is damaged after quitting"
+parts=$(sqlite3 "$work/save.db" "select value from prefs where key = 'ChapterPartsCount0'")
+[[ "$parts" == "$(grep -c '"nodes": \[' "$source_dir/content/chapters/chapter0.json")" ]] ||
+    fail "the store does not hold the chapter's parts count ('$parts')"
+echo "window test: $effective story steps by mouse, as headless; screen and F12 shot drawn ($different pixels differ from the headless shot); Escape quit, store saved"
