@@ -240,6 +240,49 @@ TEST_F(RenderTest, ALargeSvgSeenFirstInARunningFrameIsShownAtOnceAndSharpWhenIts
     engine->setRenderer(nullptr);
 }
 
+// Transparent borders are left out of the texture; the ink is still drawn where it lies, also
+// mirrored, filled and in the world.
+TEST_F(RenderTest, PicturesWithTransparentBordersAreDrawnWhereTheirInkIs) {
+    pack.write("images/corner.svg", svg(100, 100, "<rect x='60' y='10' width='20' height='20' fill='#ff0000'/>"));
+    const Rect where{160, 440, 400, 400};  // the ink: x 400..480, y 720..800
+    struct Case {
+        Vec3 scale;
+        ImageType type;
+        FillMethod method;
+        float amount;
+        std::vector<Vec2> red, empty;
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, ImageType::Simple, FillMethod::Horizontal, 1, {{410, 730}, {470, 790}}, {{390, 760}, {490, 760}, {440, 710}, {440, 810}}},
+        {{-1, 1, 1}, ImageType::Simple, FillMethod::Horizontal, 1, {{250, 730}, {310, 790}}, {{410, 760}, {230, 760}}},
+        {{1, 1, 1}, ImageType::Filled, FillMethod::Horizontal, 0.7f, {{410, 760}, {430, 760}}, {{450, 760}, {470, 760}}},
+        {{1, 1, 1}, ImageType::Filled, FillMethod::Vertical, 0.8f, {{440, 730}, {440, 750}}, {{440, 770}, {440, 790}}},
+        {{1, 1, 1}, ImageType::Filled, FillMethod::Radial, 0.75f, {{440, 760}}, {}},
+        {{1, 1, 1}, ImageType::Filled, FillMethod::Radial, 0.5f, {}, {{440, 760}, {410, 730}}},
+    };
+    for (const Case& c : cases) {
+        Image& img = image(ui, where, white, "images/corner.svg");
+        img.gameObject().rectTransform()->pivot = {0.5f, 0.5f};
+        img.gameObject().rectTransform()->anchoredPosition = {360, 640};
+        img.transform().setLocalScale(c.scale);
+        img.type = c.type;
+        img.fillMethod = c.method;
+        img.fillAmount = c.amount;
+        const PixelImage shot = capture(720, 1280);
+        auto pixel = [&](Vec2 p) { return shot.at(static_cast<int>(p.x), static_cast<int>(1280 - p.y)); };
+        for (Vec2 p : c.red) EXPECT_TRUE(near(pixel(p), 0xFF0000)) << static_cast<int>(c.method) << " " << c.amount << " at " << p.x << "," << p.y;
+        for (Vec2 p : c.empty)
+            EXPECT_TRUE(near(pixel(p), blueBackground)) << static_cast<int>(c.method) << " " << c.amount << " at " << p.x << "," << p.y;
+        destroyObject(img.gameObject());
+        frames(1);
+    }
+    // In the world: 4 units wide around the origin, the ink 0.4 to 1.2 units right of it.
+    worldSprite("images/corner.svg", {0, 0, 0}, {4, 4});
+    const PixelImage shot = capture(720, 1280);
+    EXPECT_TRUE(near(shot.at(360 + 100, 640 - 200), 0xFF0000)) << std::hex << shot.at(460, 440);
+    EXPECT_TRUE(near(shot.at(360 + 40, 640 - 200), blueBackground));
+}
+
 TEST_F(RenderTest, PngPicturesAreDrawnAsTheyAre) {
     // A 4 x 2 PNG written by the screenshot writer, drawn back over a rectangle.
     PixelImage picture;
