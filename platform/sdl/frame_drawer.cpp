@@ -620,6 +620,12 @@ void FrameDrawer::emitQuad(const TextureRegion* region, const Quad& quad, SDL_Co
         const float x0 = std::round(cmd.dst.x), y0 = std::round(cmd.dst.y);
         cmd.dst = {x0, y0, std::round(cmd.dst.x + cmd.dst.w) - x0, std::round(cmd.dst.y + cmd.dst.h) - y0};
         if (cmd.dst.w <= 0 || cmd.dst.h <= 0) return;
+        // A picture made for this size but a pixel off by rounding is copied as it is.
+        if (region && region->src.w >= 8 && region->src.h >= 8 && std::abs(cmd.dst.w - static_cast<float>(region->src.w)) <= 1 &&
+            std::abs(cmd.dst.h - static_cast<float>(region->src.h)) <= 1) {
+            cmd.dst.w = static_cast<float>(region->src.w);
+            cmd.dst.h = static_cast<float>(region->src.h);
+        }
     }
     cmd.color = color;
     if (!region) {
