@@ -10,9 +10,11 @@
 #include "services/tx_loc.h"
 #include "story/char_control.h"
 #include "story/chapter_manager.h"
+#include "story/dress_room_button.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
 #include "story/reaction_state_listener.h"
+#include "story/row_layout.h"
 
 namespace sg {
 
@@ -29,6 +31,8 @@ void registerGameTypes(TypeRegistry& types) {
     types.registerComponent<ValueManager>();
     types.registerComponent<WalletButton>();
     types.registerComponent<CharControl>();
+    types.registerComponent<DressRoomButton>();
+    types.registerComponent<RowLayout>();
     ReactionStateListener::registerIn(types);
 }
 

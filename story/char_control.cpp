@@ -275,6 +275,13 @@ bool CharControl::dress(const ClothScriptable* catalogue, int i, std::string_vie
     return true;
 }
 
+const ClothScriptable* CharControl::wardrobeCatalogue() const {
+    if (!isMainCharacter()) return Cloth.get();
+    const int skin = PrefsManager::getMainCharacterSkin();
+    if (skin < 0 || skin >= static_cast<int>(ClothsForSkin.size())) return nullptr;
+    return ClothsForSkin[static_cast<std::size_t>(skin)].get();
+}
+
 bool CharControl::useSkinCatalogue() {
     const int skin = PrefsManager::getMainCharacterSkin();
     if (skin < 0 || skin >= static_cast<int>(ClothsForSkin.size()) || !ClothsForSkin[static_cast<std::size_t>(skin)]) {
@@ -299,8 +306,11 @@ void CharControl::SetClothCustom(int i) {
     // The main character's catalogues follow her skin, also before she was first dressed.
     if (isMainCharacter() && i != 0) useSkinCatalogue();
     if (i == 0 && isMainCharacter()) {
+        // Her custom outfit 0 is her own outfit 0, which is what SetCustomCloth stores for her.
+        // (The dress room's browsing index is no outfit number when a visit offered a
+        // restricted selection, and it outlives the visit.)
         CustomCloth = false;
-        SetCloth(MainManager::counterCloth);
+        SetCloth(0);
         WhatOutfitCustom = 0;
     } else if (ClothCustom) {
         if (dress(ClothCustom.get(), i, "custom")) {

@@ -61,6 +61,9 @@ public:
     void SetBackend(int i);
 
     [[nodiscard]] bool isMainCharacter() const { return gameObject().name() == mainCharacterObject; }
+    // The catalogue SetCloth dresses from: for the main character the one of her stored skin
+    // (also before she was first dressed), for everyone else Cloth. Null when there is none.
+    [[nodiscard]] const ClothScriptable* wardrobeCatalogue() const;
     [[nodiscard]] bool isWalking() const;
     // Told by the reaction listener that a reaction of this character reached its state.
     void reactionReached() { awaitingReaction_ = false; }

@@ -137,6 +137,7 @@ void MainManager::start() {
 void MainManager::onDisable() { stopClickTimer(); }
 
 void MainManager::startChapter() {
+    if (Chap) return;  // one chapter per stage
     if (Chapters) CreateChapter();
 }
 
@@ -163,8 +164,9 @@ void MainManager::CreateChapter() {
 }
 
 void MainManager::onGlobalClick() {
+    // The dress room covers the story: nothing advances underneath it.
     if (stopClick || !clickHandleEnable || stopClickForAnimation || stopClickForText || stopClickForMove ||
-        stopClickForDelay)
+        stopClickForDelay || dressRoomOpen())
         return;
     if (ChapterManager* chapter = runner()) chapter->Click();
     clickHandleEnable = false;
@@ -194,7 +196,7 @@ bool MainManager::storyTapWouldAct(const GameObject* target) const {
     if (blur && !blurForwarding_) return false;
     if (!blur && (!GlobalClickButton || target != &GlobalClickButton->gameObject())) return false;
     if (stopClick || !clickHandleEnable || stopClickForAnimation || stopClickForText || stopClickForMove ||
-        stopClickForDelay)
+        stopClickForDelay || dressRoomOpen())
         return false;
     return chapter->clickWouldAct();
 }
@@ -213,15 +215,6 @@ Routine MainManager::showTapHint() {
 void MainManager::stopClickTimer() {
     stopRoutine("clickTimer");
     if (Tap) Tap->setActive(false);
-}
-
-void MainManager::initSkinChoose() {
-    // Content without a skin-choice screen plays with the stored (default) skin.
-    Log::warning(std::string(ChooseCharacter ? "the skin choice is not available in this build"
-                                             : "the chapter scene has no skin choice (ChooseCharacter)") +
-                 ": the chapter starts with skin " + std::to_string(PrefsManager::getMainCharacterSkin()));
-    if (Chapters) Chapters->setActive(true);
-    startChapter();
 }
 
 void MainManager::showGetReward(int chapter) {

@@ -3,12 +3,13 @@
 // operations that set the scene. One per chapter scene, reached through `instance`.
 //
 // Its operations live in one unit per kind of beat:
-//   main_manager.cpp            chapter entry, taps, debounce, tap hint, skin choice, chapter end
+//   main_manager.cpp            chapter entry, taps, debounce, tap hint, chapter end
 //   main_manager_stage.cpp      background, black cover fade, blur, entering object, effects
 //   main_manager_dialogue.cpp   dialogue boxes and the typing of lines
 //   main_manager_cast.cpp       characters: moves, visibility, animations, dressing by a node
 //   main_manager_phone.cpp, main_manager_chat.cpp, main_manager_choices.cpp,
 //   main_manager_wardrobe.cpp   phone calls, chat, choices, dress room
+//   skin_choice.cpp             the main character's skin choice
 
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/stage.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 #include "story/char_control.h"
 #include "story/model/catalogues.h"
@@ -261,13 +263,43 @@ public:
                       int skipedSubChoices, int currentSubCount);
 
     // ==== wardrobe ====
+    // i true opens the dress room on `cloths`: a restricted selection when it has entries,
+    // otherwise her catalogue without its last outfit. A room whose offer would be empty, or
+    // with the phone, chat or choice panel showing, is not opened. i false closes it and puts
+    // on the stored outfit (fromDressRoom) or what she wore.
     void ClothED(bool i, const std::vector<CustomCloths>& cloths, bool fromDressRoom);
+    // Name, price and the one button that fits outfit i: [0] worn, [1] owned, [2] for sale.
+    void CheckStatement(int i);
+    // The arrows (true next, false previous), wrapping round; the browsed outfit is put on as
+    // a preview and nothing is stored.
+    void Arrows(bool i);
+    void Buy();       // button [2]; short of Diamonds the shop opens and the room stays as it is
+    void Select();    // button [1]
+    void selected();  // button [0]: keeps what she wears, stores nothing
+    void showDressEffect();
+    // Writes the follow-up question's texts; the box shows after the next outfit choice.
     void setAfterClothQuestion(const std::string& question, const std::string& answer1, const std::string& answer2);
-    // Dresses one character (story name, or "Char1") in custom outfit What.
+    void showClothQuestion();  // after an outfit choice: the question if one is set, else closing
+    void hideClothQuestion();
+    void showDressRoom();  // the browsing controls
+    void hideDressRoom();
+    void continueToDressRoom();  // an answer of the question: back to browsing
+    void closeDressRoom();       // an answer of the question, or an outfit choice without one
+    [[nodiscard]] bool dressRoomOpen() const { return dressRoom_ != DressRoomState::Closed; }
+    // The outfit the browsing index stands for (an entry of a restricted selection, or the
+    // index itself); -1 when the index is not in the selection.
+    [[nodiscard]] int browsedOutfit() const;
+    // Dresses one character (story name, or "Char1") in custom outfit What; the main
+    // character's outfit is stored as worn and as the chapter's.
     void SetCustomCloth(const std::string& Who, int What);
 
     // ==== skin choice ====
+    // Holds the story back behind the skin-choice panel: a preview of skin 0 and one swatch per
+    // skin. Content without the panel plays with the stored skin.
     void initSkinChoose();
+    void chooseSkin(int p);  // swatch p: previews skin p
+    void confirmSkin();      // the confirm button: stores the skin for good and starts the chapter
+    [[nodiscard]] bool skinChoiceOpen() const { return skinChoiceOpen_; }
 
     // ==== chapter end ====
     void showGetReward(int chapter);
@@ -292,6 +324,33 @@ private:
     static void notAvailable(std::string_view operation, std::string_view what);
 
     bool blurForwarding_ = false;
+
+    // ---- dress room ----
+    enum class DressRoomState { Closed, Browsing, Question };
+    DressRoomState dressRoom_ = DressRoomState::Closed;
+    int litDot_ = -1;                         // the dot showing the selected picture
+    float preWardropeSize_ = 5;               // the camera's size before the visit
+    std::vector<Ref<Tween>> wardrobeCamera_;  // the visit's framing tweens, until they end
+    [[nodiscard]] CharControl* mainCharacter() const;
+    [[nodiscard]] const ClothScriptable* mainCatalogue() const;
+    [[nodiscard]] const Cloth* outfitRecord(int outfit) const;
+    [[nodiscard]] int offerCount() const;
+    [[nodiscard]] bool panelShowing() const;
+    [[nodiscard]] GameObject* browsingControls() const;  // child 0 of Clothroom[1]
+    void createDots(int count);
+    void lightDot(int dot, bool selected);
+    void bindOutfitButtons();
+    void frameDressRoom();
+    void restoreCamera();
+    // "Wardrobe" and the chapter's outfit become `outfit`.
+    void wearFromNowOn(int outfit);
+
+    // ---- skin choice ----
+    bool skinChoiceOpen_ = false;
+    void showSkinPreview(int p);
+
+    // A dialog or panel was shown or hidden (the transcript's `dialog` event).
+    void reportDialog(std::string_view name, bool open);
 };
 
 }  // namespace sg

@@ -108,8 +108,19 @@ void MainManager::SetCustomCloth(const std::string& Who, int What) {
         Log::warning("outfit " + std::to_string(What) + " is for '" + Who + "', who is not in the cast: nobody is dressed");
         return;
     }
+    CharControl& c = *Chars[static_cast<std::size_t>(found)].Character;
+    if (main) {
+        // Her outfit is stored: an outfit her catalogue does not have would undress her at the
+        // next chapter start, so it is neither put on nor stored.
+        const ClothScriptable* catalogue = c.wardrobeCatalogue();
+        if (!catalogue || What < 0 || What >= static_cast<int>(catalogue->Cloths.size())) {
+            Log::warning("outfit " + std::to_string(What) + " is not in the main character's outfit catalogue: " +
+                         "she keeps her outfit and nothing is stored");
+            return;
+        }
+    }
     CharToSetCustom = found;
-    Chars[static_cast<std::size_t>(found)].Character->SetClothCustom(What);
+    c.SetClothCustom(What);
     if (main) {
         PrefsManager::setLastClothForChapter(ChapterManager::Chapter, What);
         PrefsManager::setWardrobe(What);

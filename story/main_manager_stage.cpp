@@ -89,7 +89,7 @@ void MainManager::setBlur(float width, float height, float posX, float posY) {
     }
     Ref<MainManager> self(*this);
     button->onClick.addListener([self] {
-        if (!self || self->stopClick) return;
+        if (!self || self->stopClick || self->dressRoomOpen()) return;
         if (ChapterManager* chapter = self->runner()) chapter->Click();
         // The blur does not wait for the debounce, but its taps count as taps for the tap area.
         self->clickHandleEnable = false;

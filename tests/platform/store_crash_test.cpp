@@ -127,6 +127,13 @@ TEST_F(StoreCrash, EveryReturnedFlushSurvivesAKillAtARandomMoment) {
         if (WIFSIGNALED(status) && reports > 0) ++killedMidway;
         if (WIFEXITED(status)) ++endedByThemselves;
 
+        // A writer killed before it got to create the file leaves nothing to check (it reported
+        // nothing either); on a busy machine that happens in the first rounds.
+        if (!fs::exists(path)) {
+            ASSERT_EQ(reports, 0) << "round " << round << ": flushes were reported but no file exists";
+            ASSERT_EQ(stored, 0) << "round " << round << ": the file of earlier rounds vanished";
+            continue;
+        }
         ASSERT_EQ(integrityOf(path), "ok") << "round " << round;
         {
             SimulatedClock clock(SystemTime{});

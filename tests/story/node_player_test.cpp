@@ -368,7 +368,7 @@ TEST_F(NodePlayerTest, ChoiceChatCallAndDressRoomNodesSayTheyAreNotAvailable) {
     const Strings w = warnings();
     EXPECT_TRUE(contains(w, "the text-message chat is not available"));
     EXPECT_TRUE(contains(w, "the phone call is not available"));
-    EXPECT_TRUE(contains(w, "the dress room is not available"));
+    EXPECT_TRUE(contains(w, "has no dress room (Clothroom): the story goes on without it"));
     EXPECT_TRUE(contains(w, "the choice panel is not available"));
     advance(1);
     EXPECT_TRUE(stage().stopClick) << "a choice node blocks the story's taps";

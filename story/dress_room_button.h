@@ -1,0 +1,31 @@
+#pragma once
+// A button of the dress room whose meaning the chapter scene gives: the two arrows and the two
+// answers of the follow-up question (which answer goes back to browsing is the scene's
+// choice). The outfit buttons [0] to [2] need none: the stage binds them when the room opens.
+// The tap is bound when the button first wakes and goes to the live stage director.
+
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+
+namespace sg {
+
+enum class DressRoomAction { Next, Previous, ContinueToDressRoom, CloseDressRoom };
+
+class DressRoomButton final : public Component {
+    SG_COMPONENT(DressRoomButton)
+public:
+    DressRoomAction action = DressRoomAction::Next;
+
+    static const std::vector<std::string_view>& actionNames();
+
+    void visitFields(FieldVisitor& v) override { enumField(v, "action", action, actionNames()); }
+
+    void perform();
+
+protected:
+    void awake() override;
+};
+
+}  // namespace sg
