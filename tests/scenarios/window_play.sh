@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The real game in a window under Xvfb, played with the mouse: clicks where the story's tap
-# area is drawn move the chapter on, node by node and line by line, exactly as the same taps
+# The real game in a window under Xvfb, played with the mouse on a fresh save: clicks where
+# the skin choice's swatch and button are drawn choose a look, clicks on the story's tap area
+# move the chapter on, node by node and line by line, exactly as the same taps
 # do headless; what the window shows is not blank and matches a headless shot of the same
 # moment; Escape quits with the store saved.
 #
@@ -59,6 +60,26 @@ if ldd "$game" | grep -q libasan; then
     export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 fi
 
+# ---- where things are drawn ----------------------------------------------------------------
+# A headless run on a fresh save prints the canvas rectangles of what the window test clicks.
+cat > "$work/layout.script" <<'SCRIPT'
+wait 1
+print @MainManager.SkinItemsRoot/#2
+print @MainManager.SelectSkinButton
+print @MainManager.GlobalClickButton
+SCRIPT
+"$game" --headless --content "$source_dir/content" --save "$work/layout.db" --clock 2026-12-23T10:00:00Z \
+    --script "$work/layout.script" --transcript "$work/layout.jsonl" --chapter 0 2> /dev/null
+# The centre of an object's rectangle in canvas units: "x y".
+centre_of() {
+    grep "\"path\":\"$1\"" "$work/layout.jsonl" | sed -E 's/.*"rect":\[([^]]*)\].*/\1/' |
+        awk -F, '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }'
+}
+swatch=$(centre_of "@MainManager.SkinItemsRoot/#2")
+confirm=$(centre_of "@MainManager.SelectSkinButton")
+story=$(centre_of "@MainManager.GlobalClickButton")
+[[ -n "$swatch" && -n "$confirm" && -n "$story" ]] || fail "the layout run did not show where to click"
+
 # ---- the game ---------------------------------------------------------------------------
 width=360
 height=640
@@ -86,6 +107,14 @@ count() { grep -c "$1" "$work/t.jsonl" 2> /dev/null || true; }
 nodes_played() { grep '"ev":"node"' "$work/t.jsonl" | sed -E 's/.*"part":([0-9]+),"node":([0-9]+).*/\1.\2/' | tr '\n' ' '; }
 more_than() { (( $(count "$1") > $2 )); }
 
+# ---- the skin choice of a fresh save -------------------------------------------------------
+wait_for 15 more_than '"ev":"dialog","name":"ChooseCharacter","open":true' 0 || fail "no skin choice on a fresh save"
+sleep 0.5
+click_canvas $swatch
+sleep 0.3
+click_canvas $confirm
+wait_for 5 more_than '"ev":"dialog","name":"ChooseCharacter","open":false' 0 || fail "the skin choice did not close"
+
 # ---- the chapter, click by click ----------------------------------------------------------
 # What a story tap moves on shows in the transcript: a node, a line, a message, a call line.
 progress='"ev":"\(node\|line\|sms\|call-line\|choice\|chapter-end\)"'
@@ -100,7 +129,7 @@ quiet() {
     b=$(wc -l < "$work/t.jsonl")
     (( a == b ))
 }
-# The story's tap area covers the stage: click where a player would, in the middle. While a
+# The story's tap area covers the stage: click where a player would, in its middle. While a
 # line is being typed or someone walks, a click does nothing, and the player clicks again.
 steps=10
 effective=0
@@ -109,7 +138,7 @@ for _ in $(seq "$steps"); do
     for _ in 1 2 3 4 5 6 7 8; do
         wait_for 10 quiet || fail "the story does not come to rest"
         before=$(count "$progress")
-        click_canvas 360 640
+        click_canvas $story
         if wait_for 1.5 more_than "$progress" "$before"; then moved=yes; break; fi
     done
     [[ -n "$moved" ]] || fail "clicks stopped moving the story on (after $effective that did)"
@@ -119,7 +148,9 @@ done
 
 # The same taps headless: the story moved on exactly as in the window, in the same order.
 cat > "$work/same.script" <<SCRIPT
-prefs mainCharacterSkinSelected 1
+wait 1
+tap @MainManager.SkinItemsRoot/#2
+tap @MainManager.SelectSkinButton
 wait 1
 play $effective
 idle 10
@@ -166,7 +197,10 @@ wait "$game_pid" || status=$?
 game_pid=""
 (( status == 0 )) || fail "the game exited with status $status"
 [[ "$(sqlite3 "$work/save.db" "pragma integrity_check")" == "ok" ]] || fail "the store is damaged after quitting"
-parts=$(sqlite3 "$work/save.db" "select value from prefs where key = 'ChapterPartsCount0'")
-[[ "$parts" == "$(grep -c '"nodes": \[' "$source_dir/content/chapters/chapter0.json")" ]] ||
-    fail "the store does not hold the chapter's parts count ('$parts')"
-echo "window test: $effective story steps by mouse, as headless; screen and F12 shot drawn ($different pixels differ from the headless shot); Escape quit, store saved"
+stored() { sqlite3 "$work/save.db" "select value from prefs where key = '$1'"; }
+[[ "$(stored MainCharacterSkin)" == "2" && "$(stored mainCharacterSkinSelected)" == "1" ]] ||
+    fail "the store does not hold the chosen look ('$(stored MainCharacterSkin)')"
+[[ "$(stored ChapterPartsCount0)" == "$(grep -c '"nodes": \[' "$source_dir/content/chapters/chapter0.json")" ]] ||
+    fail "the store does not hold the chapter's parts count ('$(stored ChapterPartsCount0)')"
+echo "window test: a look chosen and $effective story steps by mouse, as headless; screen and F12 shot drawn" \
+    "($different of $((width * height / 16)) quarter-size pixels differ from the headless shot); Escape quit, store saved"
