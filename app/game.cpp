@@ -2,11 +2,14 @@
 
 #include <iostream>
 
+#include "home/chapter_opening.h"
 #include "home/game_types.h"
 #include "home/global_data.h"
 #include "home/process_state.h"
+#include "home/video_rewards.h"
 #include "platform/log.h"
 #include "platform/object_loader.h"
+#include "services/ads.h"
 #include "services/game_settings.h"
 #include "services/prefs_manager.h"
 #include "services/text_manager.h"
@@ -46,6 +49,13 @@ Game::Game(EngineSetup setup) {
     PrefsManager::use(engine_->prefs(), engine_->clock());
     TextManager::use(*engine_);
     TxtUIMng::use(*engine_);
+    // No native host is the authoring environment: the bridge calls nothing.
+    if (dynamic_cast<NoHost*>(&engine_->host())) engine_->app().isAuthoringEnvironment = true;
+    Ads::use(*engine_);
+    installVideoRewards();
+    engine_->setHostCallbackHandler([](const std::string& name, const std::string& argument) {
+        deliverHostCallback(name, argument);
+    });
     GameSettings::current = GameSettings::load(engine_->assets());
     engine_->textMetrics().useFonts(GameSettings::current.fonts);
     GlobalData::unlockAllChaptersForTest = GameSettings::current.unlockAllChaptersForTest;
@@ -65,12 +75,14 @@ void Game::boot(std::optional<int> chapter) {
     // languages as a script's set-up commands leave them. The interface catalogue first: it
     // lives as long as the application.
     engine_->queueCallback([] { TxtUIMng::Instance(); });
+    // The host bridge, with its video poll and the microphone permission, in the first frame
+    // too: after a script's set-up commands.
+    engine_->queueCallback([] { Ads::Instance(); });
     if (chapter) {
-        // As the home screen opens a chapter: its number, its texts, the outfit it was last
-        // read in.
+        // As the home screen opens a chapter: the outfit it was last read in, its number and
+        // its texts.
         GlobalData::_chapterPosition = *chapter;
-        engine_->queueCallback([number = *chapter] { TextManager::openChapter(number); });
-        PrefsManager::setWardrobe(PrefsManager::getLastClothForChapter(*chapter));
+        engine_->queueCallback([number = *chapter] { prepareChapter(number); });
         scenes.loadScene("Main");
         return;
     }

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/desktop_host.h"
 #include "app/game.h"
 #include "app/script_host.h"
 #include "app/script_runner.h"
@@ -30,6 +31,10 @@ std::filesystem::path defaultSavePath() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "storygame" / "progress.db";
     return "progress.db";
+}
+
+std::filesystem::path analyticsFileFor(const std::filesystem::path& save) {
+    return save.parent_path() / "analytics.jsonl";
 }
 
 int runHeadless(const Options& options) {
@@ -87,13 +92,16 @@ int runHeadless(const Options& options) {
     auto events = [&enginePtr]() -> EventSink& { return enginePtr->events(); };
     const std::string hostKind = options.host.value_or("script");
     ScriptHost* scriptHost = nullptr;
+    DesktopHost* desktopHost = nullptr;
     if (hostKind == "script") {
         auto host = std::make_unique<ScriptHost>(events);
         scriptHost = host.get();
         setup.host = std::move(host);
     } else if (hostKind == "desktop") {
-        std::cerr << "storygame: the desktop host needs a window; headless runs use --host script or none\n";
-        return 2;
+        // Its video overlay is part of the game's interface, so a script can watch or close it.
+        auto host = std::make_unique<DesktopHost>(analyticsFileFor(options.save.value_or(defaultSavePath())));
+        desktopHost = host.get();
+        setup.host = std::move(host);
     }
 
     int status = 0;
@@ -107,6 +115,7 @@ int runHeadless(const Options& options) {
             game.engine().setEventSink(std::make_unique<TranscriptWriter>(
                 *transcriptOut, [&game] { return game.engine().realTime(); }));
         }
+        if (desktopHost) desktopHost->attach(game.engine());
         game.boot(options.chapter);
         ScriptRunner runner(game, clockRef, scriptHost, options.shots);
         std::string error;

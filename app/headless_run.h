@@ -14,5 +14,7 @@ int runWindow(const Options& options);
 // The bundled demo pack, and where saves go when --save is not given.
 std::filesystem::path bundledContent();
 std::filesystem::path defaultSavePath();
+// The desktop host's analytics file: next to the save.
+std::filesystem::path analyticsFileFor(const std::filesystem::path& save);
 
 }  // namespace sg

@@ -207,6 +207,30 @@ bool ScriptRunner::tapObject(const std::string& path, bool optional, std::string
     return true;
 }
 
+bool ScriptRunner::chooseAnswer(std::size_t k, bool optional, std::string& error) {
+    MainManager* stage = MainManager::instance.get();
+    GameObject* answers = stage ? stage->CaseForChoices.get() : nullptr;
+    if (!answers || !answers->activeInHierarchy() || answers->childCount() == 0) {
+        if (optional) return true;
+        error = !stage ? "there is no chapter stage (MainManager) in the loaded scenes" : "no choice is open";
+        return false;
+    }
+    GameObject* answer = answers->child(k);
+    if (!answer) {
+        if (optional) return true;
+        error = "the open choice has " + std::to_string(answers->childCount()) + " answers: there is no answer " +
+                std::to_string(k);
+        return false;
+    }
+    RectTransform* rect = answer->rectTransform();
+    if (!rect) {
+        error = "answer " + std::to_string(k) + " is not on a canvas (it has no rectangle to tap)";
+        return false;
+    }
+    driver_.tap(rect->worldRect().center());
+    return true;
+}
+
 bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
     const auto& a = c.args;
     if (c.name == "wait") {
@@ -233,10 +257,22 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
         engine_.events().emit("print", fields);
     } else if (c.name == "idle") {
         idle(a.empty() ? 30.0 : toSeconds(a[0]));
+    } else if (c.name == "choose" || c.name == "choose?") {
+        return chooseAnswer(std::stoul(a[0]), c.name == "choose?", error);
     } else if (c.name == "play") {
         const long long limit = a.empty() ? 1000 : std::stoll(a[0]);
         for (long long i = 0; i < limit; ++i) {
-            if (!idle(30.0)) break;
+            // Another scene (the chapter is over) takes no story taps.
+            if (!MainManager::instance) break;
+            // An open choice, a ringing button or the dress room waits for the player, not for a
+            // story tap.
+            auto waitsForPlayer = [] {
+                MainManager* stage = MainManager::instance.get();
+                return stage && stage->needsOtherInput();
+            };
+            auto stageGone = [] { return !MainManager::instance; };
+            if (!driver_.advanceUntil([&] { return stageGone() || waitsForPlayer() || storyTapReady(); }, 30.0)) break;
+            if (stageGone() || waitsForPlayer()) break;
             std::string why;
             auto point = storyTapPoint(why);
             if (!point) break;

@@ -33,6 +33,8 @@ public:
 private:
     bool execute(const ScriptCommand& command, std::string& error);
     bool tapObject(const std::string& path, bool optional, std::string& error);
+    // A tap on answer k (in the order the answers were made) of the open choice panel.
+    bool chooseAnswer(std::size_t k, bool optional, std::string& error);
     bool storyTapReady();
     std::optional<Vec2> storyTapPoint(std::string& why);
     bool idle(double limit);

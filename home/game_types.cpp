@@ -1,10 +1,17 @@
 #include "home/game_types.h"
 
+#include "home/action_button.h"
+#include "home/global_controls.h"
 #include "home/global_data.h"
+#include "home/home_manager.h"
+#include "home/splash_script.h"
 #include "home/value_manager.h"
 #include "home/wallet_button.h"
 #include "platform/type_registry.h"
+#include "services/ads.h"
 #include "services/arabic_text.h"
+#include "services/notification_manager.h"
+#include "services/permissions_for_talking.h"
 #include "services/sound_manager.h"
 #include "services/text_manager.h"
 #include "services/tx_loc.h"
@@ -34,6 +41,13 @@ void registerGameTypes(TypeRegistry& types) {
     types.registerComponent<DressRoomButton>();
     types.registerComponent<RowLayout>();
     ReactionStateListener::registerIn(types);
+    types.registerComponent<Ads>();
+    types.registerComponent<PermissionsForTalking>();
+    types.registerComponent<NotificationManager>();
+    types.registerComponent<GlobalControls>();
+    types.registerComponent<SplashScript>();
+    types.registerComponent<HomeManager>();
+    types.registerComponent<ActionButton>();
 }
 
 }  // namespace sg

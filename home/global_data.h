@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/assets.h"
 #include "platform/component.h"
 
 namespace sg {
+
+class GameObject;
 
 enum class AppState : std::int32_t { Splash = 0, Home = 1, Chapter = 2, Settings = 3, Community = 4, Info = 5 };
 
@@ -25,6 +28,12 @@ public:
     static constexpr int chapter_open_price = 1;
 
     static void resetStatics();
+
+    // Flies obj to destination's position over `time` seconds, then destroys obj (the reward
+    // screens' icon flight to a counter).
+    static void moveObject(GameObject& obj, GameObject& destination, float time);
+    // A copy of `prefab` under root, keeping its local placement, flown like moveObject.
+    static void createAndMoveObject(GameObject& root, GameObject& destination, const Template& prefab, float time);
 
 protected:
     void awake() override;

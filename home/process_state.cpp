@@ -1,9 +1,14 @@
 #include "home/process_state.h"
 
+#include "home/global_controls.h"
 #include "home/global_data.h"
+#include "home/home_manager.h"
 #include "home/value_manager.h"
 #include "platform/log.h"
+#include "services/ads.h"
 #include "services/arabic_text.h"
+#include "services/notification_manager.h"
+#include "services/permissions_for_talking.h"
 #include "services/game_settings.h"
 #include "services/prefs_manager.h"
 #include "services/sound_manager.h"
@@ -27,6 +32,11 @@ void resetProcessState() {
     ArabicText::resetStatics();
     SoundManager::resetStatics();
     ValueManager::resetStatics();
+    Ads::resetStatics();
+    PermissionsForTalking::resetStatics();
+    NotificationManager::resetStatics();
+    GlobalControls::resetStatics();
+    HomeManager::resetStatics();
 }
 
 }  // namespace sg

@@ -14,6 +14,7 @@ void GameSettings::visitFields(FieldVisitor& v) {
     field(v, "pinterestUrl", pinterestUrl);
     field(v, "youtubeUrl", youtubeUrl);
     field(v, "storeUrl", storeUrl);
+    field(v, "shareUrl", shareUrl);
     field(v, "crossPromoLinks", crossPromoLinks);
     field(v, "unlockAllChaptersForTest", unlockAllChaptersForTest);
     field(v, "splashTime", splashTime);

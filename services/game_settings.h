@@ -17,6 +17,7 @@ struct GameSettings {
     std::string pinterestUrl;
     std::string youtubeUrl;
     std::string storeUrl;
+    std::string shareUrl;  // what the desktop host opens to share the game
     std::vector<std::string> crossPromoLinks;
     bool unlockAllChaptersForTest = true;
     float splashTime = 3;

@@ -1,5 +1,6 @@
 #include "story/main_manager.h"
 
+#include "home/global_controls.h"
 #include "home/global_data.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -125,6 +126,7 @@ void MainManager::awake() {
 
 void MainManager::onEnable() {
     if (!PrefsManager::isMainCharacterSkinSelected()) initSkinChoose();
+    if (GlobalControls* shell = GlobalControls::instance.get()) shell->closeBar();
 }
 
 void MainManager::start() {
@@ -215,17 +217,6 @@ Routine MainManager::showTapHint() {
 void MainManager::stopClickTimer() {
     stopRoutine("clickTimer");
     if (Tap) Tap->setActive(false);
-}
-
-void MainManager::showGetReward(int chapter) {
-    if (!GetRewardPanel) {
-        Log::warning("the chapter scene has no chapter-end reward panel (GetRewardPanel): chapter " +
-                     std::to_string(chapter) + " ends without it");
-    } else {
-        Log::warning("the chapter-end reward screen is not available in this build: chapter " +
-                     std::to_string(chapter) + " ends without it");
-    }
-    if (ChapterManager* chapter = runner()) chapter->continueToNextChapter();
 }
 
 }  // namespace sg

@@ -3,7 +3,8 @@
 // operations that set the scene. One per chapter scene, reached through `instance`.
 //
 // Its operations live in one unit per kind of beat:
-//   main_manager.cpp            chapter entry, taps, debounce, tap hint, chapter end
+//   main_manager.cpp            chapter entry, taps, debounce, tap hint, skin choice
+//   chapter_end.cpp             the reward and rating panels, the way home
 //   main_manager_stage.cpp      background, black cover fade, blur, entering object, effects
 //   main_manager_dialogue.cpp   dialogue boxes and the typing of lines
 //   main_manager_cast.cpp       characters: moves, visibility, animations, dressing by a node
@@ -180,7 +181,7 @@ public:
     int CharToSetCustom = 0;
     bool afterClothQuest = false;
     int selectedSkin = 0;
-    int chapterAfterReward = 0;
+    int chapterAfterReward = 0;  // the chapter whose reward a watched video doubles
 
     // The smallest font size of a dialogue line: 50 - length / 14 reaches 0 at 700 characters.
     static constexpr int dialogFontSizeFloor = 24;
@@ -244,23 +245,60 @@ public:
     [[nodiscard]] CharControl* characterNamed(std::string_view name) const;
 
     // ==== phone call ====
+    // Opens the split screen for the two parties (story names) in front of two backgrounds.
     void OpenPhone(const std::string& Who1, const std::string& Who2, const std::string& Bg1, const std::string& Bg2);
+    // Shows one call line (already translated), typed three characters every two frames; Who
+    // is true when the first party speaks. The listener's Reaction starts after `delay`.
     void CreatePhoneText(const std::string& Text, bool Who, const std::string& Anim1, const std::string& Reaction,
                          float delay);
     void ClosePhone();
+    // true: shows the ringing incoming-call button, which runs Act when tapped, and holds the
+    // story's taps until then; false: takes it away.
     void IncommingPhoneED(bool i, std::function<void()> Act);
 
     // ==== chat ====
+    // Opens (true) or closes (false) the chat; closing removes every bubble.
     void EDSms(bool i);
+    // The incoming-message button, as IncommingPhoneED.
     void IncommingSmsED(bool i, std::function<void()> Act);
     void setSmsCharName(const std::string& name);
+    // Adds one message (already translated) from Who after `time` seconds; i: the player's own.
     void CreateSms(const std::string& Text, const std::string& Who, bool i, float time);
+    // Bubble n of a chat sits this far below bubble n - 1; the column scrolls by as much.
+    static constexpr float smsSpacing = 240;
+    // The column's local y when bubble n is added: n * smsSpacing + smsColumnOffset.
+    static constexpr float smsColumnOffset = -568.14f;
 
     // ==== choices ====
+    // Opens the choice panel with its question and speaker (true), or clears it (false).
     void EDChoices(bool i, const std::string& Question, const std::string& Name);
+    // One answer button: i the answer's index, Text its label, price its Diamonds (0 free),
+    // HowmuchChoices the number of answers.
     void CreateChoice(int i, const std::string& Text, int price, int HowmuchChoices);
+    // One answer button of the sub-choice form: subChoicesCount the sub-parts of all answers,
+    // skipedSubChoices those of the answers before this one, currentSubCount its own.
     void CreateChoice(int pos, const std::string& Text, int price, int HowmuchChoices, int subChoicesCount,
                       int skipedSubChoices, int currentSubCount);
+    // The taps on an answer button (plain and sub-choice form): charge, picked animation, then
+    // the branch. Only the first answer taken counts until the panel is opened or cleared again.
+    void AddListenerToChoice(int i, int howmuch, int price, Ref<Animator> controller);
+    void AddListenerToChoice(int i, int howmuch, int price, int skipedSubChoices, int subChoicesCount, int pos,
+                             int currentSubCount, int HowmuchChoices, Ref<Animator> controller);
+    // Reports the choice on offer (question, name, every answer with the price it asks) once
+    // all its answers are made.
+    void choiceOffered();
+    // Answer buttons stand choiceSpacing apart; the question boxes sit at choiceBoxStep per
+    // answer plus choiceBoxBase.
+    static constexpr float choiceSpacing = 250;
+    static constexpr float choiceBoxStep = 140;
+    static constexpr float choiceBoxBase = 135;
+    // The state an answer button's animator plays once that answer is taken (its default
+    // state shows the button as authored).
+    static constexpr std::string_view choicePickedState = "Picked";
+
+    // The chapter waits for the player to do something other than a story tap: pick an
+    // answer, take an incoming call or message, use the dress room or choose a skin.
+    [[nodiscard]] bool needsOtherInput() const;
 
     // ==== wardrobe ====
     // i true opens the dress room on `cloths`: a restricted selection when it has entries,
@@ -302,7 +340,15 @@ public:
     [[nodiscard]] bool skinChoiceOpen() const { return skinChoiceOpen_; }
 
     // ==== chapter end ====
+    // The reward panel for the chapter just passed: collect one Diamond, or two after a
+    // rewarded video; after the first chapter the rating panel may follow. A panel pays once.
     void showGetReward(int chapter);
+    Routine GetReward(int chapter);
+    Routine GetReward2(int chapter);
+    void doubleRewardAfterVideoEnded();
+    void ShowRatePanel(bool continueChapter);
+    // Back to the home screen without finishing the chapter.
+    void closeChapter();
 
     void visitFields(FieldVisitor& v) override;
 
@@ -313,6 +359,11 @@ protected:
     void onDisable() override;
 
 private:
+    // Chapter end: the reward panel is up and has not paid yet; the way home was taken.
+    bool rewardOpen_ = false;
+    bool closing_ = false;
+    void finishChapter();
+
     Routine debounceTap();
     Routine showTapHint();
     Routine CallEndProgress();
@@ -322,6 +373,40 @@ private:
     [[nodiscard]] ChapterManager* runner() const;
     // A stage operation of a kind this build does not offer yet: says so in the log.
     static void notAvailable(std::string_view operation, std::string_view what);
+    // Shows or hides one of the stage's panels and reports the change ("dialog" event named
+    // after the field that holds it); a panel already in that state reports nothing.
+    void showPanel(const Ref<GameObject>& panel, std::string_view name, bool shown);
+
+    // ---- phone ----
+    Routine OpenPh(std::string Who1, std::string Who2, std::string Bg1, std::string Bg2);
+    Routine CreatePhone(std::string Text, bool Who, std::string Anim1, std::string Reaction, float delay);
+    // The incoming button (call or message) with its sound and the tap hint around it.
+    void incomingButton(const Ref<Button>& button, std::string_view name, std::string_view sound, bool i,
+                        std::function<void()> Act);
+    [[nodiscard]] CharControl* castMember(int index) const;
+    std::vector<Vec3> callScales_;  // the two parties' scales before the call
+
+    // ---- chat ----
+    Routine CreateSmsWait(std::string Text, std::string Who, bool i, float t);
+
+    // ---- choices ----
+    Routine AddListenerToChoiceWait(int i, int howmuch, int price, Ref<Animator> controller);
+    Routine AddListenerToChoiceWait(int i, int howmuch, int price, int skipedSubChoices, int subChoicesCount, int pos,
+                                    int currentSubCount, int HowmuchChoices, Ref<Animator> controller);
+    // Button placement and binding shared by both forms; `pick` is what a tap does.
+    void createAnswer(int index, const std::string& Text, int price, std::function<void(int, Ref<Animator>)> pick);
+    // The price test and charge of a tapped answer: true when it may be taken (free, or paid
+    // now, with its record written); false after sending the player to the shop.
+    bool chargeAnswer(int index, int price);
+    // The last step of a pick: the branch part starts at its first node.
+    void startBranch(int part);
+    bool choiceTaken_ = false;  // an answer of the open choice has been taken
+    struct OfferedAnswer {
+        std::string text;
+        int price = 0;
+    };
+    std::string offeredQuestion_, offeredName_;
+    std::vector<OfferedAnswer> offeredAnswers_;
 
     bool blurForwarding_ = false;
 

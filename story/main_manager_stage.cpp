@@ -1,5 +1,5 @@
 // The stage director's scene operations: background, black cover fade, blur overlay,
-// entering object, background effects, clearing the main interface.
+// entering object, background effects, clearing the main interface, showing the panels.
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -144,6 +144,22 @@ void MainManager::showEffect(const std::string& background) {
 
 void MainManager::closeAllEffects() {
     if (GameObject* root = EffectsRoot.get()) destroyChildren(*root);
+}
+
+void MainManager::showPanel(const Ref<GameObject>& panel, std::string_view name, bool shown) {
+    GameObject* object = panel.get();
+    if (!object || object->activeSelf() == shown) return;
+    object->setActive(shown);
+    if (Engine* e = engine()) e->events().emit("dialog", EventFields{{"name", name}, {"open", shown}});
+}
+
+bool MainManager::needsOtherInput() const {
+    const bool choiceOpen = ChoiceUI && ChoiceUI->activeInHierarchy() && CaseForChoices &&
+                            CaseForChoices->childCount() > 0 && !choiceTaken_;
+    auto showing = [](const Ref<Button>& button) { return button && button->gameObject().activeInHierarchy(); };
+    auto panelShowing = [](const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); };
+    return choiceOpen || showing(IncommingPhone) || showing(IncommingSms) || dressRoomOpen() || skinChoiceOpen() ||
+           panelShowing(GetRewardPanel) || panelShowing(RateDialog);
 }
 
 void MainManager::clearNode() {

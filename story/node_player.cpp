@@ -365,7 +365,16 @@ void NodeManager::SetChoices() {
     if (!m) return;
     m->EDChoices(true, translate(QuestionChoice), translate(CharNameChoice));
     int total = 0;
-    for (const Choice& c : Choices) total += c.count;
+    bool plain = false;
+    for (const Choice& c : Choices) {
+        total += c.count;
+        plain = plain || !c.HaveSubChoice;
+    }
+    // A plain answer leads to part P + k + 1 and back to P + N + 1: with sub-parts in the same
+    // choice those parts belong to other answers.
+    if (plain && total > 0)
+        Log::warning("the choice '" + QuestionChoice +
+                     "' mixes plain answers with answers that have sub-parts: the plain answers lead into those parts");
     const int options = static_cast<int>(Choices.size());
     int skipped = 0;
     for (int k = 0; k < options; ++k) {
@@ -374,6 +383,7 @@ void NodeManager::SetChoices() {
         else m->CreateChoice(k, translate(c.TextToSet), c.Price, options);
         skipped += c.count;
     }
+    if ((m = stage())) m->choiceOffered();
 }
 
 void NodeManager::GoCharacters() { startRoutine(WaitGo(), "WaitGo"); }

@@ -7,8 +7,12 @@ source_dir=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-printf 'prefs mainCharacterSkinSelected 1\nwait 1\nplay\nwait 2\n' > "$work/walk.script"
-printf 'prefs SoundEnable 0\nprefs mainCharacterSkinSelected 1\nwait 1\nplay\nwait 2\n' > "$work/silent.script"
+# The reward was collected on an earlier reading: the chapter's end goes straight home.
+# Through the whole chapter: play stops at each choice, ringing button and dress room, where
+# the first answer is taken, the button tapped, or the worn outfit kept and the visit ended.
+through=$(for _ in 1 2 3 4 5 6 7 8; do printf 'play\nchoose? 0\ntap? @MainManager.IncommingPhone\ntap? @MainManager.IncommingSms\ntap? @MainManager.Buttons#0\ntap? @MainManager.ClothQuestion/#0/#1\n'; done)
+printf 'prefs mainCharacterSkinSelected 1\nprefs isRewardedForChapter0 1\nwait 1\n%s\nplay\nwait 2\n' "$through" > "$work/walk.script"
+printf 'prefs SoundEnable 0\nprefs mainCharacterSkinSelected 1\nprefs isRewardedForChapter0 1\nwait 1\n%s\nplay\nwait 2\n' "$through" > "$work/silent.script"
 printf 'wait 1\n' > "$work/home.script"
 fail() { echo "$1"; cat "$2"; exit 1; }
 run() {

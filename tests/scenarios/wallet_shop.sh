@@ -10,7 +10,10 @@ trap 'rm -rf "$work"' EXIT
 
 cat > "$work/spend.script" <<'SCRIPT'
 prefs mainCharacterSkinSelected 1
-wait 1
+# Past the splash to the home screen.
+wait 2.5
+tap @SplashScript.continueButton
+wait 0.5
 print @ValueManager.DiamondText
 print @ValueManager.TicketText
 # The Diamonds counter opens the shop; a second tap on a counter while it is open does nothing.

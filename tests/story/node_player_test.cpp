@@ -354,7 +354,7 @@ TEST_F(NodePlayerTest, AChatTakesTapsBeforeTheDialogueAndTheDialogueGoesOnOnceTh
     }
 }
 
-TEST_F(NodePlayerTest, ChoiceChatCallAndDressRoomNodesSayTheyAreNotAvailable) {
+TEST_F(NodePlayerTest, ChoiceChatCallAndDressRoomNodesOnAStageWithoutTheirPanelsSaySo) {
     writeChapter(0, onePart({R"({"EnableSms": true, "SMS": [{"Character": "Sophia", "SmsText": "hi"}]})",
                              R"({"EnablePhone": true, "Phone": [{"IsFirst": true, "PhoneText": "hello"}]})",
                              R"({"IsCloth": true, "GoToWardrobe": true, "Characterrs": [{"Name": "Destiny", "IsOn": true}]})",
@@ -366,10 +366,10 @@ TEST_F(NodePlayerTest, ChoiceChatCallAndDressRoomNodesSayTheyAreNotAvailable) {
     }
     EXPECT_EQ(nodesPlayed(), (Strings{"0.0", "0.1", "0.2", "0.3"})) << "the chat and the call still step by tap";
     const Strings w = warnings();
-    EXPECT_TRUE(contains(w, "the text-message chat is not available"));
-    EXPECT_TRUE(contains(w, "the phone call is not available"));
+    EXPECT_TRUE(contains(w, "the chapter scene has no chat screen (SmsPanel)"));
+    EXPECT_TRUE(contains(w, "the chapter scene has no call screen (PhoneUI)"));
     EXPECT_TRUE(contains(w, "has no dress room (Clothroom): the story goes on without it"));
-    EXPECT_TRUE(contains(w, "the choice panel is not available"));
+    EXPECT_TRUE(contains(w, "the chapter scene has no choice panel (ChoiceUI)"));
     advance(1);
     EXPECT_TRUE(stage().stopClick) << "a choice node blocks the story's taps";
     EXPECT_FALSE(idle(2));

@@ -1,0 +1,32 @@
+#include "services/web_address.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "services/ads.h"
+
+namespace sg {
+
+bool isWebAddress(std::string_view address) {
+    if (address.size() > 2048) return false;
+    std::string_view rest;
+    if (address.starts_with("https://")) rest = address.substr(8);
+    else if (address.starts_with("http://")) rest = address.substr(7);
+    else return false;
+    if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#') return false;
+    for (unsigned char c : address)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+bool openWebAddress(Engine& engine, std::string_view address, std::string_view what) {
+    if (!isWebAddress(address)) {
+        Log::warning(std::string(what) + " has no http:// or https:// address in the pack's settings (" +
+                     printableArgument(address) + "): nothing is opened");
+        return false;
+    }
+    Log::info("opening " + std::string(what) + ": " + std::string(address));
+    engine.app().openUrl(std::string(address));
+    return true;
+}
+
+}  // namespace sg
