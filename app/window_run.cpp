@@ -1,15 +1,17 @@
 // The game in a window: real time, the SDL backend for drawing, input, fonts and sound.
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
+#include "app/desktop_host.h"
 #include "app/game.h"
 #include "app/headless_run.h"
 #include "app/script_host.h"
 #include "app/transcript.h"
+#include "app/url_opener.h"
 #include "platform/log.h"
-#include "platform/sdl/sdl_app_services.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_text_metrics.h"
 #include "platform/sdl/sdl_window.h"
@@ -69,23 +71,28 @@ int runWindow(const Options& options) {
         return 1;
     }
 
+    const std::filesystem::path save = options.save.value_or(defaultSavePath());
     EngineSetup setup;
     setup.packs = options.content.empty() ? std::vector<std::filesystem::path>{bundledContent()} : options.content;
     std::unique_ptr<Clock> clock;
     if (options.clock) clock = std::make_unique<StartedClock>(*options.clock);
     else clock = std::make_unique<SystemClock>();
-    setup.prefs = openSqlitePreferenceStore(options.save.value_or(defaultSavePath()).string(), *clock);
+    setup.prefs = openSqlitePreferenceStore(save.string(), *clock);
     setup.clock = std::move(clock);
     setup.textMetrics = std::move(metrics);
     setup.audio = std::make_unique<SdlAudioBackend>(setup.packs);
-    setup.app = std::make_unique<SdlAppServices>();
+    setup.app = std::make_unique<DesktopAppServices>();
     Engine* enginePtr = nullptr;
     const std::string hostKind = options.host.value_or("desktop");
-    if (hostKind == "script") {
+    DesktopHost* desktopHost = nullptr;
+    if (hostKind == "desktop") {
+        auto host = std::make_unique<DesktopHost>(analyticsFileFor(save));
+        desktopHost = host.get();
+        setup.host = std::move(host);
+    } else if (hostKind == "script") {
+        // Calls go into the transcript; there is no script to answer them.
         setup.host = std::make_unique<ScriptHost>([&enginePtr]() -> EventSink& { return enginePtr->events(); });
     } else {
-        if (hostKind == "desktop")
-            Log::info("host: the desktop host's adverts and rewarded videos are not available yet; nothing is called");
         setup.host = std::make_unique<NoHost>();
     }
 
@@ -97,6 +104,13 @@ int runWindow(const Options& options) {
             engine.setEventSink(std::make_unique<TranscriptWriter>(*transcriptOut, [&engine] { return engine.realTime(); }));
         }
         engine.setRenderer(&window->renderer());
+        if (desktopHost) {
+            // The device language, as a phone reports it, from the locale.
+            const char* locale = nullptr;
+            for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+                if (const char* value = std::getenv(name); value && *value && !locale) locale = value;
+            desktopHost->attach(engine, locale ? locale : "");
+        }
         game.boot(options.chapter);
 
         using Steady = std::chrono::steady_clock;

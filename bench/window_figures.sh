@@ -114,11 +114,17 @@ screens() {
 # min / median / max of the arguments
 stats() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "%s / %s / %s", v[1], v[int((NR + 1) / 2)], v[NR] }'; }
 
+# A save whose look is chosen, so that chapter 0 starts at once.
+fresh_save() {
+    rm -f "$work"/save.db*
+    echo "prefs mainCharacterSkinSelected 1" > "$work/look.script"
+    "$game" --headless --save "$work/save.db" --script "$work/look.script" 2> /dev/null
+}
 maps=() firsts=() logs=() hwms=() idles=()
 for i in $(seq "$launches"); do
-    rm -f "$work"/save.db*
+    fresh_save
     taps=3 measure "$game" --save "$work/save.db" --chapter 0 --size 720x1280 || exit 1
-    rm -f "$work"/save.db*
+    fresh_save
     screens "$game" --save "$work/save.db" --chapter 0 --size 720x1280
     echo "  launch $i: mapped ${mapped} ms, first frame ${first_log} ms (screenshots: ${first} ms), peak ${hwm} MiB, idle ${idle} %"
     maps+=("$mapped") firsts+=("$first") logs+=("$first_log") hwms+=("$hwm") idles+=("$idle")

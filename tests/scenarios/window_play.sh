@@ -116,9 +116,22 @@ click_canvas $confirm
 wait_for 5 more_than '"ev":"dialog","name":"ChooseCharacter","open":false' 0 || fail "the skin choice did not close"
 
 # ---- the chapter, click by click ----------------------------------------------------------
-# What a story tap moves on shows in the transcript: a node, a line, a message, a call line.
-progress='"ev":"\(node\|line\|sms\|call-line\|choice\|chapter-end\)"'
+# What the player does, as a headless script would do it: the same steps replayed headless
+# must tell the same story.
+actions=("wait 1" "tap @MainManager.SkinItemsRoot/#2" "tap @MainManager.SelectSkinButton" "wait 1")
+# Runs the player's steps so far headless, then more commands; its transcript is in $work/$1.
+replay() {
+    local name=$1; shift
+    printf '%s\n' "${actions[@]}" "$@" > "$work/$name.script"
+    rm -f "$work/$name.db"*
+    "$game" --headless --content "$source_dir/content" --save "$work/$name.db" --clock 2026-12-23T10:00:00Z \
+        --size "${width}x${height}" --script "$work/$name.script" --shots "$work/headless" --chapter 0 \
+        --transcript "$work/$name.jsonl" 2> /dev/null
+}
+# What a story tap or an answer moves on shows in the transcript.
+progress='"ev":"\(node\|line\|sms\|call-line\|choice\|pick\|chapter-end\)"'
 story_events() { grep "$progress" "$work/$1" | sed -E 's/^\{"t":[0-9.]+,//'; }
+choice_open() { grep '"ev":"\(choice\|pick\)"' "$work/t.jsonl" | tail -1 | grep -q '"ev":"choice"'; }
 wait_for 15 more_than '"ev":"node"' 0 || fail "the chapter did not start"
 # The story also moves on by itself (a background change goes on to the next node): before a
 # click, the transcript has been quiet for half a second.
@@ -130,38 +143,40 @@ quiet() {
     (( a == b ))
 }
 # The story's tap area covers the stage: click where a player would, in its middle. While a
-# line is being typed or someone walks, a click does nothing, and the player clicks again.
-steps=10
+# line is being typed or someone walks, a click does nothing, and the player clicks again. A
+# choice takes its first answer, clicked where the headless replay shows it.
+steps=12
 effective=0
+choices=0
 for _ in $(seq "$steps"); do
     moved=""
     for _ in 1 2 3 4 5 6 7 8; do
         wait_for 10 quiet || fail "the story does not come to rest"
         before=$(count "$progress")
-        click_canvas $story
+        if choice_open; then
+            replay probe "play 1000" "print @MainManager.CaseForChoices/#0"
+            answer=$(grep '"path":"@MainManager.CaseForChoices/#0"' "$work/probe.jsonl" | sed -E 's/.*"rect":\[([^]]*)\].*/\1/' |
+                awk -F, '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }')
+            [[ -n "$answer" ]] || fail "the headless replay does not show the choice's answers"
+            click_canvas $answer
+            action="choose 0"
+        else
+            click_canvas $story
+            action="play 1"
+        fi
         if wait_for 1.5 more_than "$progress" "$before"; then moved=yes; break; fi
     done
     [[ -n "$moved" ]] || fail "clicks stopped moving the story on (after $effective that did)"
+    [[ "$action" == "choose 0" ]] && choices=$((choices + 1))
+    actions+=("$action")
     effective=$((effective + 1))
 done
 (( effective == steps )) || fail "only $effective of $steps clicks moved the story on"
 
-# The same taps headless: the story moved on exactly as in the window, in the same order.
-cat > "$work/same.script" <<SCRIPT
-wait 1
-tap @MainManager.SkinItemsRoot/#2
-tap @MainManager.SelectSkinButton
-wait 1
-play $effective
-idle 10
-wait 4
-shot same.png
-SCRIPT
-"$game" --headless --content "$source_dir/content" --save "$work/headless.db" --clock 2026-12-23T10:00:00Z \
-    --size "${width}x${height}" --script "$work/same.script" --shots "$work/headless" --chapter 0 \
-    --transcript "$work/headless.jsonl" 2> /dev/null
+# The same steps headless: the story moved on exactly as in the window, in the same order.
+replay same "idle 10" "wait 4" "shot same.png"
 window_story=$(story_events t.jsonl)
-headless_story=$(story_events headless.jsonl)
+headless_story=$(story_events same.jsonl)
 [[ -n "$window_story" && "$window_story" == "$headless_story" ]] ||
     fail "the window's story went otherwise than the headless one:
 $window_story
@@ -202,5 +217,5 @@ stored() { sqlite3 "$work/save.db" "select value from prefs where key = '$1'"; }
     fail "the store does not hold the chosen look ('$(stored MainCharacterSkin)')"
 [[ "$(stored ChapterPartsCount0)" == "$(grep -c '"nodes": \[' "$source_dir/content/chapters/chapter0.json")" ]] ||
     fail "the store does not hold the chapter's parts count ('$(stored ChapterPartsCount0)')"
-echo "window test: a look chosen and $effective story steps by mouse, as headless; screen and F12 shot drawn" \
+echo "window test: a look chosen, $effective steps by mouse ($choices answers), as headless; screen and F12 shot drawn" \
     "($different of $((width * height / 16)) quarter-size pixels differ from the headless shot); Escape quit, store saved"
