@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The real game in a window under Xvfb, played with the mouse on a fresh save: clicks where
-# the skin choice's swatch and button are drawn choose a look, clicks on the story's tap area
-# move the chapter on, node by node and line by line, exactly as the same taps
-# do headless; what the window shows is not blank and matches a headless shot of the same
-# moment; Escape quits with the store saved.
+# The real game in a window under Xvfb, played with the mouse on a fresh save, from the
+# splash: continue on the splash, the first chapter opened from the home screen, a look
+# chosen, then clicks on the story's tap area and on the first answer of each choice move
+# chapter 0 on. Every click lands where the thing is drawn (the window's letterboxing
+# included). The same steps replayed headless tell the same story; what the window shows is
+# not blank and matches a headless shot of the same moment; Escape quits with the store saved.
 #
-# Grows with the game: add a step() per screen (click what the player would click, then wait
-# for the transcript to show what the player expects).
+# Grows with the game: add a screen_step per screen (what the player clicks, how long a
+# headless run waits before it, and what the transcript shows once it worked).
 set -euo pipefail
 game=$1
 source_dir=$2
@@ -60,32 +61,11 @@ if ldd "$game" | grep -q libasan; then
     export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 fi
 
-# ---- where things are drawn ----------------------------------------------------------------
-# A headless run on a fresh save prints the canvas rectangles of what the window test clicks.
-cat > "$work/layout.script" <<'SCRIPT'
-wait 1
-print @MainManager.SkinItemsRoot/#2
-print @MainManager.SelectSkinButton
-print @MainManager.GlobalClickButton
-SCRIPT
-"$game" --headless --content "$source_dir/content" --save "$work/layout.db" --clock 2026-12-23T10:00:00Z \
-    --script "$work/layout.script" --transcript "$work/layout.jsonl" --chapter 0 2> /dev/null
-# The centre of an object's rectangle in canvas units: "x y".
-centre_of() {
-    grep "\"path\":\"$1\"" "$work/layout.jsonl" | sed -E 's/.*"rect":\[([^]]*)\].*/\1/' |
-        awk -F, '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }'
-}
-swatch=$(centre_of "@MainManager.SkinItemsRoot/#2")
-confirm=$(centre_of "@MainManager.SelectSkinButton")
-story=$(centre_of "@MainManager.GlobalClickButton")
-[[ -n "$swatch" && -n "$confirm" && -n "$story" ]] || fail "the layout run did not show where to click"
-
 # ---- the game ---------------------------------------------------------------------------
 width=360
 height=640
 "$game" --content "$source_dir/content" --save "$work/save.db" --clock 2026-12-23T10:00:00Z \
-    --size "${width}x${height}" --transcript "$work/t.jsonl" --shots "$work/shots" --chapter 0 \
-    2> "$work/game.log" &
+    --size "${width}x${height}" --transcript "$work/t.jsonl" --shots "$work/shots" 2> "$work/game.log" &
 game_pid=$!
 
 find_window() { window=$(xdotool search --onlyvisible --pid "$game_pid" 2> /dev/null | head -1); [[ -n "$window" ]]; }
@@ -104,35 +84,72 @@ click_canvas() {
     xdotool mousemove --window "$window" "$x" "$y" click 1
 }
 count() { grep -c "$1" "$work/t.jsonl" 2> /dev/null || true; }
-nodes_played() { grep '"ev":"node"' "$work/t.jsonl" | sed -E 's/.*"part":([0-9]+),"node":([0-9]+).*/\1.\2/' | tr '\n' ' '; }
 more_than() { (( $(count "$1") > $2 )); }
 
-# ---- the skin choice of a fresh save -------------------------------------------------------
-wait_for 15 more_than '"ev":"dialog","name":"ChooseCharacter","open":true' 0 || fail "no skin choice on a fresh save"
-sleep 0.5
-click_canvas $swatch
-sleep 0.3
-click_canvas $confirm
-wait_for 5 more_than '"ev":"dialog","name":"ChooseCharacter","open":false' 0 || fail "the skin choice did not close"
-
-# ---- the chapter, click by click ----------------------------------------------------------
-# What the player does, as a headless script would do it: the same steps replayed headless
-# must tell the same story.
-actions=("wait 1" "tap @MainManager.SkinItemsRoot/#2" "tap @MainManager.SelectSkinButton" "wait 1")
-# Runs the player's steps so far headless, then more commands; its transcript is in $work/$1.
+# ---- what the player did, replayed headless ------------------------------------------------
+# The player's steps as script commands; a headless replay of them shows where the next thing
+# to click is drawn (`print` gives its canvas rectangle) and, at the end, the story it tells.
+actions=()
 replay() {
     local name=$1; shift
     printf '%s\n' "${actions[@]}" "$@" > "$work/$name.script"
     rm -f "$work/$name.db"*
     "$game" --headless --content "$source_dir/content" --save "$work/$name.db" --clock 2026-12-23T10:00:00Z \
-        --size "${width}x${height}" --script "$work/$name.script" --shots "$work/headless" --chapter 0 \
+        --size "${width}x${height}" --script "$work/$name.script" --shots "$work/headless" \
         --transcript "$work/$name.jsonl" 2> /dev/null
 }
+# The centre of the rectangle of a PATH the last replay printed: "x y" in canvas units.
+centre_of() {
+    grep "\"ev\":\"print\",\"path\":\"$1\"" "$work/probe.jsonl" | tail -1 | sed -E 's/.*"rect":\[([^]]*)\].*/\1/' |
+        awk -F, 'NF == 4 { printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }'
+}
+# Where PATH is drawn after the player's steps and then COMMANDS, headless.
+where_is() {
+    local path=$1; shift
+    replay probe "$@" "print $path"
+    local at
+    at=$(centre_of "$path")
+    if [[ -z "$at" ]]; then
+        echo "the headless replay does not show $path"
+        return 1
+    fi
+    echo "$at"
+}
+
+# A screen's button: clicked (again, while it is not there yet) until EXPECT shows in the
+# transcript; headless, the tap comes after WAIT seconds.
+screen_step() {
+    local path=$1 wait=$2 expect=$3
+    local at
+    at=$(where_is "$path" "wait $wait") || fail "$at"
+    local before
+    before=$(count "$expect")
+    local tries=0
+    until more_than "$expect" "$before"; do
+        (( tries++ < 20 )) || fail "clicking $path did not lead to $expect"
+        click_canvas $at
+        wait_for 0.7 more_than "$expect" "$before" || true
+    done
+    actions+=("wait $wait" "tap $path")
+}
+
+# ---- splash, home screen, the first chapter, a look ----------------------------------------
+screen_step @SplashScript.continueButton 2.5 '"ev":"scene","name":"Start"'
+screen_step @HomeManager.LastChapter/#5 0.5 '"ev":"dialog","name":"BuyChapterDialog","open":true'
+screen_step @HomeManager.BuyChapterDialog/#3 0.2 '"ev":"dialog","name":"LoadingDialog","open":true'
+screen_step @HomeManager.LoadingDialog/#12 5.5 '"ev":"scene","name":"Main"'
+wait_for 5 more_than '"ev":"dialog","name":"ChooseCharacter","open":true' 0 || fail "no skin choice on a fresh save"
+screen_step @MainManager.SkinItemsRoot/#2 1 '"ev":"sound","player":"effect","name":"look"'
+screen_step @MainManager.SelectSkinButton 0 '"ev":"dialog","name":"ChooseCharacter","open":false'
+actions+=("wait 1")
+
+# ---- the chapter, click by click ----------------------------------------------------------
 # What a story tap or an answer moves on shows in the transcript.
-progress='"ev":"\(node\|line\|sms\|call-line\|choice\|pick\|chapter-end\)"'
+progress='"ev":"\(scene\|node\|line\|sms\|call-line\|choice\|pick\|chapter-end\)"'
 story_events() { grep "$progress" "$work/$1" | sed -E 's/^\{"t":[0-9.]+,//'; }
 choice_open() { grep '"ev":"\(choice\|pick\)"' "$work/t.jsonl" | tail -1 | grep -q '"ev":"choice"'; }
 wait_for 15 more_than '"ev":"node"' 0 || fail "the chapter did not start"
+story=$(where_is @MainManager.GlobalClickButton) || fail "$story"
 # The story also moves on by itself (a background change goes on to the next node): before a
 # click, the transcript has been quiet for half a second.
 quiet() {
@@ -144,7 +161,7 @@ quiet() {
 }
 # The story's tap area covers the stage: click where a player would, in its middle. While a
 # line is being typed or someone walks, a click does nothing, and the player clicks again. A
-# choice takes its first answer, clicked where the headless replay shows it.
+# choice takes its first answer.
 steps=12
 effective=0
 choices=0
@@ -154,10 +171,7 @@ for _ in $(seq "$steps"); do
         wait_for 10 quiet || fail "the story does not come to rest"
         before=$(count "$progress")
         if choice_open; then
-            replay probe "play 1000" "print @MainManager.CaseForChoices/#0"
-            answer=$(grep '"path":"@MainManager.CaseForChoices/#0"' "$work/probe.jsonl" | sed -E 's/.*"rect":\[([^]]*)\].*/\1/' |
-                awk -F, '{ printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }')
-            [[ -n "$answer" ]] || fail "the headless replay does not show the choice's answers"
+            answer=$(where_is @MainManager.CaseForChoices/#0 "play 1000") || fail "$answer"
             click_canvas $answer
             action="choose 0"
         else
@@ -171,9 +185,8 @@ for _ in $(seq "$steps"); do
     actions+=("$action")
     effective=$((effective + 1))
 done
-(( effective == steps )) || fail "only $effective of $steps clicks moved the story on"
 
-# The same steps headless: the story moved on exactly as in the window, in the same order.
+# The same steps headless: the scenes and the story went exactly as in the window.
 replay same "idle 10" "wait 4" "shot same.png"
 window_story=$(story_events t.jsonl)
 headless_story=$(story_events same.jsonl)
@@ -201,7 +214,8 @@ small() { convert "$1" -filter box -resize 25% "$2"; }
 small "$work/shots/storygame-0001.png" "$work/window-small.png"
 small "$work/headless/same.png" "$work/headless-small.png"
 different=$(compare -metric AE -fuzz 10% "$work/window-small.png" "$work/headless-small.png" null: 2>&1 || true)
-(( ${different%%.*} < width * height / 16 * 3 / 100 )) || fail "the window and the headless shot differ in $different of $((width * height / 16)) pixels"
+(( ${different%%.*} < width * height / 16 * 3 / 100 )) ||
+    fail "the window and the headless shot differ in $different of $((width * height / 16)) pixels"
 
 # ---- quitting --------------------------------------------------------------------------------
 xdotool key --window "$window" Escape
@@ -217,5 +231,6 @@ stored() { sqlite3 "$work/save.db" "select value from prefs where key = '$1'"; }
     fail "the store does not hold the chosen look ('$(stored MainCharacterSkin)')"
 [[ "$(stored ChapterPartsCount0)" == "$(grep -c '"nodes": \[' "$source_dir/content/chapters/chapter0.json")" ]] ||
     fail "the store does not hold the chapter's parts count ('$(stored ChapterPartsCount0)')"
-echo "window test: a look chosen, $effective steps by mouse ($choices answers), as headless; screen and F12 shot drawn" \
-    "($different of $((width * height / 16)) quarter-size pixels differ from the headless shot); Escape quit, store saved"
+echo "window test: splash, home, chapter 0 opened, a look chosen, $effective story steps ($choices answers) by mouse," \
+    "as headless; screen and F12 shot drawn ($different of $((width * height / 16)) quarter-size pixels differ" \
+    "from the headless shot); Escape quit, store saved"
