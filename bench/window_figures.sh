@@ -3,9 +3,10 @@
 # shared/PEERS.md measured Ren'Py's "The Question", side by side with it:
 #   launch -> window mapped (xdotool every 20 ms), launch -> first drawn frame (the game's own
 #   "first frame shown" line, and the first screenshot of the screen with more than 16 colours;
+#   the game starts at its splash on a fresh save;
 #   PEERS.md took one with `import` every 100 ms, here `xwd` takes them back to back, about
-#   every 50 ms, and they are counted afterwards), peak resident memory (VmHWM) in a chapter after some taps, and CPU while
-#   idle in the chapter over 10 s (utime + stime from /proc/PID/stat).
+#   every 50 ms, and they are counted afterwards), peak resident memory (VmHWM) and CPU while
+#   idle over 10 s (utime + stime from /proc/PID/stat) on the home screen and in chapter 0.
 # Usage: bench/window_figures.sh [GAME [LAUNCHES]]   (default build/default/app/storygame, 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,8 +57,8 @@ stop() {
 }
 shown() { grep -q "first frame shown" "$work/log"; }
 
-# Launch -> window mapped, -> "first frame shown", then $taps clicks in the middle of the
-# window, then peak memory and CPU over 10 s idle. Sets mapped, first_log, hwm, idle.
+# Launch -> window mapped, -> "first frame shown", then the $clicks, then peak memory and CPU
+# over 10 s idle. Sets mapped, first_log, hwm, idle.
 measure() {
     launch "$@"
     mapped="" first_log=""
@@ -75,9 +76,16 @@ measure() {
     local w h
     w=$(sed -n 's/^WIDTH=//p' <<< "$geometry")
     h=$(sed -n 's/^HEIGHT=//p' <<< "$geometry")
-    for _ in $(seq "${taps:-0}"); do
-        sleep 0.8
-        xdotool mousemove --window "$window" $((w / 2)) $((h / 2)) click 1 2> /dev/null || true
+    # Clicks given as "seconds x y" (canvas units) in $clicks.
+    local click
+    for click in ${clicks[@]+"${clicks[@]}"}; do
+        local delay x y
+        read -r delay x y <<< "$click"
+        sleep "$delay"
+        read -r x y < <(awk -v cx="$x" -v cy="$y" -v w="$w" -v h="$h" 'BEGIN {
+            s = w / 720; if (h / 1280 < s) s = h / 1280
+            printf "%d %d\n", (w - 720 * s) / 2 + cx * s, (h - 1280 * s) / 2 + (1280 - cy) * s }')
+        xdotool mousemove --window "$window" "$x" "$y" click 1 2> /dev/null || true
     done
     sleep 1
     local before after
@@ -117,35 +125,55 @@ stats() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "%s / 
 # A save whose look is chosen, so that chapter 0 starts at once.
 fresh_save() {
     rm -f "$work"/save.db*
-    echo "prefs mainCharacterSkinSelected 1" > "$work/look.script"
-    "$game" --headless --save "$work/save.db" --script "$work/look.script" 2> /dev/null
+    if [[ -n "${1:-}" ]]; then
+        echo "$1" > "$work/setup.script"
+        "$game" --headless --save "$work/save.db" --script "$work/setup.script" 2> /dev/null
+    fi
 }
-maps=() firsts=() logs=() hwms=() idles=()
+# On the splash, continue when the bar is full (where the splash draws the button); in the
+# chapter, three story taps in the middle of the stage.
+splash_continue=("3 360 250")
+story_taps=("0.8 360 640" "0.8 360 640" "0.8 360 640")
+maps=() firsts=() logs=() home_hwms=() home_idles=() hwms=() idles=()
 for i in $(seq "$launches"); do
     fresh_save
-    taps=3 measure "$game" --save "$work/save.db" --chapter 0 --size 720x1280 || exit 1
+    rm -f "$work/t.jsonl"
+    clicks=("${splash_continue[@]}")
+    measure "$game" --save "$work/save.db" --size 720x1280 --transcript "$work/t.jsonl" || exit 1
+    grep -q '"ev":"scene","name":"Start"' "$work/t.jsonl" || { echo "  the splash's continue did not open the home screen"; exit 1; }
+    maps+=("$mapped") logs+=("$first_log") home_hwms+=("$hwm") home_idles+=("$idle")
     fresh_save
-    screens "$game" --save "$work/save.db" --chapter 0 --size 720x1280
-    echo "  launch $i: mapped ${mapped} ms, first frame ${first_log} ms (screenshots: ${first} ms), peak ${hwm} MiB, idle ${idle} %"
-    maps+=("$mapped") firsts+=("$first") logs+=("$first_log") hwms+=("$hwm") idles+=("$idle")
+    clicks=()
+    screens "$game" --save "$work/save.db" --size 720x1280
+    firsts+=("$first")
+    echo "  launch $i (splash, then home): mapped ${mapped} ms, first frame ${first_log} ms (screenshots: ${first} ms)," \
+        "peak ${hwm} MiB, idle ${idle} %"
+    fresh_save "prefs mainCharacterSkinSelected 1"
+    clicks=("${story_taps[@]}")
+    measure "$game" --save "$work/save.db" --chapter 0 --size 720x1280 || exit 1
+    hwms+=("$hwm") idles+=("$idle")
+    echo "  launch $i (chapter 0): peak ${hwm} MiB, idle ${idle} %"
 done
 renderer=$(grep -m1 -o "drawing with SDL's [a-z0-9]* renderer" "$work/log" || echo "?")
 
 echo
-echo "storygame ($renderer), Xvfb 1280x1400x24, window 720x1280, chapter 0, $launches launches (min / median / max)"
+echo "storygame ($renderer), Xvfb 1280x1400x24, window 720x1280, $launches launches (min / median / max)"
 echo "| Figure | storygame | Ren'Py 8.0.3 \"The Question\" (PEERS.md) |"
 echo "|---|---|---|"
 echo "| launch -> window mapped | $(stats "${maps[@]}") ms | 2.10 / 2.29 / 2.78 s |"
-echo "| launch -> first drawn frame (game's log) | $(stats "${logs[@]}") ms | |"
+echo "| launch -> first drawn frame of the splash (game's log) | $(stats "${logs[@]}") ms | |"
 echo "| launch -> first drawn frame (screenshots) | $(stats "${firsts[@]}") ms | 2.64 / 2.83 / 3.36 s |"
-echo "| peak resident memory (VmHWM), in a chapter / Ren'Py main menu | $(stats "${hwms[@]}") MiB | 404.7 / 407.4 / 414.5 MiB |"
-echo "| CPU while idle, 10 s, in a chapter / Ren'Py main menu | $(stats "${idles[@]}") % | 60.5 / 63.9 / 66.2 % |"
+echo "| peak resident memory (VmHWM), home screen / Ren'Py main menu | $(stats "${home_hwms[@]}") MiB | 404.7 / 407.4 / 414.5 MiB |"
+echo "| peak resident memory (VmHWM), in chapter 0 | $(stats "${hwms[@]}") MiB | |"
+echo "| CPU while idle, 10 s, home screen / Ren'Py main menu | $(stats "${home_idles[@]}") % | 60.5 / 63.9 / 66.2 % |"
+echo "| CPU while idle, 10 s, in chapter 0 | $(stats "${idles[@]}") % | |"
 
 # Ren'Py itself, when its Debian package is installed and starts here (PEERS.md: it does not).
 if [[ -x /usr/games/the_question ]]; then
     echo
     echo "Ren'Py \"The Question\" (/usr/games/the_question), same display:"
-    if taps=0 measure /usr/games/the_question 2> /dev/null; then
+    clicks=()
+    if measure /usr/games/the_question 2> /dev/null; then
         screens /usr/games/the_question
         echo "  mapped ${mapped} ms, first frame (screenshots) ${first} ms, peak ${hwm} MiB, idle ${idle} %"
     else

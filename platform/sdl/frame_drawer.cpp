@@ -25,6 +25,9 @@ namespace {
 
 constexpr int glyphPageSize = 512;
 constexpr std::size_t maxGlyphPages = 32;
+constexpr int picturePageSize = 2048;
+constexpr std::size_t maxPicturePages = 4;
+constexpr int maxSharedRaster = 512;
 // Pictures up to this many pixels are rasterised at once even the first time they are seen.
 constexpr int smallRaster = 256 * 256;
 constexpr int maxRasterSize = 4096;
@@ -148,7 +151,9 @@ FrameDrawer::~FrameDrawer() {
     for (auto& [path, source] : pictures_)
         if (source.pending.valid()) SDL_FreeSurface(source.pending.get().surface);
     for (auto& [path, source] : pictures_)
-        for (auto& raster : source.rasters) SDL_DestroyTexture(raster.texture);
+        for (auto& raster : source.rasters)
+            if (raster.page < 0) SDL_DestroyTexture(raster.texture);
+    for (auto& page : picturePages_) SDL_DestroyTexture(page.texture);
     for (auto& page : pages_) SDL_DestroyTexture(page.texture);
 }
 
@@ -182,7 +187,10 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
         // Glyphs are cached by the faces of one font library; and when very many sizes have
         // filled many pages, they start afresh with the ones still shown.
         glyphs_.clear();
-        for (auto& page : pages_) SDL_DestroyTexture(page.texture);
+        for (auto& page : pages_) {
+            SDL_DestroyTexture(page.texture);
+            scaleModes_.erase(page.id);
+        }
         pages_.clear();
         fonts_ = fonts;
     }
@@ -250,6 +258,21 @@ SDL_Texture* FrameDrawer::solidTexture(int width, int height, SDL_Color color) {
     return texture;
 }
 
+void FrameDrawer::useScaleMode(SDL_Texture* texture, std::uint64_t id, SDL_ScaleMode mode) {
+    // Shared pages (pictures, glyphs) are drawn from at every scale within a frame: they stay
+    // linear, which draws them exactly too where they are copied pixel for pixel.
+    for (const auto& page : picturePages_)
+        if (page.id == id) return;
+    for (const auto& page : pages_)
+        if (page.id == id) return;
+    auto [it, fresh] = scaleModes_.try_emplace(id, SDL_ScaleModeLinear);
+    if (it->second == mode) return;
+    // SDL applies a texture's filtering at once, also to draws still queued: those go first.
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(texture, mode);
+    it->second = mode;
+}
+
 void FrameDrawer::draw() {
     for (const Command& c : commands_) {
         switch (c.kind) {
@@ -285,14 +308,22 @@ void FrameDrawer::draw() {
                 SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
                 SDL_RenderFillRectF(renderer_, &c.dst);
                 break;
-            case Command::Kind::Copy:
+            case Command::Kind::Copy: {
+                // Copied pixel for pixel onto whole pixels, a picture needs no filtering (and is
+                // sampled faster).
+                const bool exact = c.angle == 0 && c.dst.w == static_cast<float>(c.src.w) &&
+                                   c.dst.h == static_cast<float>(c.src.h) && c.dst.x == std::floor(c.dst.x) &&
+                                   c.dst.y == std::floor(c.dst.y);
+                useScaleMode(c.texture, c.textureId, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
                 SDL_SetTextureBlendMode(c.texture, c.blend);
                 SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
                 SDL_SetTextureAlphaMod(c.texture, c.color.a);
                 SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
                 break;
+            }
             case Command::Kind::Geometry:
                 if (c.texture) {
+                    useScaleMode(c.texture, c.textureId, SDL_ScaleModeLinear);
                     SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
                     SDL_SetTextureColorMod(c.texture, 255, 255, 255);
                     SDL_SetTextureAlphaMod(c.texture, 255);
@@ -381,8 +412,7 @@ SDL_FPoint at(const SDL_FPoint* c, float fx, float fy) {
 void FrameDrawer::emitPicture(const Picture& picture, const Quad& whole, SDL_Color color) {
     const Crop& k = picture.crop;
     const Quad inked{{at(whole.corner, k.x0, k.y1), at(whole.corner, k.x1, k.y1), at(whole.corner, k.x1, k.y0), at(whole.corner, k.x0, k.y0)}};
-    TextureRegion region{picture.texture, picture.id, {0, 0, picture.textureWidth, picture.textureHeight},
-                         picture.textureWidth, picture.textureHeight, picture.opaque};
+    const TextureRegion region = regionOf(picture, {0, 0, picture.textureWidth, picture.textureHeight});
     emitQuad(&region, inked, color);
 }
 
@@ -454,15 +484,14 @@ void FrameDrawer::emitImage(const Image& image) {
         const int sx1 = static_cast<int>(std::lround((x1 - k.x0) / kw * static_cast<float>(pic->textureWidth)));
         const int sy0 = static_cast<int>(std::lround((y0 - k.y0) / kh * static_cast<float>(pic->textureHeight)));
         const int sy1 = static_cast<int>(std::lround((y1 - k.y0) / kh * static_cast<float>(pic->textureHeight)));
-        TextureRegion region{pic->texture, pic->id, {sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)},
-                             pic->textureWidth, pic->textureHeight, pic->opaque};
+        const TextureRegion region = regionOf(*pic, {sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)});
         emitQuad(&region, {{at(whole.corner, x0, y1), at(whole.corner, x1, y1), at(whole.corner, x1, y0), at(whole.corner, x0, y0)}},
                  color);
         return;
     }
     // Radial, from the bottom, clockwise: a fan of triangles.
     TextureRegion region;
-    if (pic) region = {pic->texture, pic->id, {0, 0, pic->textureWidth, pic->textureHeight}, pic->textureWidth, pic->textureHeight, false};
+    if (pic) region = regionOf(*pic, {0, 0, pic->textureWidth, pic->textureHeight});
     const std::vector<Vec2> outline = radialOutline(amount);
     std::vector<SDL_Vertex> triangles;
     auto vertex = [&](Vec2 f) {
@@ -470,7 +499,9 @@ void FrameDrawer::emitImage(const Image& image) {
         if (pic) {
             // Beyond the inked part the texture's transparent edge is sampled.
             const Crop& k = pic->crop;
-            uv = {std::clamp((uv.x - k.x0) / (k.x1 - k.x0), 0.0f, 1.0f), std::clamp((uv.y - k.y0) / (k.y1 - k.y0), 0.0f, 1.0f)};
+            const float u = std::clamp((uv.x - k.x0) / (k.x1 - k.x0), 0.0f, 1.0f), v = std::clamp((uv.y - k.y0) / (k.y1 - k.y0), 0.0f, 1.0f);
+            uv = {(static_cast<float>(pic->atlasX) + u * static_cast<float>(pic->textureWidth)) / static_cast<float>(pic->sheetWidth),
+                  (static_cast<float>(pic->atlasY) + v * static_cast<float>(pic->textureHeight)) / static_cast<float>(pic->sheetHeight)};
         }
         return SDL_Vertex{toPixels(f.x, f.y), color, uv};
     };
@@ -723,17 +754,95 @@ bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out)
         Log::warning("picture '" + path + "' " + decoded.error);
         return false;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
-    out = {texture,           nextTextureId_++,   decoded.width,  decoded.height, decoded.surface->w,
-           decoded.surface->h, decoded.crop, decoded.opaque, frame_};
+    out = Picture{};
+    out.id = nextTextureId_++;
+    out.width = decoded.width;
+    out.height = decoded.height;
+    out.textureWidth = decoded.surface->w;
+    out.textureHeight = decoded.surface->h;
+    out.crop = decoded.crop;
+    out.opaque = decoded.opaque;
+    out.lastUsed = frame_;
+    // Opaque pictures keep a texture of their own: drawn without blending, a page's transparent
+    // gaps would darken their edges.
+    const bool shared = !decoded.opaque && decoded.surface->w <= maxSharedRaster && decoded.surface->h <= maxSharedRaster &&
+                        placeInPicturePage(decoded.surface, out);
+    if (!shared) {
+        out.texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
+        out.textureId = out.id;
+        out.sheetWidth = out.textureWidth;
+        out.sheetHeight = out.textureHeight;
+    }
     SDL_FreeSurface(decoded.surface);
-    if (!texture) {
+    if (!out.texture) {
         Log::warning("picture '" + path + "' cannot be made a texture: " + SDL_GetError());
         return false;
     }
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (!shared) {
+        SDL_SetTextureScaleMode(out.texture, SDL_ScaleModeLinear);
+        SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+    }
     return true;
+}
+
+bool FrameDrawer::placeInPicturePage(SDL_Surface* surface, Picture& out) {
+    // One transparent pixel around each raster: what filtering reads beyond it stays clear.
+    const int w = surface->w + 2, h = surface->h + 2;
+    PicturePage* page = nullptr;
+    for (auto& candidate : picturePages_) {
+        if (candidate.live == 0) candidate.shelfX = candidate.shelfY = candidate.shelfHeight = 0;  // emptied: reused
+        if (candidate.shelfX + w > picturePageSize) {
+            candidate.shelfY += candidate.shelfHeight;
+            candidate.shelfX = 0;
+            candidate.shelfHeight = 0;
+        }
+        if (candidate.shelfY + h <= picturePageSize) {
+            page = &candidate;
+            break;
+        }
+    }
+    if (!page) {
+        if (picturePages_.size() >= maxPicturePages) return false;
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picturePageSize, picturePageSize);
+        if (!texture) return false;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        picturePages_.push_back({texture, nextTextureId_++, 0, 0, 0, 0});
+        page = &picturePages_.back();
+    }
+    SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!padded) return false;
+    SDL_FillRect(padded, nullptr, 0);
+    SDL_Rect inner{1, 1, surface->w, surface->h};
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(surface, nullptr, padded, &inner);
+    const SDL_Rect where{page->shelfX, page->shelfY, w, h};
+    SDL_UpdateTexture(page->texture, &where, padded->pixels, padded->pitch);
+    SDL_FreeSurface(padded);
+    page->shelfX += w;
+    page->shelfHeight = std::max(page->shelfHeight, h);
+    ++page->live;
+    out.texture = page->texture;
+    out.textureId = page->id;
+    out.page = static_cast<int>(page - picturePages_.data());
+    out.atlasX = where.x + 1;
+    out.atlasY = where.y + 1;
+    out.sheetWidth = out.sheetHeight = picturePageSize;
+    return true;
+}
+
+void FrameDrawer::forgetRaster(const Picture& raster) {
+    if (raster.page >= 0) {
+        --picturePages_[static_cast<std::size_t>(raster.page)].live;
+        return;
+    }
+    SDL_DestroyTexture(raster.texture);
+    scaleModes_.erase(raster.textureId);
+}
+
+FrameDrawer::TextureRegion FrameDrawer::regionOf(const Picture& picture, SDL_Rect part) {
+    return {picture.texture, picture.textureId, {picture.atlasX + part.x, picture.atlasY + part.y, part.w, part.h},
+            picture.sheetWidth, picture.sheetHeight, picture.opaque};
 }
 
 void FrameDrawer::startRaster(PictureSource& source, int width, int height) {
@@ -839,7 +948,7 @@ void FrameDrawer::evictPictures() {
         std::erase_if(source.rasters, [&](const Picture& raster) {
             // Long unused, or replaced by a raster of a newer size.
             const bool stale = raster.lastUsed + unusedFrames < frame_ || (newest > raster.lastUsed + 60);
-            if (stale) SDL_DestroyTexture(raster.texture);
+            if (stale) forgetRaster(raster);
             return stale;
         });
         std::erase_if(source.requested, [&](const auto& entry) { return entry.second.second + 2 < frame_; });

@@ -101,6 +101,8 @@ private:
     // Leaves out what an opaque full-canvas picture hides, and the clear when there are no bars.
     void dropHidden();
     SDL_Texture* solidTexture(int width, int height, SDL_Color color);
+    // Sets a texture's filtering when it changes (textures start linear).
+    void useScaleMode(SDL_Texture* texture, std::uint64_t id, SDL_ScaleMode mode);
 
     // ---- pictures ----
     // The inked part of a picture, as fractions of the whole (x from the left, y from the top):
@@ -108,14 +110,26 @@ private:
     struct Crop {
         float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
     };
+    // A raster of a picture: a texture of its own, or a place in a shared page (small pictures,
+    // so that the many parts of the characters are drawn from a few textures: switching
+    // textures is what costs most on software GL).
     struct Picture {
-        SDL_Texture* texture = nullptr;
-        std::uint64_t id = 0;
-        int width = 0, height = 0;  // the whole raster
-        int textureWidth = 0, textureHeight = 0;
+        SDL_Texture* texture = nullptr;  // its own, or the page's
+        std::uint64_t id = 0;            // this raster
+        std::uint64_t textureId = 0;     // the texture drawn from
+        int width = 0, height = 0;       // the whole raster
+        int textureWidth = 0, textureHeight = 0;  // the inked part, as stored
+        int page = -1, atlasX = 0, atlasY = 0;    // where it is stored in a shared page
+        int sheetWidth = 0, sheetHeight = 0;      // the size of the texture drawn from
         Crop crop;
         bool opaque = false;
         std::uint64_t lastUsed = 0;
+    };
+    struct PicturePage {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t id = 0;
+        int shelfX = 0, shelfY = 0, shelfHeight = 0;
+        int live = 0;  // rasters stored in it
     };
     struct Decoded {
         SDL_Surface* surface = nullptr;  // ARGB8888, cropped
@@ -141,6 +155,10 @@ private:
     bool upload(Decoded decoded, const std::string& path, Picture& out);
     void startRaster(PictureSource& source, int width, int height);
     void collectRaster(PictureSource& source, const std::string& path);
+    bool placeInPicturePage(SDL_Surface* surface, Picture& out);
+    void forgetRaster(const Picture& raster);
+    // Part of a raster (in its own pixels) as a region of the texture it is drawn from.
+    [[nodiscard]] static TextureRegion regionOf(const Picture& picture, SDL_Rect part);
     void evictPictures();
 
     // ---- glyphs ----
@@ -167,6 +185,7 @@ private:
     SDL_Renderer* renderer_;
     bool software_ = false;  // SDL's software renderer: plain colours blended through solids_
     std::vector<Solid> solids_;
+    std::unordered_map<std::uint64_t, SDL_ScaleMode> scaleModes_;  // by texture id; shared pages stay linear
     CanvasView view_;
     std::uint64_t frame_ = 0;
     std::uint64_t nextTextureId_ = 1;
@@ -177,6 +196,7 @@ private:
     std::vector<Command> commands_, lastDrawn_;
     std::vector<SDL_Vertex> vertices_, lastVertices_;
     std::unordered_map<std::string, PictureSource> pictures_;
+    std::vector<PicturePage> picturePages_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::vector<GlyphPage> pages_;
 };
