@@ -1,7 +1,6 @@
 #include "app/script_runner.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "app/game.h"
 #include "app/script_host.h"
@@ -247,14 +246,9 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
             return false;
         }
         Text* label = target->getComponentInChildren<Text>(true);
-        EventFields fields{{"path", a[0]}, {"text", label ? label->text : std::string()}, {"active", target->activeInHierarchy()}};
-        if (const RectTransform* rect = target->rectTransform()) {
-            // Where it is on the canvas (lower-left corner and size), for clicking it in a window.
-            const Rect r = rect->worldRect();
-            auto tenth = [](float v) { return std::round(v * 10) / 10; };
-            fields["rect"] = {tenth(r.x), tenth(r.y), tenth(r.width), tenth(r.height)};
-        }
-        engine_.events().emit("print", fields);
+        engine_.events().emit("print", EventFields{{"path", a[0]},
+                                                   {"text", label ? label->text : std::string()},
+                                                   {"active", target->activeInHierarchy()}});
     } else if (c.name == "idle") {
         idle(a.empty() ? 30.0 : toSeconds(a[0]));
     } else if (c.name == "choose" || c.name == "choose?") {

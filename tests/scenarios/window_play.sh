@@ -87,8 +87,11 @@ count() { grep -c "$1" "$work/t.jsonl" 2> /dev/null || true; }
 more_than() { (( $(count "$1") > $2 )); }
 
 # ---- what the player did, replayed headless ------------------------------------------------
-# The player's steps as script commands; a headless replay of them shows where the next thing
-# to click is drawn (`print` gives its canvas rectangle) and, at the end, the story it tells.
+# The player's steps as script commands. A headless replay of them shows, at the end, the story
+# they tell; and the test-only program window_targets, replaying them through the game's own
+# layout, shows where the next thing to click is drawn.
+targets=${SG_TEST_TOOLS:-$(dirname "$game")/../tests/tools}/window_targets
+[[ -x "$targets" ]] || fail "$targets is missing (it is built with the tests)"
 actions=()
 replay() {
     local name=$1; shift
@@ -98,22 +101,19 @@ replay() {
         --size "${width}x${height}" --script "$work/$name.script" --shots "$work/headless" \
         --transcript "$work/$name.jsonl" 2> /dev/null
 }
-# The centre of the rectangle of a PATH the last replay printed: "x y" in canvas units.
-centre_of() {
-    grep "\"ev\":\"print\",\"path\":\"$1\"" "$work/probe.jsonl" | tail -1 | sed -E 's/.*"rect":\[([^]]*)\].*/\1/' |
-        awk -F, 'NF == 4 { printf "%d %d\n", $1 + $3 / 2, $2 + $4 / 2 }'
-}
-# Where PATH is drawn after the player's steps and then COMMANDS, headless.
+# Where PATH is drawn after the player's steps and then COMMANDS: "x y" in canvas units, the
+# centre of its rectangle, where a press reaches it.
 where_is() {
     local path=$1; shift
-    replay probe "$@" "print $path"
-    local at
-    at=$(centre_of "$path")
-    if [[ -z "$at" ]]; then
-        echo "the headless replay does not show $path"
-        return 1
-    fi
-    echo "$at"
+    printf '%s\n' "${actions[@]}" "$@" > "$work/probe.script"
+    rm -f "$work/probe.db"*
+    local found
+    found=$("$targets" --content "$source_dir/content" --save "$work/probe.db" --clock 2026-12-23T10:00:00Z \
+        --script "$work/probe.script" --where "$path" 2>&1) || { echo "where is $path: $found"; return 1; }
+    local name x y reach
+    read -r name x y reach <<< "$found"
+    [[ "$reach" == top ]] || { echo "$path is covered at its centre ($x, $y): a click there would miss it"; return 1; }
+    echo "$x $y"
 }
 
 # A screen's button: clicked (again, while it is not there yet) until EXPECT shows in the
