@@ -126,9 +126,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     // made again when the GL renderer comes.
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     const bool gl = !driver || std::string_view(driver).rfind("opengl", 0) == 0;
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN |
-                                        (gl ? SDL_WINDOW_OPENGL : 0));
+                                    flags | (gl ? SDL_WINDOW_OPENGL : 0));
+    if (!impl->window && gl) {
+        // No GL on this display (no driver for it): SDL's software renderer draws instead.
+        Log::info(std::string("window: no GL (") + SDL_GetError() + "); drawing without it");
+        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    }
     if (!impl->window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;

@@ -34,14 +34,18 @@ fail() {
     exit 1
 }
 
-# Polls a condition every 50 ms for at most $1 seconds (a decimal number).
+# Polls a condition every 50 ms for at most $1 seconds (a decimal number). The whole test
+# stops, cleaning up, once it has run for $limit seconds (well before ctest's own limit).
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+limit=${WINDOW_TEST_LIMIT:-240}
+deadline=$(( $(now_ms) + limit * 1000 ))
 wait_for() {
     local limit_ms
     limit_ms=$(awk -v s="$1" 'BEGIN { printf "%d", s * 1000 }')
     shift
     local end=$(( $(now_ms) + limit_ms ))
     until "$@"; do
+        (( $(now_ms) < deadline )) || fail "still not done after ${limit} s"
         (( $(now_ms) < end )) || return 1
         sleep 0.05
     done
