@@ -173,11 +173,12 @@ if [[ -x /usr/games/the_question ]]; then
     echo
     echo "Ren'Py \"The Question\" (/usr/games/the_question), same display:"
     clicks=()
-    if measure /usr/games/the_question 2> /dev/null; then
-        screens /usr/games/the_question
+    # Its own output (a traceback when it fails) is kept apart; its last line says why.
+    if measure /usr/games/the_question > "$work/renpy.out" 2>&1; then
+        screens /usr/games/the_question > /dev/null 2>&1
         echo "  mapped ${mapped} ms, first frame (screenshots) ${first} ms, peak ${hwm} MiB, idle ${idle} %"
     else
-        echo "  does not start here; see $work/log (figures above are PEERS.md's)"
-        tail -3 "$work/log" | cut -d' ' -f2- | cut -c1-200
+        echo "  does not start here (the figures above are PEERS.md's):"
+        grep -h -m1 "Error" "$work/renpy.out" "$work/log" | head -1 | cut -c1-200
     fi
 fi
