@@ -2,6 +2,7 @@
 // Font measurements for laying text out into rows. The SDL backend measures with the real
 // fonts (also headless); the approximate metrics serve engine tests without fonts.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,12 @@ public:
     // The font families (fontconfig names) every label falls back through, in order; a
     // label's own font is tried before them. Metrics without real fonts ignore them.
     virtual void useFonts(const std::vector<std::string>& /*families*/) {}
+    // The characters of the text (UTF-8) that no font of the label's chain can draw, each
+    // once, in order (authoring tools point them out). Metrics without fonts draw everything.
+    [[nodiscard]] virtual std::vector<std::uint32_t> missingCharacters(std::string_view /*utf8*/,
+                                                                       std::string_view /*font*/) const {
+        return {};
+    }
 };
 
 // Every character half the font size wide; lines 1.2 font sizes high.

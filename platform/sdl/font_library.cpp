@@ -282,6 +282,12 @@ float FontLibrary::layout(std::string_view utf8, int fontSize, std::string_view 
     return static_cast<float>(pen) * scale;
 }
 
+bool FontLibrary::hasGlyph(std::uint32_t codepoint, std::string_view font) {
+    Chain& c = chain(font);
+    return std::any_of(c.faces.begin(), c.faces.end(),
+                       [&](int face) { return provides(*faces_[static_cast<std::size_t>(face)], codepoint); });
+}
+
 float FontLibrary::lineHeight(int fontSize, std::string_view font) {
     fontSize = std::max(fontSize, 1);
     Chain& c = chain(font);

@@ -24,7 +24,7 @@ namespace sg {
 
 struct PlacedGlyph {
     std::uint32_t codepoint = 0;
-    int face = -1;  // -1: no installed font has it (nothing is drawn, it takes no room)
+    int face = -1;  // -1: a control character, or no font at all (nothing is drawn)
     float x = 0;    // pen position in canvas units from the start of the run
 };
 
@@ -44,6 +44,9 @@ public:
     // Lays a run of text (UTF-8, no line feeds) out at a font size in canvas units; returns
     // its width. `font` names the label's own family ("" for none).
     float layout(std::string_view utf8, int fontSize, std::string_view font, std::vector<PlacedGlyph>* out);
+    // Whether a font of the label's chain has a glyph for the character (one that has none is
+    // drawn as the first font's missing-glyph box).
+    [[nodiscard]] bool hasGlyph(std::uint32_t codepoint, std::string_view font);
     [[nodiscard]] float lineHeight(int fontSize, std::string_view font);
     [[nodiscard]] float ascent(int fontSize, std::string_view font);
 

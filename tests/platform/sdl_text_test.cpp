@@ -75,6 +75,30 @@ TEST(SdlTextMetrics, FamiliesThatAreNotInstalledAreReportedAndSkipped) {
     EXPECT_NE(messages.front().find("No Such Family 123"), std::string::npos);
 }
 
+// What no font of a label's chain draws is named once each, in order; what a later family or
+// the label's own font draws is not; line feeds are not characters to draw.
+TEST(SdlTextMetrics, CharactersNoFontOfTheChainHasAreNamedOnceInOrder) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> families;
+        std::string font;
+        std::string text;
+        std::vector<std::uint32_t> missing;
+    };
+    const Case cases[] = {
+        {"all drawn", {"DejaVu Sans"}, "", "Hello, world\nline two", {}},
+        {"a later family draws them", {"DejaVu Sans", "Noto Naskh Arabic"}, "", "a\xDD\x90" "b", {}},  // U+0750
+        {"only the first family", {"DejaVu Sans"}, "", "a\xDD\x90" "b\xDD\x90", {0x750}},
+        {"the label's own font draws them", {"DejaVu Sans"}, "Noto Naskh Arabic", "\xDD\x90", {}},
+        {"private use and CJK, in order, once", {"DejaVu Sans", "Noto Naskh Arabic"}, "",
+         "\xEE\x80\x80 \xE4\xB8\xAD \xEE\x80\x80", {0xE000, 0x4E2D}},
+    };
+    for (const Case& c : cases) {
+        SdlTextMetrics metrics(c.families);
+        EXPECT_EQ(metrics.missingCharacters(c.text, c.font), c.missing) << c.what;
+    }
+}
+
 TEST(SdlTextMetrics, SizesScaleLinearlyAndTheLineIsTallerThanTheFontSize) {
     SdlTextMetrics metrics(packFamilies);
     const std::string text = "The quick brown fox";

@@ -94,7 +94,7 @@ more_than() { (( $(count "$1") > $2 )); }
 # The player's steps as script commands. A headless replay of them shows, at the end, the story
 # they tell; and the test-only program window_targets, replaying them through the game's own
 # layout, shows where the next thing to click is drawn.
-targets=${SG_TEST_TOOLS:-$(dirname "$game")/../tests/tools}/window_targets
+targets=${SG_TEST_PROGRAMS:-$(dirname "$game")/../tests/programs}/window_targets
 [[ -x "$targets" ]] || fail "$targets is missing (it is built with the tests)"
 actions=()
 replay() {

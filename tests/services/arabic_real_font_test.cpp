@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sdl/font_library.h"
 #include "platform/sdl/sdl_text_metrics.h"
 #include "services/arabic_shaping.h"
 #include "services/arabic_text.h"
@@ -40,10 +39,8 @@ TEST_F(RealFontArabic, AWrappedParagraphReadsRightToLeftWithItsFirstWordsOnTop) 
     Text& label = makeLabel(canvas, width, paragraph, 36);
     arabic.FixDirrect(label);
 
-    // The measurements are the real font's: every shaped letter has a glyph in the chain.
-    std::vector<PlacedGlyph> glyphs;
-    metrics.fonts().layout(shapeArabicForDisplay(paragraph, {}), 36, "", &glyphs);
-    for (const PlacedGlyph& g : glyphs) EXPECT_GE(g.face, 0) << "U+" << std::hex << g.codepoint << " has no font";
+    // The measurements are the real fonts': every shaped letter has a glyph in them.
+    EXPECT_EQ(metrics.missingCharacters(shapeArabicForDisplay(paragraph, {}), ""), std::vector<std::uint32_t>{});
 
     const auto rows = split(label.text, '\n');
     ASSERT_GE(rows.size(), 3u) << label.text;
