@@ -65,6 +65,8 @@ if ldd "$game" | grep -q libasan; then
     export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    # What system libraries keep until exit (fontconfig, libdbus), as in the asan test preset.
+    export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}
 fi
 
 # ---- a save with every chapter open and plenty to spend ---------------------------------------
