@@ -104,13 +104,15 @@ play_round() {  # round number, chapter, seconds
         2> "$work/game.log" &
     game_pid=$!
     window=""
-    for _ in $(seq 600); do
+    # An AddressSanitizer build on a busy machine may take a while to show its window.
+    local give_up=$(( $(now_ms) + 120000 ))
+    while (( $(now_ms) < give_up )); do
         window=$(xdotool search --onlyvisible --pid "$game_pid" 2> /dev/null | head -1)
         [[ -n "$window" ]] && break
         kill -0 "$game_pid" 2> /dev/null || fail "round $round: the game ended before its window appeared"
         sleep 0.05
     done
-    [[ -n "$window" ]] || fail "round $round: no window appeared"
+    [[ -n "$window" ]] || fail "round $round: no window appeared within 120 s"
     read -r win_w win_h < <(xdotool getwindowgeometry --shell "$window" |
         awk -F= '/WIDTH/ { w = $2 } /HEIGHT/ { h = $2 } END { print w, h }')
     sleep 3
