@@ -183,13 +183,13 @@ play_round() {  # round number, chapter, seconds
         shown=$(sed -E 's/.*"diamonds":(-?[0-9]+),"keys":(-?[0-9]+).*/\1 \2/' <<< "$last_wallet")
         [[ "$shown" == "${diamonds:-25} ${keys:-2}" ]] || fail "round $round: the game showed $shown last but saved $diamonds $keys"
     fi
-    growth=$(awk -v a="$mid_rss" -v b="$end_rss" 'BEGIN { printf "%.1f", b - a }')
+    growth=$(awk -v a="$mid_rss" -v b="$end_rss" 'BEGIN { printf "%+.1f", b - a }')
     if [[ -z "$sanitized" ]] && ! awk -v g="$growth" -v l="$growth_limit" 'BEGIN { exit !(g <= l) }'; then
         fail "round $round: resident size grew by $growth MiB over the round's second half ($mid_rss to $end_rss MiB; limit $growth_limit)"
     fi
     local played
     played=$(grep -o '"ev":"node","chapter":[0-9]*' "$work/t-$round.jsonl" | sed 's/.*://' | sort -un | tr '\n' ' ')
-    report+=("round $round (chapter $chapter, ${length} s): $(grep -c '"ev":"node"' "$work/t-$round.jsonl") nodes in chapters [ ${played}], $(grep -c '"ev":"chapter-end"' "$work/t-$round.jsonl") chapter ends, $(grep -c '"ev":"scene"' "$work/t-$round.jsonl") scenes; resident ${start_rss} MiB 15 s in, ${mid_rss} MiB half way, ${end_rss} MiB at the end (second half +${growth} MiB${sanitized:+, not judged under AddressSanitizer}; every 30 s: ${samples[*]}), peak ${peak} MiB; saved ${diamonds} diamonds, ${keys} keys")
+    report+=("round $round (chapter $chapter, ${length} s): $(grep -c '"ev":"node"' "$work/t-$round.jsonl") nodes in chapters [ ${played}], $(grep -c '"ev":"chapter-end"' "$work/t-$round.jsonl") chapter ends, $(grep -c '"ev":"scene"' "$work/t-$round.jsonl") scenes; resident ${start_rss} MiB 15 s in, ${mid_rss} MiB half way, ${end_rss} MiB at the end (second half ${growth} MiB${sanitized:+, not judged under AddressSanitizer}; every 30 s: ${samples[*]}), peak ${peak} MiB; saved ${diamonds} diamonds, ${keys} keys")
 }
 value() { sqlite3 "$save" "SELECT value FROM prefs WHERE key = '$1'"; }
 
