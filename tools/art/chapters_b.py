@@ -207,7 +207,8 @@ def chapter4(ch):
         (False, "PHONECALLSAD", "We did it. Her and me. I wish she could see it.", "PHONECALLIDDLESAD", 0.3),
         (True, "PHONECALL", "She can. Now go and enjoy your night!", "PHONECALLIDDLEHAPPY", 0)]),
         only=["Destiny", "George", "Emma"])
-    ch.node([say("George", "Go on, get changed. The rooftop is waiting for its architect.", "HAPPYP1")])
+    ch.node([say("George", "Go on, get changed. The rooftop is waiting for its architect.", "HAPPYP1",
+                 custom=(40, "right", 130), rot=-0.15)])
     ch.node(cloth=dict(wardrobe=True))
 
     ch.bg("rooftop")
