@@ -214,7 +214,7 @@ def chapter1(ch):
     ch.node([narr("Sophia drives her home through the lit-up city, singing along to the radio.")])
     ch.node([think("Destiny", "Maria lied to me. Logan told me the truth. And somebody sent me a sketchbook.",
                    "IDDLENORMAL")], enter=[("Destiny", C, C)])
-    ch.node(sms=dict(incoming=True, custom="Unknown number", msgs=[
+    ch.node(sms=dict(incoming=True, name_key=("c1_unknown_number", "Unknown number"), msgs=[
         ("NONE", False, "Did you like the drawings? Page 31 is the one that matters."),
         ("Destiny", True, "Who is this?"),
         ("NONE", False, "Someone who believes in you. Good luck on Friday.")]))
