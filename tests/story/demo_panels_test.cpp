@@ -14,6 +14,7 @@
 #include "platform/event_system.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/resources.h"
+#include "platform/utf8.h"
 #include "services/text_catalogue.h"
 #include "story/main_manager.h"
 #include "tests/support/engine_fixture.h"
@@ -224,7 +225,14 @@ TEST_F(DemoPanelsTest, EveryDialogueLineOfTheDemoChaptersFitsItsBox) {
         std::vector<std::string> lines;
         for (const auto& part : file["parts"])
             for (const auto& node : part["nodes"])
-                for (const auto& line : node.value("Texts", json::array())) lines.push_back(line["TextToSet"]);
+                for (const auto& line : node.value("Texts", json::array())) {
+                    lines.push_back(line["TextToSet"]);
+                    // The narrator's box grows upwards from where the line puts it, at most to its
+                    // authored height: it stays below the wallet bar at the top (100 units).
+                    const float at = line.value("naratorVerticalPosition", 150.0f);
+                    EXPECT_LE(at + m.NaratorDialog->size().y, 1280.0f - 100.0f)
+                        << "chapter " << n << " " << line["TextToSet"] << " puts the narrator's box too high";
+                }
         ASSERT_FALSE(lines.empty()) << "chapter " << n;
         for (const char* language : {"en", "de", "ar"}) {
             const TextTable table = catalogue(n, language);
@@ -233,6 +241,7 @@ TEST_F(DemoPanelsTest, EveryDialogueLineOfTheDemoChaptersFitsItsBox) {
                 Text* box = key.ends_with("_narr") ? narrator : key.ends_with("_think") ? thought : speech;
                 const std::string text = lookupText(&table, key);
                 EXPECT_NE(text, key) << "chapter " << n << " " << language << " has no text for " << key;
+                box->fontSize = MainManager::dialogFontSize(utf8Length(text));  // as the stage sets it
                 EXPECT_TRUE(fits(*box, text))
                     << "chapter " << n << " " << language << " " << key << " '" << text << "' in " << box->gameObject().path();
                 ++checked;

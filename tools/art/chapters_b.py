@@ -8,7 +8,7 @@ OFFL, OFFR = -6.5, 6.5
 
 def chapter2(ch):
     ch.bg("office")
-    ch.node([narr("Friday. The pitch went well. Better than well: Logan himself clapped.", vpos=900)])
+    ch.node([narr("Friday. The pitch went well. Better than well: Logan himself clapped.", vpos=820)])
     ch.node([say("Richard", "Not bad, Miss Hart. Not bad at all.", "NORMALP1", extra=[("Richard", "SMILE*", 0.6)])],
             enter=[("Richard", R, R), ("Destiny", OFFL, L, True)])
     ch.node([say("Destiny", "Was that... a compliment?", "HAPPYP1", extra=[("Destiny", "EXCITED*", 0.8)])])
@@ -28,7 +28,7 @@ def chapter2(ch):
             enter=[("Dylan", OFFR, R, False, 0, 0.4), ("Destiny", OFFL, L, True)], cloth=dict(cloths=[("Dylan", 1)]))
     ch.node([say("Destiny", "You clean up nicely yourself, photographer.", "HAPPYP1")])
     ch.node([say("Dylan", "I took pictures of your library site today. Want to see?", "NORMALP1")])
-    ch.node([think("Destiny", "He went there. For me. Careful, heart.", custom=(-90, "left", -130))],
+    ch.node([think("Destiny", "He went there. For me. Careful, heart.", custom=(-80, "left", -130))],
             cam=dict(Move=L, MoveVertical=2, Zoom=3))
     ch.node([say("Maria", "Well, well. The new girl and the photographer.", "NORMALP1",
                  extra=[("Destiny", "SCARED*", 0.5), ("Dylan", "CONFUSED*", 0.9)])],
@@ -98,7 +98,7 @@ def chapter3(ch):
     ch.node([say("Olivia", "Destiny, tell them about the mystery sketchbook!", "HAPPYP1")])
     ch.node([say("Destiny", "There's a drawing of a glass pavilion on page 31. And someone texted me about it.", "NORMALP1",
                  extra=[("Jack", "CONFUSED*", 0.5)])])
-    ch.node([narr("A shape moves past the window: a man in a long coat, watching. Then he is gone.", vpos=1000)],
+    ch.node([narr("A shape moves past the window: a man in a long coat, watching. Then he is gone.", vpos=820)],
             obj=("Man", 230, 250, 520, 700), anims=[("Olivia", "SCARED*"), ("Destiny", "SCARED*", 0.3)])
     ch.node([say("Jack", "Did you see that? There was someone out there!", "ANGRYP1")], obj=("Man", 230, 250, 520, 700))
     def run_outside(c):
