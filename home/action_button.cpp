@@ -12,7 +12,8 @@ namespace sg {
 const std::vector<std::string_view>& ActionButton::actionNames() {
     static const std::vector<std::string_view> names{"CloseDialog", "CloseTimerPanel",   "OpenDrawer",
                                                      "DrawerBack",  "OpenScreen",        "OpenPrivacyPolicy",
-                                                     "ShowHeader",  "HideHeader",        "CloseChapter"};
+                                                     "ShowHeader",  "HideHeader",        "CloseChapter",
+                                                     "ShowRatePanel"};
     return names;
 }
 
@@ -40,6 +41,10 @@ void ActionButton::perform() {
             return;
         case ScreenAction::CloseTimerPanel:
             if (HomeManager* home = HomeManager::instance.get()) home->closeTimerPanel();
+            else missing("home screen (HomeManager)");
+            return;
+        case ScreenAction::ShowRatePanel:
+            if (HomeManager* home = HomeManager::instance.get()) home->ShowRatePanel();
             else missing("home screen (HomeManager)");
             return;
         case ScreenAction::CloseChapter:

@@ -1,7 +1,7 @@
 #pragma once
 // A button of the scenes that calls one of the game's screen operations: closing a dialog,
 // the timer panel's close, the navigation drawer and its screens, the privacy page, the
-// header, and the chapter's way home. The action is authored; the tap is bound when the
+// header, the chapter's way home and the home screen's rating panel. The action is authored; the tap is bound when the
 // button first wakes. Closing plays the "click" effect unless `click` is off.
 
 #include <string>
@@ -23,6 +23,7 @@ enum class ScreenAction {
     ShowHeader,
     HideHeader,
     CloseChapter,      // MainManager.closeChapter
+    ShowRatePanel,     // HomeManager.ShowRatePanel
 };
 
 class ActionButton final : public Component {

@@ -4,6 +4,8 @@
 #include "home/global_controls.h"
 #include "home/global_data.h"
 #include "home/home_manager.h"
+#include "home/scroll_snap_rect.h"
+#include "home/shop_manager.h"
 #include "home/splash_script.h"
 #include "home/value_manager.h"
 #include "home/wallet_button.h"
@@ -50,6 +52,8 @@ void registerGameTypes(TypeRegistry& types) {
     types.registerComponent<SplashScript>();
     types.registerComponent<HomeManager>();
     types.registerComponent<ActionButton>();
+    types.registerComponent<ShopManager>();
+    types.registerComponent<ScrollSnapRect>();
 }
 
 }  // namespace sg

@@ -18,7 +18,11 @@ namespace sg {
 
 Ref<HomeManager> HomeManager::instance;
 
-void HomeManager::resetStatics() { instance.reset(); }
+void HomeManager::resetStatics() {
+    instance.reset();
+    currentDatee = {};
+    OldDatee = {};
+}
 
 namespace {
 
@@ -77,6 +81,12 @@ void HomeManager::visitFields(FieldVisitor& v) {
     field(v, "LoadingText", LoadingText);
     field(v, "ContinueToChapter", ContinueToChapter);
     field(v, "InstallButton", InstallButton);
+    field(v, "DailyRewardDialog", DailyRewardDialog);
+    field(v, "PreregistrationPanel", PreregistrationPanel);
+    field(v, "RateDialog", RateDialog);
+    field(v, "CrossPromoScriptable", CrossPromoScriptable);
+    field(v, "CrossPromoRoot", CrossPromoRoot);
+    field(v, "CrossPromoViewPager", CrossPromoViewPager);
 }
 
 void HomeManager::awake() {
@@ -97,7 +107,11 @@ void HomeManager::onEnable() {
     }
 }
 
-void HomeManager::start() { initChapters(); }
+void HomeManager::start() {
+    initChapters();
+    initCrossPromo();
+    initDailyReward();
+}
 
 // ---- catalogue ----
 

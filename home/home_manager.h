@@ -2,7 +2,9 @@
 // The home screen: the chapter list in rows of two, the continue panel for the furthest
 // unlocked chapter, the chapter detail dialog that sells a chapter for a Key, the start
 // dialog, the loading dialog that loads the chapter scene in the background, the offer of the
-// next chapter after a completed one, and the wait timer for a player without a Key.
+// next chapter after a completed one, the wait timer for a player without a Key, the daily
+// reward with the pre-registration reward that follows it, the rating panel and the
+// cross-promotion strip.
 //
 // The home scene is rebuilt on every visit, so the list, the bindings and the background load
 // start afresh each time. Each opening of a dialog binds its buttons to the chapter it shows;
@@ -10,6 +12,13 @@
 //
 // A chapter the chapter catalogue has no template for cannot be bought or opened: the info
 // dialog says "Coming soon" instead.
+//
+// The daily reward is a seven-day cycle offered at most once per 24 hours and once per home
+// visit, one second after the home screen is built; the date of the last offer moves when the
+// reward is offered, so an offer that is not collected is lost. A stored date that cannot be
+// read counts as a missed day (day 1 again); a date in the future offers nothing and starts
+// the 24 hours again from now. Each offer, and each opening of the pre-registration panel,
+// pays once however often its button is tapped.
 
 #include <chrono>
 #include <optional>
@@ -18,6 +27,7 @@
 #include <vector>
 
 #include "platform/assets.h"
+#include "platform/clock.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/routine.h"
@@ -72,6 +82,26 @@ public:
     int min = 0;
     int sec = 0;
 
+    // ---- daily reward, pre-registration, rating, cross-promotion ----
+    struct DailyReward {
+        int keys = 0;
+        int diamonds = 0;
+    };
+    // Day 1 to 7 of the cycle; nothing for any other day.
+    [[nodiscard]] static DailyReward dailyRewardFor(int day);
+    static constexpr int preregistrationKeys = 2;
+    static SystemTime currentDatee;  // local time now, when the reward was last set up
+    static SystemTime OldDatee;      // the stored last offer, as a local time
+    std::chrono::microseconds differencee{0};
+    int DifferenceDays = 0;
+    int WhichDay = 0;
+    Ref<GameObject> DailyRewardDialog;     // 1-7 the day items (0 mark, 2 reward icon), 9 collect
+    Ref<GameObject> PreregistrationPanel;  // 1 the Key icon, 2 collect, 5 the fly target
+    Ref<GameObject> RateDialog;            // 4, 5, 6 buttons that close it
+    Asset<::sg::CrossPromoScriptable> CrossPromoScriptable;
+    Ref<GameObject> CrossPromoRoot;       // the entries are made here
+    Ref<GameObject> CrossPromoViewPager;  // the carousel, activated once they are in place
+
     // ---- chapter list ----
     void initChapters();
     void hideChapterItem(GameObject& item);
@@ -101,6 +131,19 @@ public:
     // "4:00:00", "1:05:07": hours unpadded, minutes and seconds in two digits.
     [[nodiscard]] static std::string formatTime(int hour, int min, int sec);
 
+    // ---- daily reward, pre-registration, rating, cross-promotion ----
+    void initDailyReward();
+    Routine ShowDailyReward();
+    void selectCurrentDayForReward(int position = 0);  // the argument is not used
+    void CollectDaily();
+    Routine WaitToDisable(std::string what, int howmuch);
+    void showPreregistrationPanel();
+    Routine GetPreregistrationReward();
+    void ShowRatePanel();
+    void initCrossPromo();
+    // The address of cross-promotion entry k: the pack's setting for it, else the entry's own.
+    [[nodiscard]] static std::string crossPromoLink(const CrossPromoItem& item, std::size_t k);
+
     void visitFields(FieldVisitor& v) override;
 
 protected:
@@ -115,6 +158,9 @@ private:
     void showTime();
     void restartCountdownTime();
     [[nodiscard]] const ChapterMenuItem* menuItem(int c) const;
+    void offerDailyReward(int day);
+    bool dailyRewardPending_ = false;      // the current offer has not been collected
+    bool preregistrationPending_ = false;  // the open pre-registration panel has not paid
 };
 
 }  // namespace sg

@@ -3,6 +3,7 @@
 #include "home/global_controls.h"
 #include "home/global_data.h"
 #include "home/home_manager.h"
+#include "home/scroll_snap_rect.h"
 #include "home/value_manager.h"
 #include "platform/log.h"
 #include "services/ads.h"
@@ -37,6 +38,7 @@ void resetProcessState() {
     NotificationManager::resetStatics();
     GlobalControls::resetStatics();
     HomeManager::resetStatics();
+    ScrollSnapRect::resetStatics();
 }
 
 }  // namespace sg

@@ -1,7 +1,7 @@
 #pragma once
 // A button of the scenes that talks to the wallet: the header counters open the shop on their
-// tab, the shop's close button closes it, and the stand-in shop's buttons grant or spend an
-// amount. The action and amount are authored; the tap is bound when the button first wakes.
+// tab, a close button closes it, and a button may grant or spend an amount (for test packs).
+// The action and amount are authored; the tap is bound when the button first wakes.
 
 #include <string_view>
 #include <vector>

@@ -2,7 +2,9 @@
 // Font measurements for laying text out into rows. The SDL backend measures with the real
 // fonts (also headless); the approximate metrics serve engine tests without fonts.
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace sg {
 
@@ -12,6 +14,12 @@ public:
     // Width in canvas units of a run of text (UTF-8) at a font size.
     [[nodiscard]] virtual float width(std::string_view utf8, int fontSize, std::string_view font) const = 0;
     [[nodiscard]] virtual float lineHeight(int fontSize, std::string_view font) const = 0;
+    // The characters of the text (UTF-8) that no font of the label's chain can draw, each
+    // once, in order (authoring tools point them out). Metrics without fonts draw everything.
+    [[nodiscard]] virtual std::vector<std::uint32_t> missingCharacters(std::string_view /*utf8*/,
+                                                                       std::string_view /*font*/) const {
+        return {};
+    }
 };
 
 // Every character half the font size wide; lines 1.2 font sizes high.

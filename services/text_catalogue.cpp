@@ -94,7 +94,9 @@ void replaceEntry(TextTable& table, const std::string& key, const std::string& t
 
 }  // namespace
 
-void parseCatalogue(std::string_view text, CatalogueKind kind, TextTable& table) {
+namespace {
+
+void parseWith(std::string_view text, CatalogueKind kind, TextTable& table, const CatalogueLineObserver* observer) {
     std::optional<std::string> lastKey;
     std::optional<std::string> pendingKey;
     std::optional<std::string> pendingText;
@@ -103,6 +105,14 @@ void parseCatalogue(std::string_view text, CatalogueKind kind, TextTable& table)
     table.reserve(table.size() + text.size() / 64);
     LineBreaks breaks(text);
     std::size_t position = 0;
+    std::size_t number = 0;
+    CatalogueLine seen;
+    auto tell = [&](CatalogueLineEffect effect, std::string_view key, std::string_view content) {
+        seen.effect = effect;
+        seen.key = key;
+        seen.text = content;
+        (*observer)(seen);
+    };
     while (position < text.size()) {
         const std::size_t end = breaks.next(position);
         const std::string_view line = text.substr(position, end - position);
@@ -113,15 +123,26 @@ void parseCatalogue(std::string_view text, CatalogueKind kind, TextTable& table)
 
         std::size_t prefixLength = 0;
         const LineKind lineKind = classify(line, kind, prefixLength);
+        if (observer) {
+            seen = CatalogueLine{};
+            seen.number = ++number;
+            seen.line = line;
+            seen.prefixOnly = lineKind != LineKind::Other && line.size() == prefixLength;
+        }
         if (lineKind == LineKind::Key) {
             lastKey.emplace(contentAfter(line, prefixLength));
             pendingKey = lastKey;
+            if (observer) tell(CatalogueLineEffect::Key, *lastKey, *lastKey);
             continue;
         }
         // Until the first key line there is no entry for the other-line rules to work on.
-        if (!lastKey) continue;
+        if (!lastKey) {
+            if (observer) tell(CatalogueLineEffect::Skipped, {}, {});
+            continue;
+        }
         if (lineKind == LineKind::Text) {
             pendingText.emplace(contentAfter(line, prefixLength));
+            if (observer) tell(CatalogueLineEffect::Text, pendingKey ? *pendingKey : *lastKey, *pendingText);
             continue;
         }
         if (pendingText && pendingKey) {
@@ -130,20 +151,39 @@ void parseCatalogue(std::string_view text, CatalogueKind kind, TextTable& table)
             auto [it, inserted] = table.try_emplace(*pendingKey);
             if (inserted) {
                 it->second = std::move(*pendingText);
+                if (observer) tell(CatalogueLineEffect::Stored, it->first, it->second);
                 pendingKey.reset();
                 pendingText.reset();
             } else {
                 table.erase(it);
+                if (observer) tell(CatalogueLineEffect::RemovedRepeat, *pendingKey, *pendingText);
             }
         } else if (pendingText) {
             pendingText->push_back('\n');
             pendingText->append(line);
             replaceEntry(table, *lastKey, *pendingText);
+            if (observer) tell(CatalogueLineEffect::Appended, *lastKey, *pendingText);
         } else {
             pendingText.emplace(line);
             replaceEntry(table, *lastKey, *pendingText);
+            if (observer) tell(CatalogueLineEffect::Replaced, *lastKey, *pendingText);
         }
     }
+    if (observer && pendingKey && pendingText) {
+        seen = CatalogueLine{};
+        seen.number = number + 1;
+        tell(CatalogueLineEffect::Unstored, *pendingKey, *pendingText);
+    }
+}
+
+}  // namespace
+
+void parseCatalogue(std::string_view text, CatalogueKind kind, TextTable& table) {
+    parseWith(text, kind, table, nullptr);
+}
+
+void parseCatalogue(std::string_view text, CatalogueKind kind, TextTable& table, const CatalogueLineObserver& observer) {
+    parseWith(text, kind, table, observer ? &observer : nullptr);
 }
 
 std::string lookupText(const TextTable* table, std::string_view key) {

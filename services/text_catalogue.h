@@ -38,6 +38,33 @@ enum class CatalogueKind {
 // has empty content. Line ends: LF, CR or CRLF.
 void parseCatalogue(std::string_view text, CatalogueKind kind, TextTable& table);
 
+// What the parser made of one line. Authoring tools (storylint) follow the parse line by line
+// to point at lines whose effect would surprise an author, without a parser of their own.
+enum class CatalogueLineEffect {
+    Skipped,        // before the first key line: no entry to work on
+    Key,            // a key line: `key` is the next entry's key
+    Text,           // a text line: `text` is the pending entry's text
+    Stored,         // an other line that stored the pending entry `key` -> `text`
+    RemovedRepeat,  // an other line that found `key` stored already: that entry is removed, the pair stays pending
+    Appended,       // an other line added to the pending text; `key` now holds `text`
+    Replaced,       // an other line with no text pending: it became the text of the last key
+    Unstored,       // end of the file: the pending entry `key` -> `text` was never stored (number: last line + 1)
+};
+
+struct CatalogueLine {
+    std::size_t number = 0;  // 1-based; CR, LF and CRLF each end a line
+    std::string_view line;   // without its line end
+    CatalogueLineEffect effect = CatalogueLineEffect::Skipped;
+    std::string_view key;    // the entry the line concerns
+    std::string_view text;   // the content (key or text line), or the entry's text after the line
+    bool prefixOnly = false; // a key or text line with nothing after its prefix
+};
+
+using CatalogueLineObserver = std::function<void(const CatalogueLine&)>;
+
+// The same parse, telling the observer about every line in file order.
+void parseCatalogue(std::string_view text, CatalogueKind kind, TextTable& table, const CatalogueLineObserver& observer);
+
 // The lookup both catalogues share: the entry's text when the table has a non-empty one,
 // otherwise the key itself.
 [[nodiscard]] std::string lookupText(const TextTable* table, std::string_view key);

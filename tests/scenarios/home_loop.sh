@@ -15,7 +15,8 @@ prefs TicketsCount 1
 wait 2.5
 tap @SplashScript.continueButton
 wait 0.5
-# The first chapter: its detail dialog starts it for free.
+# The first chapter: its detail dialog starts it for free. The day's first reward comes up a
+# second after the home screen, behind the loading dialog, and is left.
 tap @HomeManager.LastChapter/#5
 wait 0.2
 tap @HomeManager.BuyChapterDialog/#3
@@ -205,6 +206,7 @@ host ShowBanner UP
 scene Start
 dialog BuyChapterDialog true
 dialog LoadingDialog true
+dialog DailyRewardDialog true
 scene Main
 chapter-end 0
 dialog GetRewardPanel true

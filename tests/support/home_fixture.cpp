@@ -3,16 +3,26 @@
 #include "app/script.h"
 #include "platform/app_services.h"
 #include "platform/ui.h"
+#include "services/prefs_manager.h"
 
 namespace sg::test {
 
 HomeFixture::HomeFixture() {
     pendingStore = makeMemoryPreferenceStore();
     pendingStore->setInt("mainCharacterSkinSelected", 1);
+    // Today's daily reward was offered at the start instant, so that home visits offer none
+    // unless a test sets its own date.
+    pendingStore->setString("OldDate", dailyRewardDate(fixedStart()));
+    pendingStore->setInt("WhichDay", 1);
     // Chapters of two parts with one plain node each: two taps from start to end.
     for (int n = 0; n < 5; ++n)
         pack.write("chapters/chapter" + std::to_string(n) + ".json",
                    R"({"parts": [ {"nodes": [ {} ]}, {"nodes": [ {} ]} ]})");
+}
+
+std::string HomeFixture::dailyRewardDate(SystemTime utc) {
+    // The code holds the UTC instant, whatever the local zone.
+    return PrefsManager::formatLocalDateCode(utc, 0);
 }
 
 HomeFixture::~HomeFixture() {

@@ -1,7 +1,9 @@
 #pragma once
 // The whole game on the bundled demo pack, with small plain chapters laid over it so that
 // every chapter plays to its end in a few taps. Runs headless on simulated time with the
-// script host; test steps are script lines (the game's own script language).
+// script host; test steps are script lines (the game's own script language). Its saves have
+// had today's daily reward offered already (at the start instant, day 1), so that the daily
+// reward dialog does not come up unless a test stores another date.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,8 @@ protected:
     [[nodiscard]] std::vector<std::string> scenes() const;
     [[nodiscard]] std::vector<std::string> warnings() const;
     void clearEvents() { events->all.clear(); }
+    // The stored form ("OldDate") of a daily reward offered at that instant.
+    [[nodiscard]] static std::string dailyRewardDate(SystemTime utc);
 
     // The object a script path names (null when none), the text of its first label, whether
     // it is active.

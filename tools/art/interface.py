@@ -1,5 +1,6 @@
 """Interface pictures: dialogue boxes, name plates, choice buttons, phone call and chat screens,
-the dress room controls, icons, panels, the splash logo, the chapter tiles and the tap hint.
+the dress room controls, icons, panels, the splash logo, the chapter tiles, the tap hint, the
+shop's tabs and offer cards, the daily reward's day tiles and the cross-promotion banners.
 Pictures meant to be stretched (panels, bubbles, buttons) are drawn at their usual size;
 scenes size them with the rectangle that shows them."""
 
@@ -264,6 +265,50 @@ def tiles():
                                         rect(-290, -120, 580, 40, fill="#2E2440", opacity=0.85)], box(590, 350))
 
 
+# ---- shop, daily reward, cross-promotion ----------------------------------------------------------
+TAB_GOLD = "#EDCE7B"  # the shop's tab colour: the selected tab's picture, the other tab's label
+
+
+def shop():
+    write_svg(f"{UI}/shop_panel.svg", shadowed(-320, -450, 640, 900, 40, "#2E2440", TAB_GOLD, 5, 10), box(650, 930))
+    write_svg(f"{UI}/shop_tab.svg", [rect(-140, -36, 280, 72, fill=TAB_GOLD, r=36, stroke="#A87A1E", width=3)],
+              box(288, 80))
+    write_svg(f"{UI}/offer_card.svg", shadowed(-240, -150, 480, 300, 30, "#FBF7FF", TAB_GOLD, 6), box(490, 320))
+    write_svg(f"{UI}/offer_ribbon.svg", [poly([(-90, -24), (90, -24), (70, 0), (90, 24), (-90, 24), (-70, 0)],
+                                              fill=ACCENT, stroke=PAPER, width=3)], box(190, 56))
+
+
+def daily():
+    write_svg(f"{UI}/day_tile.svg", shadowed(-70, -90, 140, 180, 22, "#FBF7FF", ACCENT2, 4), box(150, 196))
+    write_svg(f"{UI}/day_tile_wide.svg", shadowed(-150, -90, 300, 180, 22, "#FFF4D8", GOLD, 5), box(310, 196))
+    write_svg(f"{UI}/day_mark.svg", [rect(-76, -96, 152, 192, fill=None, r=26, stroke=ACCENT, width=8),
+                                     rect(-76, -96, 152, 192, fill=ACCENT, r=26, opacity=0.12)], box(160, 200))
+    write_svg(f"{UI}/day_badge.svg", [ell(0, 0, 26, 26, fill=ACCENT2, stroke=PAPER, width=4)], (-30, -30, 30, 30))
+
+
+PROMOS = [("club", "Sophia"), ("beachlake", "Dylan"), ("cottage", "Emma"), ("rooftop", "Logan"),
+          ("park", "Maria"), ("nightstreet", "Jack"), ("restaurant", "Olivia")]
+
+
+def promos():
+    """The cross-promotion banners (1200 x 360, shown at 628 x 188): a scene of the story's own
+    with one of the cast in front and a few sparkles."""
+    from scenery import BACKGROUNDS
+    import characters
+    for k, (place, who) in enumerate(PROMOS):
+        c = characters.CAST[who]
+        figure = characters.figure_shapes(c["g"], c["skin"], c["hair"], c["hair_c"], c["extra"], c["outfits"][0])
+        x = 330 if k % 2 == 0 else -330
+        shapes = BACKGROUNDS[place]() + [rect(-600, -180, 1200, 360, fill="#2E2440", opacity=0.18)]
+        shapes += [ell(x, -110, 240, 240, fill=PAPER, opacity=0.25)]
+        shapes += [f.moved(x, -760) for f in figure]
+        for sx, sy, r in [(-x * 0.8, 100, 26), (-x * 0.55, 30, 16), (-x * 0.95, -60, 12)]:
+            shapes.append(poly([(sx, sy + r), (sx + r * 0.25, sy + r * 0.25), (sx + r, sy), (sx + r * 0.25, sy - r * 0.25),
+                                (sx, sy - r), (sx - r * 0.25, sy - r * 0.25), (sx - r, sy), (sx - r * 0.25, sy + r * 0.25)],
+                               fill=GOLD))
+        write_svg(f"{UI}/promo_{k}.svg", shapes, (-600, -180, 600, 180))
+
+
 def build():
     dialogue()
     icons()
@@ -272,3 +317,6 @@ def build():
     dress_room()
     splash()
     tiles()
+    shop()
+    daily()
+    promos()
