@@ -34,17 +34,17 @@ def chapter2(ch):
                  extra=[("Destiny", "SCARED*", 0.5), ("Dylan", "CONFUSED*", 0.9)])],
             enter=[("Maria", OFFR, FR + 0.5, False, 1)], cloth=dict(cloths=[("Maria", 1)]),
             cam=dict(Move=0, MoveVertical=0, Zoom=5))
-    ch.node([say("Logan", "Maria, leave them alone. Good evening, Destiny.", "NORMALP1")],
+    ch.node([say("Logan", "Maria, leave them alone. Good evening, Destiny.", "NORMALP1", custom=(-100, "left", -200))],
             enter=[("Logan", OFFL, FL - 0.5, True, 1)])
     ch.choose("Logan and Maria at your table. What now?", "Destiny",
               [("Invite them to join",), ("Ask them to leave",), ("Order champagne for everyone", 25)],
               [lambda c: c.node([say("Destiny", "Join us! The more, the merrier.", "HAPPYP1"),
                                  say("Dylan", "The more, the... yes.", "SADP1", extra=[("Dylan", "TWISTEYES*", 0.4)])]),
                lambda c: c.node([say("Destiny", "We're on a date. Goodnight, both of you.", "ANGRYP1"),
-                                 say("Logan", "Of course. My apologies.", "NORMALP1", extra=[("Maria", "ANGRYR*", 0.3)])]),
+                                 say("Logan", "Of course. My apologies.", "NORMALP1", extra=[("Maria", "ANGRYR*", 0.3)], custom=(-100, "left", -200))]),
                lambda c: c.node([say("Destiny", "Champagne for the table! We won a pitch today.", "HAPPYP1",
                                      extra=[("Destiny", "DANCE*", 0.6)]),
-                                 say("Logan", "Now that is how you make friends in this city.", "HAPPYP1")])])
+                                 say("Logan", "Now that is how you make friends in this city.", "HAPPYP1", custom=(-100, "left", -200))])])
     ch.node([narr("Logan takes Maria's arm and guides her away. The candle flickers back to calm.")],
             leave=[("Logan", OFFL), ("Maria", OFFR, 0.3)])
     ch.node([say("Dylan", "Walk with me? The harbour is beautiful at night.", "HAPPYP1")])
