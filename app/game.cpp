@@ -57,6 +57,7 @@ Game::Game(EngineSetup setup) {
         deliverHostCallback(name, argument);
     });
     GameSettings::current = GameSettings::load(engine_->assets());
+    engine_->textMetrics().useFonts(GameSettings::current.fonts);
     GlobalData::unlockAllChaptersForTest = GameSettings::current.unlockAllChaptersForTest;
     registerPackScenes(*engine_);
 }

@@ -11,6 +11,8 @@
 #include "app/script_runner.h"
 #include "app/transcript.h"
 #include "platform/log.h"
+#include "platform/sdl/offscreen_renderer.h"
+#include "platform/sdl/sdl_text_metrics.h"
 #include "platform/sqlite_preference_store.h"
 
 namespace sg {
@@ -84,6 +86,8 @@ int runHeadless(const Options& options) {
     setup.packs = options.content.empty() ? std::vector<std::filesystem::path>{bundledContent()} : options.content;
     setup.prefs = openSqlitePreferenceStore(options.save.value_or(defaultSavePath()).string(), clockRef);
     setup.clock = std::move(clock);
+    // The real fonts, so that rows break exactly where the window breaks them.
+    setup.textMetrics = std::make_unique<SdlTextMetrics>();
     Engine* enginePtr = nullptr;
     auto events = [&enginePtr]() -> EventSink& { return enginePtr->events(); };
     const std::string hostKind = options.host.value_or("script");
@@ -102,8 +106,11 @@ int runHeadless(const Options& options) {
 
     int status = 0;
     {
+        // Frames are drawn only for the script's screenshots, at the --size of a window.
+        OffscreenRenderer renderer(options.width, options.height);
         Game game(std::move(setup));
         enginePtr = &game.engine();
+        game.engine().setRenderer(&renderer);
         if (transcriptOut) {
             game.engine().setEventSink(std::make_unique<TranscriptWriter>(
                 *transcriptOut, [&game] { return game.engine().realTime(); }));
@@ -117,13 +124,9 @@ int runHeadless(const Options& options) {
             status = 2;
         }
         game.quit();
+        game.engine().setRenderer(nullptr);
     }
     return status;
-}
-
-int runWindow(const Options&) {
-    std::cerr << "storygame: this build has no window backend yet; run with --headless --script FILE\n";
-    return 2;
 }
 
 }  // namespace sg

@@ -86,6 +86,7 @@ public:
     [[nodiscard]] NativeHost& host() { return *host_; }
     [[nodiscard]] AppServices& app() { return *app_; }
     [[nodiscard]] const TextMetrics& textMetrics() const { return *textMetrics_; }
+    [[nodiscard]] TextMetrics& textMetrics() { return *textMetrics_; }
     [[nodiscard]] EventSink& events() { return *events_; }
     [[nodiscard]] EventSystem& eventSystem() { return *eventSystem_; }
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }

@@ -3,6 +3,7 @@
 // fonts (also headless); the approximate metrics serve engine tests without fonts.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,9 @@ public:
     // Width in canvas units of a run of text (UTF-8) at a font size.
     [[nodiscard]] virtual float width(std::string_view utf8, int fontSize, std::string_view font) const = 0;
     [[nodiscard]] virtual float lineHeight(int fontSize, std::string_view font) const = 0;
+    // The font families (fontconfig names) every label falls back through, in order; a
+    // label's own font is tried before them. Metrics without real fonts ignore them.
+    virtual void useFonts(const std::vector<std::string>& /*families*/) {}
     // The characters of the text (UTF-8) that no font of the label's chain can draw, each
     // once, in order (authoring tools point them out). Metrics without fonts draw everything.
     [[nodiscard]] virtual std::vector<std::uint32_t> missingCharacters(std::string_view /*utf8*/,

@@ -114,13 +114,15 @@ void Text::visitFields(FieldVisitor& v) {
 
 void Text::forceLayout() {
     static const ApproximateTextMetrics fallback;
-    Engine* e = engine();
+    const Engine* e = engine();
     layoutWith(e ? e->textMetrics() : fallback);
 }
 
 const std::vector<TextRow>& Text::rows() {
     const float width = gameObject().rectTransform() ? gameObject().rectTransform()->size().x : -1;
-    if (laidOutText_ != text || laidOutSize_ != fontSize || laidOutWidth_ != width) forceLayout();
+    if (laidOutText_ != text || laidOutSize_ != fontSize || laidOutWidth_ != width || laidOutFont_ != font ||
+        laidOutWrap_ != wrap)
+        forceLayout();
     return rows_;
 }
 
@@ -132,6 +134,8 @@ void Text::layoutWith(const TextMetrics& metrics) {
     const RectTransform* rect = gameObject().rectTransform();
     const float maxWidth = rect ? rect->size().x : -1;
     laidOutText_ = text;
+    laidOutFont_ = font;
+    laidOutWrap_ = wrap;
     laidOutSize_ = fontSize;
     laidOutWidth_ = maxWidth;
     lineHeight_ = metrics.lineHeight(fontSize, font);

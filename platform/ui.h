@@ -103,7 +103,7 @@ class Text final : public Graphic {
     SG_COMPONENT(Text)
 public:
     std::string text;
-    std::string font;  // a font name from the pack's settings; empty for the default font
+    std::string font;  // a font family tried first; empty: only the pack's families (game.json)
     int fontSize = 32;
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
@@ -112,7 +112,8 @@ public:
     void visitFields(FieldVisitor& v) override;
 
     // The rows of the last layout. forceLayout() lays the text out now with the engine's font
-    // metrics; a changed text or size is laid out again at the next forceLayout or render.
+    // metrics; a changed text, font, size, wrap or width is laid out again when rows are next
+    // asked for (the renderer asks every frame).
     void forceLayout();
     [[nodiscard]] const std::vector<TextRow>& rows();
     [[nodiscard]] float lineHeight() const { return lineHeight_; }
@@ -122,6 +123,8 @@ private:
     void layoutWith(const TextMetrics& metrics);
     std::vector<TextRow> rows_;
     std::string laidOutText_;
+    std::string laidOutFont_;
+    bool laidOutWrap_ = true;
     int laidOutSize_ = -1;
     float laidOutWidth_ = -1;
     float lineHeight_ = 0;

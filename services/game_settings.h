@@ -22,7 +22,8 @@ struct GameSettings {
     bool unlockAllChaptersForTest = true;
     float splashTime = 3;
     float splashStepTime = 0.05f;
-    // Font files (pack paths) tried in order for every label: the first that has a glyph draws it.
+    // Font families (fontconfig names, e.g. "DejaVu Sans") tried in order for every character
+    // of every label: the first that has a glyph draws it.
     std::vector<std::string> fonts;
 
     void visitFields(FieldVisitor& v);

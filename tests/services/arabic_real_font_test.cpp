@@ -1,13 +1,9 @@
 // FixDirrect on a wrapped Arabic paragraph laid out with the real fonts (the SDL backend's
-// metrics, which measure without a window). Runs once the SDL backend is part of the build.
+// metrics, which measure without a window).
 
 #include <gtest/gtest.h>
 
-#if __has_include("platform/sdl/sdl_text_metrics.h")
 #include "platform/sdl/sdl_text_metrics.h"
-#define SG_HAVE_REAL_FONT_METRICS 1
-#endif
-
 #include "services/arabic_shaping.h"
 #include "services/arabic_text.h"
 #include "tests/services/text_fixture.h"
@@ -15,7 +11,6 @@
 namespace sg::test {
 namespace {
 
-#ifdef SG_HAVE_REAL_FONT_METRICS
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -26,15 +21,13 @@ std::vector<std::string> split(const std::string& text, char separator) {
         start = at + 1;
     }
 }
-#endif
 
 class RealFontArabic : public TextFixture {};
 
 TEST_F(RealFontArabic, AWrappedParagraphReadsRightToLeftWithItsFirstWordsOnTop) {
-#ifndef SG_HAVE_REAL_FONT_METRICS
-    GTEST_SKIP() << "the SDL backend's font metrics are not part of this build yet";
-#else
-    startEngine(std::make_unique<SdlTextMetrics>(std::vector<std::string>{"DejaVu Sans", "Noto Naskh Arabic"}));
+    auto realMetrics = std::make_unique<SdlTextMetrics>(std::vector<std::string>{"DejaVu Sans", "Noto Naskh Arabic"});
+    SdlTextMetrics& metrics = *realMetrics;
+    startEngine(std::move(realMetrics));
     GameObject& canvas = makeCanvas();
     auto& arabic = scene->createRoot("RTL").addComponent<ArabicText>();
     // "Every chapter is a new day in the city, and your choices decide how it ends."
@@ -45,6 +38,9 @@ TEST_F(RealFontArabic, AWrappedParagraphReadsRightToLeftWithItsFirstWordsOnTop) 
     const float width = 300;
     Text& label = makeLabel(canvas, width, paragraph, 36);
     arabic.FixDirrect(label);
+
+    // The measurements are the real fonts': every shaped letter has a glyph in them.
+    EXPECT_EQ(metrics.missingCharacters(shapeArabicForDisplay(paragraph, {}), ""), std::vector<std::uint32_t>{});
 
     const auto rows = split(label.text, '\n');
     ASSERT_GE(rows.size(), 3u) << label.text;
@@ -64,7 +60,6 @@ TEST_F(RealFontArabic, AWrappedParagraphReadsRightToLeftWithItsFirstWordsOnTop) 
     // The first row is full: its successor's first word would not have fitted on it.
     const std::string widened = rows[1].substr(rows[1].rfind(' ') + 1) + " " + rows[0];
     EXPECT_GT(engine->textMetrics().width(widened, 36, ""), width);
-#endif
 }
 
 }  // namespace

@@ -1,0 +1,446 @@
+// Offscreen drawing: what the engine's objects show ends up at the right pixels, in the right
+// order, with colour, opacity, fill, mirroring, rotation and text alignment.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "tests/support/sdl_fixture.h"
+
+namespace sg::test {
+namespace {
+
+constexpr std::uint32_t blueBackground = 0x102040;
+const Color blueColor{0x10 / 255.0f, 0x20 / 255.0f, 0x40 / 255.0f, 1};
+const Color redColor{1, 0, 0, 1}, greenColor{0, 1, 0, 1}, white{1, 1, 1, 1};
+
+class RenderTest : public SdlFixture {
+protected:
+    RenderTest() {
+        // Left half red, right half green: shows which way a picture faces.
+        pack.write("images/halves.svg", svg(100, 100, "<rect width='50' height='100' fill='#ff0000'/>"
+                                                      "<rect x='50' width='50' height='100' fill='#00ff00'/>"));
+        pack.write("images/dot.svg", svg(10, 10, "<circle cx='5' cy='5' r='5' fill='#ffffff'/>"));
+        pack.write("images/red.svg", svg(10, 10, "<rect width='10' height='10' fill='#ff0000'/>"));
+        pack.write("images/green.svg", svg(10, 10, "<rect width='10' height='10' fill='#00ff00'/>"));
+        camera(blueColor);
+    }
+    GameObject& ui = canvas();
+
+    // Canvas point to pixel for a 360 x 640 output (half scale, y down).
+    static std::pair<int, int> px(float x, float y) { return {static_cast<int>(x / 2), static_cast<int>((1280 - y) / 2)}; }
+    static std::uint32_t at(const PixelImage& image, float x, float y) {
+        auto [px_, py] = px(x, y);
+        return image.at(px_, py);
+    }
+};
+
+TEST_F(RenderTest, TheCanvasIsFittedIntoTheOutputWithBlackBars) {
+    image(ui, {0, 0, 720, 1280}, redColor);
+    struct Case {
+        int width, height;
+        int barsX, barsY;  // size of each bar
+    };
+    const Case cases[] = {{360, 640, 0, 0}, {800, 800, 175, 0}, {400, 1000, 0, 144}, {720, 1280, 0, 0}};
+    for (const Case& c : cases) {
+        const PixelImage shot = capture(c.width, c.height);
+        ASSERT_EQ(shot.width, c.width);
+        const InkBox drawn = inkBox(shot, 0x000000, 8);
+        // (A fractional edge may leave its last row or column to the bar.)
+        EXPECT_NEAR(drawn.left, c.barsX, 1) << c.width << "x" << c.height;
+        EXPECT_NEAR(drawn.top, c.barsY, 1) << c.width << "x" << c.height;
+        EXPECT_NEAR(drawn.right, c.width - 1 - c.barsX, 1) << c.width << "x" << c.height;
+        EXPECT_NEAR(drawn.bottom, c.height - 1 - c.barsY, 1) << c.width << "x" << c.height;
+        EXPECT_TRUE(near(shot.at(c.width / 2, c.height / 2), 0xFF0000));
+    }
+}
+
+TEST_F(RenderTest, ImagesLandOnTheirRectangleWithColourAndOpacity) {
+    image(ui, {100, 200, 200, 100}, redColor);                   // lower left of the canvas
+    image(ui, {400, 1000, 200, 100}, {1, 1, 1, 0.5f});       // upper right, half transparent
+    image(ui, {400, 600, 100, 100}, {0, 1, 0, 0});           // invisible
+    const PixelImage shot = capture();
+    EXPECT_TRUE(near(at(shot, 110, 210), 0xFF0000));
+    EXPECT_TRUE(near(at(shot, 290, 290), 0xFF0000));
+    EXPECT_TRUE(near(at(shot, 90, 250), blueBackground));
+    EXPECT_TRUE(near(at(shot, 200, 310), blueBackground));
+    // Half white over the background.
+    EXPECT_TRUE(near(at(shot, 500, 1050), 0x888F9F, 2)) << std::hex << at(shot, 500, 1050);
+    EXPECT_TRUE(near(at(shot, 450, 650), blueBackground));
+}
+
+TEST_F(RenderTest, FillAmountsShowPartOfTheImage) {
+    struct Case {
+        FillMethod method;
+        float amount;
+        std::vector<Vec2> filled, empty;  // fractions of the rectangle (y up)
+    };
+    const Case cases[] = {
+        {FillMethod::Horizontal, 0.25f, {{0.05f, 0.5f}, {0.2f, 0.9f}}, {{0.3f, 0.5f}, {0.9f, 0.5f}}},
+        {FillMethod::Vertical, 0.5f, {{0.5f, 0.1f}, {0.9f, 0.45f}}, {{0.5f, 0.55f}, {0.1f, 0.9f}}},
+        // From the bottom, clockwise: a quarter is the lower left quadrant.
+        {FillMethod::Radial, 0.25f, {{0.2f, 0.3f}, {0.45f, 0.1f}, {0.1f, 0.45f}}, {{0.7f, 0.3f}, {0.3f, 0.7f}, {0.7f, 0.7f}}},
+        {FillMethod::Radial, 0.75f, {{0.2f, 0.3f}, {0.3f, 0.7f}, {0.7f, 0.8f}}, {{0.8f, 0.3f}, {0.9f, 0.45f}}},
+        {FillMethod::Horizontal, 0, {}, {{0.05f, 0.5f}, {0.5f, 0.5f}}},
+    };
+    const Rect where{160, 440, 400, 400};
+    for (const Case& c : cases) {
+        for (bool withSprite : {false, true}) {
+            Image& img = image(ui, where, withSprite ? white : redColor, withSprite ? "images/red.svg" : "");
+            img.type = ImageType::Filled;
+            img.fillMethod = c.method;
+            img.fillAmount = c.amount;
+            const PixelImage shot = capture();
+            for (Vec2 f : c.filled)
+                EXPECT_TRUE(near(at(shot, where.x + f.x * where.width, where.y + f.y * where.height), 0xFF0000))
+                    << static_cast<int>(c.method) << " " << c.amount << " at " << f.x << "," << f.y << (withSprite ? " sprite" : "");
+            for (Vec2 f : c.empty)
+                EXPECT_TRUE(near(at(shot, where.x + f.x * where.width, where.y + f.y * where.height), blueBackground))
+                    << static_cast<int>(c.method) << " " << c.amount << " at " << f.x << "," << f.y << (withSprite ? " sprite" : "");
+            destroyObject(img.gameObject());
+            frames(1);
+        }
+    }
+}
+
+TEST_F(RenderTest, NegativeScaleMirrorsAndRotationTurns) {
+    struct Case {
+        Vec3 scale;
+        float rotation;
+        std::uint32_t left, right, top, bottom;  // colours a quarter in from each side
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, 0, 0xFF0000, 0x00FF00, 0, 0},
+        {{-1, 1, 1}, 0, 0x00FF00, 0xFF0000, 0, 0},
+        {{1, -1, 1}, 0, 0xFF0000, 0x00FF00, 0, 0},  // upside down: still red on the left
+        {{1, 1, 1}, 90, 0, 0, 0x00FF00, 0xFF0000},  // a quarter turn anticlockwise: red at the bottom
+        {{1, 1, 1}, -90, 0, 0, 0xFF0000, 0x00FF00},
+        {{-1, 1, 1}, 90, 0, 0, 0xFF0000, 0x00FF00},
+    };
+    for (const Case& c : cases) {
+        Image& img = image(ui, {160, 440, 400, 400}, white, "images/halves.svg");
+        RectTransform& r = *img.gameObject().rectTransform();
+        r.pivot = {0.5f, 0.5f};
+        r.anchoredPosition = {360, 640};
+        img.transform().setLocalScale(c.scale);
+        img.transform().setLocalRotation(c.rotation);
+        const PixelImage shot = capture();
+        if (c.left) {
+            EXPECT_TRUE(near(at(shot, 260, 640), c.left)) << c.scale.x << " " << c.rotation;
+            EXPECT_TRUE(near(at(shot, 460, 640), c.right)) << c.scale.x << " " << c.rotation;
+        } else {
+            EXPECT_TRUE(near(at(shot, 360, 740), c.top)) << c.scale.x << " " << c.rotation;
+            EXPECT_TRUE(near(at(shot, 360, 540), c.bottom)) << c.scale.x << " " << c.rotation;
+        }
+        destroyObject(img.gameObject());
+        frames(1);
+    }
+    // A turn by 45 degrees is drawn turned: the corners of the square's box stay empty.
+    Image& turned = image(ui, {260, 540, 200, 200}, redColor);
+    turned.gameObject().rectTransform()->pivot = {0.5f, 0.5f};
+    turned.gameObject().rectTransform()->anchoredPosition = {360, 640};
+    turned.transform().setLocalRotation(45);
+    const PixelImage shot = capture();
+    EXPECT_TRUE(near(at(shot, 360, 640), 0xFF0000));
+    EXPECT_TRUE(near(at(shot, 360, 770), 0xFF0000));  // the top corner reaches above the box
+    EXPECT_TRUE(near(at(shot, 270, 730), blueBackground));
+}
+
+TEST_F(RenderTest, WorldSpritesAreDrawnFarToNearThenBySortingOrderThenInHierarchyOrder) {
+    // Camera size 5: a world unit is 128 canvas units; the origin is the canvas centre.
+    SpriteRenderer& nearRed = worldSprite("images/red.svg", {0, 0, 1}, {2, 2});
+    SpriteRenderer& farGreen = worldSprite("images/green.svg", {0.5f, 0, 5}, {2, 2});
+    PixelImage shot = capture();
+    EXPECT_TRUE(near(at(shot, 360, 640), 0xFF0000)) << "the nearer sprite is on top though it comes first";
+    EXPECT_TRUE(near(at(shot, 360 + 1.3f * 128, 640), 0x00FF00));
+    EXPECT_TRUE(near(at(shot, 360 - 1.3f * 128, 640), blueBackground));
+
+    farGreen.transform().setLocalPosition({0.5f, 0, 1});  // same depth: sorting order decides
+    nearRed.sortingOrder = 1;
+    shot = capture();
+    EXPECT_TRUE(near(at(shot, 360, 640), 0xFF0000));
+    nearRed.sortingOrder = 0;  // all equal: the later in the hierarchy is on top
+    shot = capture();
+    EXPECT_TRUE(near(at(shot, 360, 640), 0x00FF00));
+
+    // The interface is drawn above the world; sprites follow the camera and mirror with flipX.
+    image(ui, {340, 620, 40, 40}, white);
+    scene().findRoot("Camera")->transform().setLocalPosition({1, 0, -10});
+    farGreen.gameObject().setActive(false);
+    worldSprite("images/halves.svg", {1, 2, 0}, {2, 2}).flipX = true;
+    shot = capture();
+    EXPECT_TRUE(near(at(shot, 360, 640), 0xFFFFFF));
+    EXPECT_TRUE(near(at(shot, 360 - 1.5f * 128, 640), 0xFF0000)) << "the red sprite moved left with the camera";
+    EXPECT_TRUE(near(at(shot, 360 - 0.5f * 128, 640 + 2 * 128), 0x00FF00)) << "mirrored: green on the left";
+    EXPECT_TRUE(near(at(shot, 360 + 0.5f * 128, 640 + 2 * 128), 0xFF0000));
+}
+
+TEST_F(RenderTest, CanvasesAreDrawnBySortingOrderAndAPersistentOverlayCanvasCoversTheScene) {
+    GameObject& high = canvas(5);
+    image(high, {300, 600, 120, 120}, greenColor);
+    image(ui, {300, 600, 120, 120}, redColor);  // the scene's first canvas, order 0, comes later in the hierarchy
+    PixelImage shot = capture();
+    EXPECT_TRUE(near(at(shot, 360, 660), 0x00FF00));
+
+    // An overlay of the host layer: a canvas kept across scene loads, above everything.
+    GameObject& overlay = canvas(100, &scene());
+    engine->scenes().dontDestroyOnLoad(overlay);
+    image(overlay, {0, 0, 720, 1280}, {0, 0, 0, 0.5f});
+    image(overlay, {320, 620, 80, 80}, white);
+    shot = capture();
+    EXPECT_TRUE(near(at(shot, 360, 660), 0xFFFFFF));
+    EXPECT_TRUE(near(at(shot, 305, 605), 0x008000, 4)) << std::hex << at(shot, 305, 605);  // green under the half-black veil
+}
+
+TEST_F(RenderTest, SvgPicturesAreRasterisedAtTheSizeTheyAreDrawn) {
+    // A 10 x 10 circle drawn 400 units wide: its edge stays sharp at every output size.
+    image(ui, {160, 440, 400, 400}, white, "images/dot.svg");
+    for (int width : {180, 360, 720}) {
+        const PixelImage shot = capture(width, width * 16 / 9);
+        const float k = width / 720.0f;
+        auto sample = [&](float canvasX) {
+            return shot.at(static_cast<int>(canvasX * k), static_cast<int>((1280 - 640) * k));
+        };
+        // Two canvas-pixels inside the circle's edge it is white, two outside background.
+        EXPECT_TRUE(near(sample(160 + 4 / k), 0xFFFFFF, 10)) << width << ": " << std::hex << sample(160 + 4 / k);
+        EXPECT_TRUE(near(sample(160 - 4 / k), blueBackground, 10)) << width;
+        EXPECT_TRUE(near(sample(360), 0xFFFFFF, 2)) << width;
+    }
+}
+
+TEST_F(RenderTest, ALargeSvgSeenFirstInARunningFrameIsShownAtOnceAndSharpWhenItsRasterIsReady) {
+    image(ui, {160, 440, 400, 400}, white, "images/dot.svg");
+    OffscreenRenderer renderer(720, 1280, OffscreenRenderer::Frames::Every);
+    engine->setRenderer(&renderer);
+    frames(1);
+    ASSERT_EQ(renderer.framesDrawn(), 1);
+    // Pixels across the circle's left edge that are neither background nor white.
+    auto soft = [](const PixelImage& shot) {
+        int count = 0;
+        for (int x = 150; x < 180; ++x)
+            if (!near(shot.at(x, 640), blueBackground, 10) && !near(shot.at(x, 640), 0xFFFFFF, 2)) ++count;
+        return count;
+    };
+    PixelImage first = renderer.lastFrame();
+    EXPECT_TRUE(near(first.at(360, 640), 0xFFFFFF, 2)) << "shown in the first frame";
+    EXPECT_GE(soft(first), 3) << "from a coarse raster: a soft edge";
+    for (int i = 0; i < 300 && renderer.framesDrawn() < 2; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(renderer.framesDrawn(), 2);
+    const PixelImage sharp = renderer.lastFrame();
+    EXPECT_LE(soft(sharp), 2);
+    EXPECT_TRUE(near(sharp.at(158, 640), blueBackground, 10));
+    engine->setRenderer(nullptr);
+}
+
+// Transparent borders are left out of the texture; the ink is still drawn where it lies, also
+// mirrored, filled and in the world.
+TEST_F(RenderTest, PicturesWithTransparentBordersAreDrawnWhereTheirInkIs) {
+    pack.write("images/corner.svg", svg(100, 100, "<rect x='60' y='10' width='20' height='20' fill='#ff0000'/>"));
+    const Rect where{160, 440, 400, 400};  // the ink: x 400..480, y 720..800
+    struct Case {
+        Vec3 scale;
+        ImageType type;
+        FillMethod method;
+        float amount;
+        std::vector<Vec2> red, empty;
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, ImageType::Simple, FillMethod::Horizontal, 1, {{410, 730}, {470, 790}}, {{390, 760}, {490, 760}, {440, 710}, {440, 810}}},
+        {{-1, 1, 1}, ImageType::Simple, FillMethod::Horizontal, 1, {{250, 730}, {310, 790}}, {{410, 760}, {230, 760}}},
+        {{1, 1, 1}, ImageType::Filled, FillMethod::Horizontal, 0.7f, {{410, 760}, {430, 760}}, {{450, 760}, {470, 760}}},
+        {{1, 1, 1}, ImageType::Filled, FillMethod::Vertical, 0.8f, {{440, 730}, {440, 750}}, {{440, 770}, {440, 790}}},
+        {{1, 1, 1}, ImageType::Filled, FillMethod::Radial, 0.75f, {{440, 760}}, {}},
+        {{1, 1, 1}, ImageType::Filled, FillMethod::Radial, 0.5f, {}, {{440, 760}, {410, 730}}},
+    };
+    for (const Case& c : cases) {
+        Image& img = image(ui, where, white, "images/corner.svg");
+        img.gameObject().rectTransform()->pivot = {0.5f, 0.5f};
+        img.gameObject().rectTransform()->anchoredPosition = {360, 640};
+        img.transform().setLocalScale(c.scale);
+        img.type = c.type;
+        img.fillMethod = c.method;
+        img.fillAmount = c.amount;
+        const PixelImage shot = capture(720, 1280);
+        auto pixel = [&](Vec2 p) { return shot.at(static_cast<int>(p.x), static_cast<int>(1280 - p.y)); };
+        for (Vec2 p : c.red) EXPECT_TRUE(near(pixel(p), 0xFF0000)) << static_cast<int>(c.method) << " " << c.amount << " at " << p.x << "," << p.y;
+        for (Vec2 p : c.empty)
+            EXPECT_TRUE(near(pixel(p), blueBackground)) << static_cast<int>(c.method) << " " << c.amount << " at " << p.x << "," << p.y;
+        destroyObject(img.gameObject());
+        frames(1);
+    }
+    // In the world: 4 units wide around the origin, the ink 0.4 to 1.2 units right of it.
+    worldSprite("images/corner.svg", {0, 0, 0}, {4, 4});
+    const PixelImage shot = capture(720, 1280);
+    EXPECT_TRUE(near(shot.at(360 + 100, 640 - 200), 0xFF0000)) << std::hex << shot.at(460, 440);
+    EXPECT_TRUE(near(shot.at(360 + 40, 640 - 200), blueBackground));
+}
+
+TEST_F(RenderTest, PngPicturesAreDrawnAsTheyAre) {
+    // A 4 x 2 PNG written by the screenshot writer, drawn back over a rectangle.
+    PixelImage picture;
+    picture.width = 4;
+    picture.height = 2;
+    picture.pixels = {0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00, 0xFF0000FF, 0xFF0000FF, 0xFFFFFFFF, 0xFFFFFFFF};
+    std::string error;
+    ASSERT_TRUE(savePng(picture, pack.path() / "images" / "tiles.png", error)) << error;
+    Image& img = image(ui, {0, 0, 720, 1280}, white, "images/tiles.png");
+    EXPECT_EQ(img.sprite->width, 4);
+    EXPECT_EQ(img.sprite->height, 2);
+    const PixelImage shot = capture();
+    EXPECT_TRUE(near(at(shot, 90, 960), 0xFF0000, 12));
+    EXPECT_TRUE(near(at(shot, 630, 960), 0x00FF00, 12));
+    EXPECT_TRUE(near(at(shot, 90, 320), 0x0000FF, 12));
+    EXPECT_TRUE(near(at(shot, 630, 320), 0xFFFFFF, 12));
+}
+
+TEST_F(RenderTest, TextIsDrawnWithItsAlignmentSizeAndColourInsideItsRectangle) {
+    const Rect box{60, 340, 600, 600};
+    struct Case {
+        TextAnchor alignment;
+        int column, line;  // 0, 1, 2: left/upper, centre/middle, right/lower
+    };
+    const Case cases[] = {
+        {TextAnchor::UpperLeft, 0, 0},   {TextAnchor::UpperCenter, 1, 0},  {TextAnchor::UpperRight, 2, 0},
+        {TextAnchor::MiddleLeft, 0, 1},  {TextAnchor::MiddleCenter, 1, 1}, {TextAnchor::MiddleRight, 2, 1},
+        {TextAnchor::LowerLeft, 0, 2},   {TextAnchor::LowerCenter, 1, 2},  {TextAnchor::LowerRight, 2, 2},
+    };
+    for (const Case& c : cases) {
+        Text& t = label(ui, box, "Storygame", 60, c.alignment);
+        t.color = redColor;
+        const PixelImage shot = capture(720, 1280);
+        const InkBox ink = inkBox(shot, blueBackground);
+        ASSERT_FALSE(ink.empty());
+        // The ink sits in the expected third of the box, inside the box.
+        const float boxLeft = box.x, boxTop = 1280 - (box.y + box.height);
+        const float centreX = (ink.left + ink.right) / 2.0f - boxLeft, centreY = (ink.top + ink.bottom) / 2.0f - boxTop;
+        EXPECT_EQ(static_cast<int>(centreX / (box.width / 3)), c.column) << static_cast<int>(c.alignment);
+        EXPECT_EQ(static_cast<int>(centreY / (box.height / 3)), c.line) << static_cast<int>(c.alignment);
+        EXPECT_GE(ink.left, boxLeft);
+        EXPECT_LE(ink.right, boxLeft + box.width);
+        EXPECT_GE(ink.top, boxTop);
+        EXPECT_LE(ink.bottom, boxTop + box.height);
+        if (c.column == 0) {
+            EXPECT_LE(ink.left - boxLeft, 8);
+        }
+        if (c.column == 2) {
+            EXPECT_LE(boxLeft + box.width - 1 - ink.right, 8);
+        }
+        // The ink is as wide as the row the layout measured.
+        EXPECT_NEAR(ink.width(), t.rows()[0].width, 8);
+        // Red text: its reddest pixel is pure red.
+        int reddest = 0;
+        for (int y = ink.top; y <= ink.bottom; ++y)
+            for (int x = ink.left; x <= ink.right; ++x)
+                if (green(shot.at(x, y)) < 0x30) reddest = std::max(reddest, red(shot.at(x, y)));
+        EXPECT_GE(reddest, 0xF0);
+        destroyObject(t.gameObject());
+        frames(1);
+    }
+}
+
+TEST_F(RenderTest, TextRowsAreDrawnWhereTheLayoutPutsThemAndTheFontSizeScalesTheGlyphs) {
+    Text& small = label(ui, {40, 40, 640, 1200}, "Mm", 40);
+    PixelImage shot = capture(720, 1280);
+    const InkBox a = inkBox(shot, blueBackground);
+    small.fontSize = 80;
+    shot = capture(720, 1280);
+    const InkBox b = inkBox(shot, blueBackground);
+    EXPECT_NEAR(b.height(), 2 * a.height(), 3);
+    EXPECT_NEAR(b.width(), 2 * a.width(), 4);
+
+    // Three rows, one line height apart.
+    small.fontSize = 40;
+    small.text = "Mm\nMm\nMm";
+    shot = capture(720, 1280);
+    const InkBox rows = inkBox(shot, blueBackground);
+    EXPECT_NEAR(rows.height(), a.height() + 2 * small.lineHeight(), 3);
+    // Wrapped text is drawn on as many rows as laid out, none wider than the rectangle.
+    small.text = "The quick brown fox jumps over the lazy dog again and again";
+    small.gameObject().rectTransform()->sizeDelta.x = 300;
+    shot = capture(720, 1280);
+    const InkBox wrapped = inkBox(shot, blueBackground);
+    EXPECT_GE(small.rows().size(), 4u);
+    EXPECT_LE(wrapped.right, 40 + 300);
+    EXPECT_NEAR(wrapped.height(), (small.rows().size() - 1) * small.lineHeight() + a.height(), small.lineHeight() / 2);
+}
+
+TEST_F(RenderTest, CyrillicAndArabicPresentationFormsAreDrawnByTheFallbackFont) {
+    // Each label alone: ink appears for every script (no empty boxes where glyphs are missing).
+    for (const char* text : {"Привет", "\xEF\xBB\xBB\xEF\xBA\x8E\xEF\xBA\x91", "\xDD\x90\xDD\x91", "Zażółć"}) {
+        Text& t = label(ui, {40, 600, 640, 100}, text, 50);
+        const PixelImage shot = capture(720, 1280);
+        const InkBox ink = inkBox(shot, blueBackground);
+        EXPECT_FALSE(ink.empty()) << text;
+        EXPECT_NEAR(ink.width(), t.rows()[0].width, 8) << text;
+        destroyObject(t.gameObject());
+        frames(1);
+    }
+}
+
+TEST_F(RenderTest, ScreenshotsArePngFilesOfTheFrame) {
+    image(ui, {0, 0, 360, 1280}, redColor);
+    OffscreenRenderer renderer(90, 160);
+    std::string error;
+    const auto file = pack.path() / "shots" / "frame.png";
+    ASSERT_TRUE(renderer.screenshot(*engine, file, error)) << error;
+    // Read back as a picture of the pack and drawn full-screen: the same halves.
+    destroyObject(*ui.child(0));
+    frames(1);
+    Image& back = image(ui, {0, 0, 720, 1280}, white, "shots/frame.png");
+    EXPECT_EQ(back.sprite->width, 90);
+    EXPECT_EQ(back.sprite->height, 160);
+    const PixelImage shot = capture();
+    EXPECT_TRUE(near(at(shot, 100, 640), 0xFF0000, 10));
+    EXPECT_TRUE(near(at(shot, 620, 640), blueBackground, 10));
+}
+
+TEST_F(RenderTest, AFrameEqualToTheLastOneIsNotDrawnAgain) {
+    Image& img = image(ui, {100, 100, 100, 100}, redColor);
+    OffscreenRenderer renderer(180, 320, OffscreenRenderer::Frames::Every);
+    engine->setRenderer(&renderer);
+    frames(10);
+    EXPECT_EQ(renderer.framesDrawn(), 1);
+    img.color = greenColor;
+    frames(3);
+    EXPECT_EQ(renderer.framesDrawn(), 2);
+    img.transform().setLocalPosition({150, 100, 0});
+    frames(1);
+    EXPECT_EQ(renderer.framesDrawn(), 3);
+    engine->setRenderer(nullptr);
+    // Headless runs draw only when asked.
+    OffscreenRenderer onRequest(180, 320);
+    engine->setRenderer(&onRequest);
+    frames(5);
+    EXPECT_EQ(onRequest.framesDrawn(), 0);
+    engine->setRenderer(nullptr);
+}
+
+TEST_F(RenderTest, MissingOrBrokenPicturesAreReportedAndSkipped) {
+    pack.write("images/broken.svg", "<svg this is not");
+    pack.write("images/unfinished.svg", "<svg width='10' height='10'");
+    pack.write("images/broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(16, '\0') + "garbage");
+    std::vector<std::string> messages;
+    auto previous = Log::setSink([&](LogLevel, std::string_view m) { messages.emplace_back(m); });
+    for (const char* path : {"images/broken.svg", "images/unfinished.svg", "images/broken.png", "images/missing.svg"}) {
+        auto sprite = std::make_shared<Sprite>();
+        sprite->path = path;
+        sprite->width = sprite->height = 10;
+        Image& img = image(ui, {0, 0, 720, 1280}, white);
+        img.sprite = Asset<Sprite>(sprite, path);
+    }
+    const PixelImage shot = capture();
+    Log::setSink(previous);
+    EXPECT_TRUE(near(at(shot, 360, 640), blueBackground));
+    EXPECT_EQ(messages.size(), 4u);
+}
+
+}  // namespace
+}  // namespace sg::test
