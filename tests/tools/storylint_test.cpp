@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <sstream>
 
 #include "home/process_state.h"
 #include "platform/text_metrics.h"
+#include "platform/sdl/sdl_text_metrics.h"
 #include "tools/authoring/lint.h"
 
 namespace sg {
@@ -169,16 +171,38 @@ TEST(Storylint, BasePackIsClean) {
     EXPECT_TRUE(findings.empty()) << describe(findings);
 }
 
-// The bundled demo pack: nothing an author must fix (warnings name work still under way). Its
-// layout is only meaningful with the real fonts.
+// The bundled demo pack, laid out with the real fonts: nothing an author must fix in its files,
+// references, branches, speakers, texts and money (warnings name work still under way). What
+// its lines do in their boxes is listed, not held against it here.
 TEST(Storylint, DemoPackHasNoErrors) {
     resetProcessState();
-    AuthoringPack pack({fs::path(SG_SOURCE_DIR) / "content"});
+    AuthoringPack pack({fs::path(SG_SOURCE_DIR) / "content"}, std::make_unique<SdlTextMetrics>());
     Findings findings;
-    lintPack(pack, findings, LintOptions{.layout = false});
+    lintPack(pack, findings);
     resetProcessState();
-    EXPECT_EQ(findings.errors(), 0u) << describe(findings);
+    std::size_t errors = 0, layout = 0;
+    for (const auto& f : findings.all()) {
+        if (f.severity != Severity::Error) continue;
+        if (f.check == Check::Layout) ++layout;
+        else ++errors;
+    }
+    EXPECT_EQ(errors, 0u) << describe(findings);
     EXPECT_GT(pack.chapters.size(), 0u);
+    if (layout > 0) std::cout << "[ NOTE     ] the demo pack has " << layout << " layout errors\n";
+}
+
+TEST(Storylint, RealFontsNameTheCharactersNoFontDraws) {
+    resetProcessState();
+    AuthoringPack pack({packs / "base", packs / "glyphs"}, std::make_unique<SdlTextMetrics>());
+    Findings findings;
+    lintPack(pack, findings);
+    resetProcessState();
+    ASSERT_EQ(findings.all().size(), 1u) << describe(findings);
+    const Finding& f = findings.all().front();
+    EXPECT_EQ(f.file, en0);
+    EXPECT_EQ(f.line, 4);
+    EXPECT_EQ(f.check, Check::Layout);
+    EXPECT_EQ(f.message, "no font draws '\xe4\xb8\xad' (U+4E2D) of the speech line 'c0_hello'");
 }
 
 TEST(Storylint, ReportsEachPlantedFault) {
