@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <sstream>
 
 #include "home/process_state.h"
@@ -171,24 +170,16 @@ TEST(Storylint, BasePackIsClean) {
     EXPECT_TRUE(findings.empty()) << describe(findings);
 }
 
-// The bundled demo pack, laid out with the real fonts: nothing an author must fix in its files,
-// references, branches, speakers, texts and money (warnings name work still under way). What
-// its lines do in their boxes is listed, not held against it here.
+// The bundled demo pack, laid out with the real fonts: nothing an author must fix, its lines'
+// fit in their boxes included (warnings name work still under way).
 TEST(Storylint, DemoPackHasNoErrors) {
     resetProcessState();
     AuthoringPack pack({fs::path(SG_SOURCE_DIR) / "content"}, std::make_unique<SdlTextMetrics>());
     Findings findings;
     lintPack(pack, findings);
     resetProcessState();
-    std::size_t errors = 0, layout = 0;
-    for (const auto& f : findings.all()) {
-        if (f.severity != Severity::Error) continue;
-        if (f.check == Check::Layout) ++layout;
-        else ++errors;
-    }
-    EXPECT_EQ(errors, 0u) << describe(findings);
+    EXPECT_EQ(findings.errors(), 0u) << describe(findings);
     EXPECT_GT(pack.chapters.size(), 0u);
-    if (layout > 0) std::cout << "[ NOTE     ] the demo pack has " << layout << " layout errors\n";
 }
 
 TEST(Storylint, RealFontsNameTheCharactersNoFontDraws) {
