@@ -4,7 +4,9 @@
 #
 #   source walkthrough.bash GAME SOURCE_DIR CHAPTER
 #   use_chapter N                                              later runs play chapter N
-#   walk NAME "PICKS" [LANGUAGE] [SCRIPT-BEFORE-THE-ANSWERS]   plays on a fresh save NAME.db
+#   walk NAME "PICKS" [LANGUAGE] [SCRIPT-BEFORE-THE-ANSWERS]   plays on the save NAME.db (fresh unless
+#                                                              an earlier run used it; save=OTHER walk ...
+#                                                              plays on OTHER.db)
 #   check NAME "PICKS" [LANGUAGE]                              compares NAME's transcript
 #   wallet_of NAME / prices_of NAME                            diamonds after each change / prices paid
 #
@@ -41,7 +43,7 @@ walk() {
         oracle "$picks" script
         echo "wait 2"
     } > "$work/$name.script"
-    "$game" --headless --content "$source_dir/content" --save "$work/$name.db" --clock 2026-12-23T10:00:00Z \
+    "$game" --headless --content "$source_dir/content" --save "$work/${save:-$name}.db" --clock 2026-12-23T10:00:00Z \
         --chapter "$chapter_number" --script "$work/$name.script" --transcript "$work/$name.jsonl" \
         || fail "chapter $chapter_number, answers $picks: the run failed" "$name"
 }
