@@ -56,22 +56,9 @@ int runHeadless(const Options& options) {
     }
 
     std::ofstream transcriptFile;
-    std::ostream* transcriptOut = nullptr;
-    if (options.transcript) {
-        if (*options.transcript == "-") {
-            transcriptOut = &std::cout;
-        } else {
-            std::filesystem::path file = *options.transcript;
-            std::error_code ec;
-            if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-            transcriptFile.open(file);
-            if (!transcriptFile) {
-                std::cerr << "storygame: cannot write the transcript " << file.string() << "\n";
-                return 2;
-            }
-            transcriptOut = &transcriptFile;
-        }
-    }
+    bool transcriptOk = true;
+    std::ostream* transcriptOut = openTranscript(options.transcript, transcriptFile, transcriptOk);
+    if (!transcriptOk) return 2;
     if (options.shots) {
         std::error_code ec;
         std::filesystem::create_directories(*options.shots, ec);

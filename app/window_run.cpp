@@ -38,22 +38,9 @@ private:
 
 int runWindow(const Options& options) {
     std::ofstream transcriptFile;
-    std::ostream* transcriptOut = nullptr;
-    if (options.transcript) {
-        if (*options.transcript == "-") {
-            transcriptOut = &std::cout;
-        } else {
-            std::filesystem::path file = *options.transcript;
-            std::error_code ec;
-            if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-            transcriptFile.open(file);
-            if (!transcriptFile) {
-                std::cerr << "storygame: cannot write the transcript " << file.string() << "\n";
-                return 2;
-            }
-            transcriptOut = &transcriptFile;
-        }
-    }
+    bool transcriptOk = true;
+    std::ostream* transcriptOut = openTranscript(options.transcript, transcriptFile, transcriptOk);
+    if (!transcriptOk) return 2;
     WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;

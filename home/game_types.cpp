@@ -20,6 +20,7 @@
 #include "story/char_control.h"
 #include "story/chapter_manager.h"
 #include "story/dress_room_button.h"
+#include "story/fit_to_text.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
 #include "story/reaction_state_listener.h"
@@ -42,6 +43,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.registerComponent<CharControl>();
     types.registerComponent<DressRoomButton>();
     types.registerComponent<RowLayout>();
+    types.registerComponent<FitToText>();
     ReactionStateListener::registerIn(types);
     types.registerComponent<Ads>();
     types.registerComponent<PermissionsForTalking>();

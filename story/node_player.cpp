@@ -300,7 +300,9 @@ void NodeManager::GoToText() {
         } else if (m) {
             const float cameraX = m->Cam ? m->Cam->gameObject().transform().position().x : 0.0f;
             const float standsAt = standing ? standing->PosEnd : cameraX;
-            const float d = std::min(standsAt - cameraX, 2.0f) * 100.0f;
+            // Clamped on both sides: a speaker far to the left would otherwise push the bubble
+            // (and its pointer, twice as far) off the screen.
+            const float d = std::clamp(standsAt - cameraX, -2.0f, 2.0f) * 100.0f;
             const std::string side = d > 0 ? "right" : "left";
             if (thought) m->setThinkDialog(d * 0.5f, d, line.pointerRotation, side);
             else m->setNormalTextDialog(d * 0.5f, d, line.pointerRotation, side);

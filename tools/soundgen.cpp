@@ -97,6 +97,22 @@ Samples rooftop() {
     return loop({{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {52, 55, 59}}, 2.4, 6, Wave::Soft, 0.12, 0.2);
 }
 
+Samples evening() {
+    // E flat major 7 - C minor 7 - F minor 7 - B flat 7, a slow dinner-and-streetlights tune.
+    return loop({{63, 67, 70, 74}, {60, 63, 67, 70}, {65, 68, 72, 75}, {58, 62, 65, 68}}, 2.2, 8, Wave::Soft, 0.08,
+                0.17);
+}
+
+Samples storm() {
+    // D minor - B flat - G minor - A, low and slow, for rain at the lake.
+    return loop({{50, 53, 57}, {46, 50, 53}, {43, 46, 50}, {45, 49, 52}}, 2.8, 4, Wave::Sine, 0.14, 0.2);
+}
+
+Samples club() {
+    // A minor - G - F - G, quick sixteenths for the dance floor.
+    return loop({{57, 60, 64}, {55, 59, 62}, {53, 57, 60}, {55, 59, 62}}, 1.0, 16, Wave::Triangle, 0.07, 0.14);
+}
+
 Samples click() {
     Samples out = silence(0.08);
     addNote(out, {0, 0.06, 1800, 0.5, Wave::Sine, 0.001, 0.05});
@@ -228,6 +244,7 @@ int main(int argc, char** argv) {
         {"theme", theme, 0.0f},        {"office", office, 0.0f}, {"rooftop", rooftop, 0.0f},
         {"click", click, 0.2f},        {"choices", choices, 0.2f}, {"incoming_call", incomingCall, 0.2f},
         {"sms", sms, 0.2f},            {"look", look, 0.2f},
+        {"evening", evening, 0.0f},    {"storm", storm, 0.0f},   {"club", club, 0.0f},
     };
     for (const Clip& clip : clips) {
         const auto file = dir / (std::string(clip.name) + ".ogg");

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/log.h"
+#include "platform/sdl/sdl_text_metrics.h"
 #include "tools/authoring/lint.h"
 
 namespace {
@@ -39,9 +41,9 @@ DESCRIPTION
                 be reached without spending
     layout      every dialogue line in every language that has it, typed into its box's
                 label (narrator box, speech bubble, thought bubble, chat bubble, call
-                line box) at the size the game gives it and measured with the real fonts:
-                rows that overflow the box, words wider than the box, and characters no
-                font can draw (left out by a build without the real fonts)
+                line box) at the size the game gives it and measured with the real fonts
+                (game.json's families, through fontconfig): rows that overflow the box,
+                words wider than the box, and characters no font can draw
 
     Every problem is printed as `file:line: message`; warnings as
     `file:line: warning: message`.
@@ -89,10 +91,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    sg::AuthoringPack pack(packs);
+    // Only problems are worth an author's eye; the loaders' own notes stay quiet.
+    sg::Log::setSink([](sg::LogLevel level, std::string_view message) {
+        if (level >= sg::LogLevel::Warning) std::cerr << "storylint: " << message << "\n";
+    });
+    // The real fonts, as the game measures with them (also headless).
+    sg::AuthoringPack pack(packs, std::make_unique<sg::SdlTextMetrics>());
     sg::Findings findings;
-    // The layout check needs the real fonts, which this build cannot measure with yet.
-    sg::lintPack(pack, findings, sg::LintOptions{.layout = false});
+    sg::lintPack(pack, findings);
     if (json) findings.writeJson(std::cout, pack.locator());
     else findings.writeText(std::cout, pack.locator());
     std::cout.flush();

@@ -83,7 +83,7 @@ TEST_F(ChapterList, FirstChapterDetailShowsItsMarkStartsFreeAndIsShownOnlyOnce) 
     tapTile(0);
     EXPECT_EQ(marks(), "first");
     EXPECT_FALSE(PrefsManager::isFirstOpenFirstChapter());
-    EXPECT_EQ(label("@HomeManager.BuyChapterDialog/#8"), "First Day");
+    EXPECT_EQ(label("@HomeManager.BuyChapterDialog/#8"), "A New Page");
     tapAction();
     EXPECT_TRUE(active("@HomeManager.LoadingDialog"));
     EXPECT_EQ(ValueManager::Keys, 2) << "the first chapter is free";
@@ -173,7 +173,7 @@ TEST_F(ChapterList, TilesShowPicturesTitlesAndLockMarks) {
     std::string locks;
     for (int i = 0; i < 6; ++i) locks += active("@HomeManager.ListOfChapters#" + std::to_string(i) + "/#4") ? "L" : "-";
     EXPECT_EQ(locks, "--LLLL");
-    EXPECT_EQ(label("@HomeManager.ListOfChapters#1/#3"), "Rooftop Secrets");
+    EXPECT_EQ(label("@HomeManager.ListOfChapters#1/#3"), "The Pitch");
     auto* picture = find("@HomeManager.ListOfChapters#4/#0/#0")->getComponent<Image>();
     ASSERT_TRUE(picture->sprite);
     EXPECT_EQ(picture->sprite.path(), "images/ui/tile_chapter4.svg");

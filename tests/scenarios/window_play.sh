@@ -137,8 +137,13 @@ screen_step() {
     actions+=("wait $wait" "tap $path")
 }
 
-# ---- splash, home screen, the first chapter, a look ----------------------------------------
+# ---- splash, home screen and the day's reward, the first chapter, a look ------------------
 screen_step @SplashScript.continueButton 2.5 '"ev":"scene","name":"Start"'
+# A fresh save is offered the day's reward a second after the home screen opens; it covers the
+# chapter list until it is collected.
+wait_for 10 more_than '"ev":"dialog","name":"DailyRewardDialog","open":true' 0 || fail "no daily reward offered on a fresh save"
+screen_step @HomeManager.DailyRewardDialog/#9 1.2 '"ev":"dialog","name":"DailyRewardDialog","open":false'
+actions+=("wait 0.5")
 screen_step @HomeManager.LastChapter/#5 0.5 '"ev":"dialog","name":"BuyChapterDialog","open":true'
 screen_step @HomeManager.BuyChapterDialog/#3 0.2 '"ev":"dialog","name":"LoadingDialog","open":true'
 screen_step @HomeManager.LoadingDialog/#12 5.5 '"ev":"scene","name":"Main"'
@@ -235,6 +240,6 @@ stored() { sqlite3 "$work/save.db" "select value from prefs where key = '$1'"; }
     fail "the store does not hold the chosen look ('$(stored MainCharacterSkin)')"
 [[ "$(stored ChapterPartsCount0)" == "$(grep -c '"nodes": \[' "$source_dir/content/chapters/chapter0.json")" ]] ||
     fail "the store does not hold the chapter's parts count ('$(stored ChapterPartsCount0)')"
-echo "window test: splash, home, chapter 0 opened, a look chosen, $effective story steps ($choices answers) by mouse," \
+echo "window test: splash, home, the day's reward collected, chapter 0 opened, a look chosen, $effective story steps ($choices answers) by mouse," \
     "as headless; screen and F12 shot drawn ($different of $((width * height / 16)) quarter-size pixels differ" \
     "from the headless shot); Escape quit, store saved"

@@ -1,7 +1,7 @@
 // The demo pack's choice, call and chat panels: every piece the stage addresses is there with
 // the layout it relies on, nothing on the call or chat screen takes the story's taps, the
-// ringing buttons can be tapped, and every answer, question, call line and message of the
-// demo chapters fits its box in English, German and Arabic.
+// ringing buttons can be tapped, and every answer, question, call line, message and dialogue
+// line of the demo chapters fits its box in every language the chapter has.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "platform/event_system.h"
 #include "platform/headless/headless_driver.h"
 #include "platform/resources.h"
+#include "platform/utf8.h"
 #include "services/text_catalogue.h"
 #include "story/main_manager.h"
 #include "tests/support/engine_fixture.h"
@@ -177,7 +178,7 @@ TEST_F(DemoPanelsTest, EveryTextOfTheDemoChaptersFitsItsBox) {
         {"SmsText", {labelIn(mine.child(1)), labelIn(other.child(1))}},
     };
     int checked = 0;
-    for (int n : {0, 1}) {
+    for (int n = 0; n <= 4; ++n) {
         const json file = chapter(n);
         for (const char* language : {"en", "de", "ar"}) {
             const TextTable table = catalogue(n, language);
@@ -207,6 +208,47 @@ TEST_F(DemoPanelsTest, EveryTextOfTheDemoChaptersFitsItsBox) {
         }
     }
     EXPECT_GT(checked, 100);
+}
+
+// The dialogue boxes hold their whole line at once (the typed label fills up inside the same
+// rectangle): narrator lines, thoughts and speech, by the chapter keys' endings (_narr, _think,
+// a speaker's name), and the dress room's follow-up question and its answers.
+TEST_F(DemoPanelsTest, EveryDialogueLineOfTheDemoChaptersFitsItsBox) {
+    MainManager& m = stage();
+    Text* narrator = m.FirstText.get();
+    Text* thought = m.FirstTextThink.get();
+    Text* speech = m.FirstTextConversation.get();
+    ASSERT_TRUE(narrator && thought && speech);
+    int checked = 0;
+    for (int n = 0; n <= 4; ++n) {
+        const json file = chapter(n);
+        std::vector<std::string> lines;
+        for (const auto& part : file["parts"])
+            for (const auto& node : part["nodes"])
+                for (const auto& line : node.value("Texts", json::array())) {
+                    lines.push_back(line["TextToSet"]);
+                    // The narrator's box grows upwards from where the line puts it, at most to its
+                    // authored height: it stays below the wallet bar at the top (100 units).
+                    const float at = line.value("naratorVerticalPosition", 150.0f);
+                    EXPECT_LE(at + m.NaratorDialog->size().y, 1280.0f - 100.0f)
+                        << "chapter " << n << " " << line["TextToSet"] << " puts the narrator's box too high";
+                }
+        ASSERT_FALSE(lines.empty()) << "chapter " << n;
+        for (const char* language : {"en", "de", "ar"}) {
+            const TextTable table = catalogue(n, language);
+            if (table.empty()) continue;
+            for (const auto& key : lines) {
+                Text* box = key.ends_with("_narr") ? narrator : key.ends_with("_think") ? thought : speech;
+                const std::string text = lookupText(&table, key);
+                EXPECT_NE(text, key) << "chapter " << n << " " << language << " has no text for " << key;
+                box->fontSize = MainManager::dialogFontSize(utf8Length(text));  // as the stage sets it
+                EXPECT_TRUE(fits(*box, text))
+                    << "chapter " << n << " " << language << " " << key << " '" << text << "' in " << box->gameObject().path();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 400);
 }
 
 }  // namespace

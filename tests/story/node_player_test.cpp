@@ -150,7 +150,7 @@ TEST_F(NodePlayerTest, AutomaticBubblePlacementFollowsTheSpeakerRelativeToTheCam
         {true, 5, 1, 0.5f, 100, 200, 1},     // clamped at 2 units to the right
         {true, -1, 0, 0, -50, -100, -1},    // to the left
         {false, 1.5f, 0.5f, -0.25f, 50, 100, 1},
-        {false, -8, 0, 0, -400, -800, -1},  // no clamp to the left
+        {false, -8, 0, 0, -100, -200, -1},  // clamped at 2 units to the left too, not pushed off the screen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.posEnd) + " with the camera at " + std::to_string(c.cameraX));

@@ -9,6 +9,7 @@
 
 #include "home/process_state.h"
 #include "platform/text_metrics.h"
+#include "platform/sdl/sdl_text_metrics.h"
 #include "tools/authoring/lint.h"
 
 namespace sg {
@@ -169,16 +170,30 @@ TEST(Storylint, BasePackIsClean) {
     EXPECT_TRUE(findings.empty()) << describe(findings);
 }
 
-// The bundled demo pack: nothing an author must fix (warnings name work still under way). Its
-// layout is only meaningful with the real fonts.
+// The bundled demo pack, laid out with the real fonts: nothing an author must fix, its lines'
+// fit in their boxes included (warnings name work still under way).
 TEST(Storylint, DemoPackHasNoErrors) {
     resetProcessState();
-    AuthoringPack pack({fs::path(SG_SOURCE_DIR) / "content"});
+    AuthoringPack pack({fs::path(SG_SOURCE_DIR) / "content"}, std::make_unique<SdlTextMetrics>());
     Findings findings;
-    lintPack(pack, findings, LintOptions{.layout = false});
+    lintPack(pack, findings);
     resetProcessState();
     EXPECT_EQ(findings.errors(), 0u) << describe(findings);
     EXPECT_GT(pack.chapters.size(), 0u);
+}
+
+TEST(Storylint, RealFontsNameTheCharactersNoFontDraws) {
+    resetProcessState();
+    AuthoringPack pack({packs / "base", packs / "glyphs"}, std::make_unique<SdlTextMetrics>());
+    Findings findings;
+    lintPack(pack, findings);
+    resetProcessState();
+    ASSERT_EQ(findings.all().size(), 1u) << describe(findings);
+    const Finding& f = findings.all().front();
+    EXPECT_EQ(f.file, en0);
+    EXPECT_EQ(f.line, 4);
+    EXPECT_EQ(f.check, Check::Layout);
+    EXPECT_EQ(f.message, "no font draws '\xe4\xb8\xad' (U+4E2D) of the speech line 'c0_hello'");
 }
 
 TEST(Storylint, ReportsEachPlantedFault) {

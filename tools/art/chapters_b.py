@@ -8,7 +8,7 @@ OFFL, OFFR = -6.5, 6.5
 
 def chapter2(ch):
     ch.bg("office")
-    ch.node([narr("Friday. The pitch went well. Better than well: Logan himself clapped.", vpos=900)])
+    ch.node([narr("Friday. The pitch went well. Better than well: Logan himself clapped.", vpos=820)])
     ch.node([say("Richard", "Not bad, Miss Hart. Not bad at all.", "NORMALP1", extra=[("Richard", "SMILE*", 0.6)])],
             enter=[("Richard", R, R), ("Destiny", OFFL, L, True)])
     ch.node([say("Destiny", "Was that... a compliment?", "HAPPYP1", extra=[("Destiny", "EXCITED*", 0.8)])])
@@ -28,23 +28,23 @@ def chapter2(ch):
             enter=[("Dylan", OFFR, R, False, 0, 0.4), ("Destiny", OFFL, L, True)], cloth=dict(cloths=[("Dylan", 1)]))
     ch.node([say("Destiny", "You clean up nicely yourself, photographer.", "HAPPYP1")])
     ch.node([say("Dylan", "I took pictures of your library site today. Want to see?", "NORMALP1")])
-    ch.node([think("Destiny", "He went there. For me. Careful, heart.", custom=(-90, "left", -130))],
+    ch.node([think("Destiny", "He went there. For me. Careful, heart.", custom=(-80, "left", -130))],
             cam=dict(Move=L, MoveVertical=2, Zoom=3))
     ch.node([say("Maria", "Well, well. The new girl and the photographer.", "NORMALP1",
                  extra=[("Destiny", "SCARED*", 0.5), ("Dylan", "CONFUSED*", 0.9)])],
             enter=[("Maria", OFFR, FR + 0.5, False, 1)], cloth=dict(cloths=[("Maria", 1)]),
             cam=dict(Move=0, MoveVertical=0, Zoom=5))
-    ch.node([say("Logan", "Maria, leave them alone. Good evening, Destiny.", "NORMALP1")],
+    ch.node([say("Logan", "Maria, leave them alone. Good evening, Destiny.", "NORMALP1", custom=(-100, "left", -200))],
             enter=[("Logan", OFFL, FL - 0.5, True, 1)])
     ch.choose("Logan and Maria at your table. What now?", "Destiny",
               [("Invite them to join",), ("Ask them to leave",), ("Order champagne for everyone", 25)],
               [lambda c: c.node([say("Destiny", "Join us! The more, the merrier.", "HAPPYP1"),
                                  say("Dylan", "The more, the... yes.", "SADP1", extra=[("Dylan", "TWISTEYES*", 0.4)])]),
                lambda c: c.node([say("Destiny", "We're on a date. Goodnight, both of you.", "ANGRYP1"),
-                                 say("Logan", "Of course. My apologies.", "NORMALP1", extra=[("Maria", "ANGRYR*", 0.3)])]),
+                                 say("Logan", "Of course. My apologies.", "NORMALP1", extra=[("Maria", "ANGRYR*", 0.3)], custom=(-100, "left", -200))]),
                lambda c: c.node([say("Destiny", "Champagne for the table! We won a pitch today.", "HAPPYP1",
                                      extra=[("Destiny", "DANCE*", 0.6)]),
-                                 say("Logan", "Now that is how you make friends in this city.", "HAPPYP1")])])
+                                 say("Logan", "Now that is how you make friends in this city.", "HAPPYP1", custom=(-100, "left", -200))])])
     ch.node([narr("Logan takes Maria's arm and guides her away. The candle flickers back to calm.")],
             leave=[("Logan", OFFL), ("Maria", OFFR, 0.3)])
     ch.node([say("Dylan", "Walk with me? The harbour is beautiful at night.", "HAPPYP1")])
@@ -98,7 +98,7 @@ def chapter3(ch):
     ch.node([say("Olivia", "Destiny, tell them about the mystery sketchbook!", "HAPPYP1")])
     ch.node([say("Destiny", "There's a drawing of a glass pavilion on page 31. And someone texted me about it.", "NORMALP1",
                  extra=[("Jack", "CONFUSED*", 0.5)])])
-    ch.node([narr("A shape moves past the window: a man in a long coat, watching. Then he is gone.", vpos=1000)],
+    ch.node([narr("A shape moves past the window: a man in a long coat, watching. Then he is gone.", vpos=820)],
             obj=("Man", 230, 250, 520, 700), anims=[("Olivia", "SCARED*"), ("Destiny", "SCARED*", 0.3)])
     ch.node([say("Jack", "Did you see that? There was someone out there!", "ANGRYP1")], obj=("Man", 230, 250, 520, 700))
     def run_outside(c):
@@ -207,7 +207,8 @@ def chapter4(ch):
         (False, "PHONECALLSAD", "We did it. Her and me. I wish she could see it.", "PHONECALLIDDLESAD", 0.3),
         (True, "PHONECALL", "She can. Now go and enjoy your night!", "PHONECALLIDDLEHAPPY", 0)]),
         only=["Destiny", "George", "Emma"])
-    ch.node([say("George", "Go on, get changed. The rooftop is waiting for its architect.", "HAPPYP1")])
+    ch.node([say("George", "Go on, get changed. The rooftop is waiting for its architect.", "HAPPYP1",
+                 custom=(40, "right", 130), rot=-0.15)])
     ch.node(cloth=dict(wardrobe=True))
 
     ch.bg("rooftop")

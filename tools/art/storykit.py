@@ -160,6 +160,11 @@ class Chapter:
                 self.note("direct chat")
             if "custom" in sms:
                 n["SmsCustomName"] = sms["custom"]
+            elif "name_key" in sms:
+                # A partner outside the cast: a name key of its own, so every language names it.
+                key, text = sms["name_key"]
+                n["CharName"] = key
+                self.texts[key] = text
             else:
                 n["CharName"] = sms["name"]
             n["SMS"] = []

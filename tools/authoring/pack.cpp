@@ -212,7 +212,10 @@ void AuthoringPack::loadSettings(Findings& findings) {
         return;
     }
     jsonFiles.push_back("game.json");
-    captured(findings, "game.json", [&] { (void)GameSettings::load(assets()); });
+    captured(findings, "game.json", [&] {
+        // The fonts every label falls back through, as the game sets them up.
+        engine_->textMetrics().useFonts(GameSettings::load(assets()).fonts);
+    });
 }
 
 void AuthoringPack::loadControllers(Findings& findings) {
