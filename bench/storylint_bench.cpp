@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 
+#include "bench/summary_reporter.h"
 #include "home/process_state.h"
 #include "tools/authoring/lint.h"
 
@@ -98,37 +98,19 @@ void BM_LintDemoPackWithFiveBigChapters(benchmark::State& state) {
 }
 BENCHMARK(BM_LintDemoPackWithFiveBigChapters)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.aggregate_name == "median") times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double lint = find("BM_LintDemoPack/"), load = find("BM_GameLoadersReadDemoPack");
-        const double big = find("BM_LintDemoPackWithFiveBigChapters");
-        if (lint > 0 && load > 0)
-            std::printf("\nmedians: storylint on the demo pack: %.1f ms (target 2000 ms), %.2fx the game's loaders alone (%.1f ms); "
-                        "with five 600-node chapters over it: %.1f ms\n",
-                        lint, lint / load, load, big);
-    }
-
-private:
-    double find(const std::string& prefix) const {
-        for (const auto& [name, time] : times_)
-            if (name.rfind(prefix, 0) == 0) return time;
-        return 0;
-    }
-    std::map<std::string, double> times_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    sg::SummaryReporter reporter([](const sg::SummaryReporter& r) {
+        const double lint = r.find("BM_LintDemoPack/"), load = r.find("BM_GameLoadersReadDemoPack");
+        const double big = r.find("BM_LintDemoPackWithFiveBigChapters");
+        if (lint > 0 && load > 0)
+            std::printf("\nmedians: storylint on the demo pack: %.1f ms (target 2000 ms), %.2fx the game's loaders alone (%.1f ms); "
+                        "with five 600-node chapters over it: %.1f ms\n",
+                        lint, lint / load, load, big);
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/summary_reporter.h"
 #include "home/process_state.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -165,43 +165,24 @@ void BM_FixDirrectThreeRows(benchmark::State& state) {
 }
 BENCHMARK(BM_FixDirrectThreeRows)->Unit(benchmark::kMicrosecond);
 
-// Prints the parse figures and the ratio to libgettextpo after the normal report.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double ours = find("BM_ReadAndParseFromThePack");
-        const double peer = find("BM_GettextPoReadFile");
-        if (ours > 0 && peer > 0)
-            std::printf("\nreading the same 20,000-entry file: libgettextpo %.2f ms, ours %.2f ms (parse alone %.2f ms): "
-                        "libgettextpo takes %.1fx as long\n",
-                        peer, ours, find("BM_ParseFromMemory"), peer / ours);
-        for (const auto& [name, time] : times_)
-            if (name.rfind("BM_GetTextPresentKey", 0) == 0 && name.find("median") != std::string::npos)
-                std::printf("GetText for a present key (%s): median %.1f ns\n", name.c_str(), time);
-    }
-
-private:
-    double find(const std::string& prefix) const {
-        for (const auto& [name, time] : times_)
-            if (name.rfind(prefix, 0) == 0) return time;
-        return 0;
-    }
-    std::map<std::string, double> times_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     sg::resetProcessState();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    // The parse figures and the ratio to libgettextpo after the normal report.
+    sg::SummaryReporter reporter([](const sg::SummaryReporter& r) {
+        const double ours = r.find("BM_ReadAndParseFromThePack");
+        const double peer = r.find("BM_GettextPoReadFile");
+        if (ours > 0 && peer > 0)
+            std::printf("\nreading the same 20,000-entry file: libgettextpo %.2f ms, ours %.2f ms (parse alone %.2f ms): "
+                        "libgettextpo takes %.1fx as long\n",
+                        peer, ours, r.find("BM_ParseFromMemory"), peer / ours);
+        for (const auto& [name, time] : r.times())
+            if (name.rfind("BM_GetTextPresentKey", 0) == 0 && name.find("median") != std::string::npos)
+                std::printf("GetText for a present key (%s): median %.1f ns\n", name.c_str(), time);
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
