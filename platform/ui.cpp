@@ -152,14 +152,36 @@ void Text::layoutWith(const TextMetrics& metrics) {
     // Rows break at line feeds, and where a row would be too wide, at its last blank; a word
     // wider than the row breaks inside it.
     int start = 0;
+    int hardEnd = -1;  // the end of the paragraph `start` is in, found once per paragraph
     while (true) {
-        int hardEnd = start;
-        while (hardEnd < count && charAt(hardEnd) != '\n') ++hardEnd;
+        if (hardEnd < start) {
+            hardEnd = start;
+            while (hardEnd < count && charAt(hardEnd) != '\n') ++hardEnd;
+        }
         int end = hardEnd;
         int next = hardEnd < count ? hardEnd + 1 : -1;
-        if (limited && measure(start, hardEnd) > maxWidth) {
-            int fit = start;
-            while (fit < hardEnd && measure(start, fit + 1) <= maxWidth) ++fit;
+        // The longest run from `start` that fits the width (widths grow with the run): steps that
+        // double until one is too wide, then halving between the last two. A row costs a few
+        // measurements of about its own length, however long the rest of the text is.
+        int fit = hardEnd;
+        int over = -1;
+        if (limited) {
+            fit = start;
+            for (int step = 1; fit < hardEnd; step *= 2) {
+                const int probe = std::min(fit + step, hardEnd);
+                if (measure(start, probe) > maxWidth) {
+                    over = probe;
+                    break;
+                }
+                fit = probe;
+            }
+            while (over >= 0 && over - fit > 1) {
+                const int mid = fit + (over - fit) / 2;
+                if (measure(start, mid) <= maxWidth) fit = mid;
+                else over = mid;
+            }
+        }
+        if (over >= 0) {
             int blank = -1;
             for (int i = std::min(fit, hardEnd - 1); i > start; --i) {
                 if (charAt(i) == ' ') {
