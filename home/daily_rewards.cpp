@@ -80,8 +80,8 @@ void HomeManager::initDailyReward() {
         offerDailyReward(1);
     } else if (!PrefsManager::decodeLocalDateCode(stored, OldDatee)) {
         // Always written by the game as a whole number: this one was damaged or tampered with.
-        Log::warning("the stored date of the last daily reward (\"OldDate\" = \"" + printableArgument(stored) +
-                     "\") cannot be read: it counts as a missed day");
+        Log::warning("the stored date of the last daily reward (\"OldDate\" = " + Log::quoted(stored) +
+                     ") cannot be read: it counts as a missed day");
         DifferenceDays = 2;
         offerDailyReward(1);
     } else {

@@ -30,4 +30,20 @@ Log::Sink Log::setSink(Sink newSink) {
 
 void Log::resetStatics() { sink = nullptr; }
 
+std::string Log::quoted(std::string_view text, std::size_t limit) {
+    std::string out = "\"";
+    for (unsigned char c : text.substr(0, limit)) {
+        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
+            static constexpr char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (text.size() > limit) out += "...";
+    return out + "\"";
+}
+
 }  // namespace sg

@@ -2,6 +2,7 @@
 // The game's log. Debug lines go to the engine's log only; warnings are content or runtime
 // problems worth an author's attention (the headless runner also puts them in its transcript).
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ public:
 
     // Replaces where log lines go (stderr by default). Returns the previous sink.
     static Sink setSink(Sink sink);
+
+    // Outside text (a stored value, a host's argument) as a message shows it: in double quotes,
+    // at most `limit` bytes, control bytes, quotes and backslashes as \xNN escapes.
+    [[nodiscard]] static std::string quoted(std::string_view text, std::size_t limit = 60);
     static void resetStatics();
 
 private:

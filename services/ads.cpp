@@ -19,22 +19,6 @@ Ref<Ads> Ads::instance;
 Ads::VideoRewards Ads::videoRewards;
 Ref<Scene> Ads::persistentScene;
 
-std::string printableArgument(std::string_view text) {
-    std::string out;
-    for (unsigned char c : text.substr(0, 60)) {
-        if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') {
-            static constexpr char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (text.size() > 60) out += "...";
-    return "\"" + out + "\"";
-}
-
 void Ads::use(Engine& engine) { persistentScene = Ref<Scene>(engine.scenes().persistentScene()); }
 
 void Ads::resetStatics() {
@@ -150,7 +134,7 @@ void Ads::VideoEndedGood(std::string_view kind) {
     else if (kind == kindDoubleReward) grant = &videoRewards.DoubleReward;
     else if (kind == kindSpeedUpTime) grant = &videoRewards.speedUpTime;
     if (!grant) {
-        Log::warning("a watched video of unknown kind " + printableArgument(kind) + " grants nothing");
+        Log::warning("a watched video of unknown kind " + Log::quoted(kind) + " grants nothing");
     } else if (!*grant) {
         Log::warning("nothing grants a watched video of kind " + std::string(kind) + " in this build");
     } else {
@@ -171,7 +155,7 @@ void Ads::VideoEndedGood(std::string_view kind) {
 void Ads::SetLanguage(std::string_view code) {
     if (PrefsManager::readInt(PrefsManager::isSelectLangKey, 0) != 0) return;
     if (!isLanguageCode(code)) {
-        Log::warning("the host reported the device language " + printableArgument(code) +
+        Log::warning("the host reported the device language " + Log::quoted(code) +
                      ", which is not one of the ten: the stored language stays");
         return;
     }
@@ -203,7 +187,7 @@ void deliverHostCallback(std::string_view name, std::string_view argument) {
             Log::warning("the microphone permission arrived with no PermissionsForTalking to take it");
         }
     } else {
-        Log::warning("unknown host callback " + printableArgument(name) + " ignored");
+        Log::warning("unknown host callback " + Log::quoted(name) + " ignored");
     }
 }
 

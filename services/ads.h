@@ -109,7 +109,4 @@ private:
 // unexpected arguments change nothing and are logged.
 void deliverHostCallback(std::string_view name, std::string_view argument);
 
-// A callback argument shortened and with control bytes escaped, for log lines.
-[[nodiscard]] std::string printableArgument(std::string_view text);
-
 }  // namespace sg

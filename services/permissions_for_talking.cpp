@@ -38,7 +38,7 @@ void PermissionsForTalking::awake() {
 void PermissionsForTalking::GivePremissionToRecordAudioFromAS(std::string_view text) {
     const std::optional<bool> granted = parseBoolean(text);
     if (!granted) {
-        Log::warning("the microphone permission answer " + printableArgument(text) +
+        Log::warning("the microphone permission answer " + Log::quoted(text) +
                      " is neither true nor false: nothing changes");
         return;
     }

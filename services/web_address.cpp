@@ -21,7 +21,7 @@ bool isWebAddress(std::string_view address) {
 bool openWebAddress(Engine& engine, std::string_view address, std::string_view what) {
     if (!isWebAddress(address)) {
         Log::warning(std::string(what) + " has no http:// or https:// address in the pack's settings (" +
-                     printableArgument(address) + "): nothing is opened");
+                     Log::quoted(address) + "): nothing is opened");
         return false;
     }
     Log::info("opening " + std::string(what) + ": " + std::string(address));
