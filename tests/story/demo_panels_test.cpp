@@ -17,6 +17,7 @@
 #include "platform/utf8.h"
 #include "services/text_catalogue.h"
 #include "story/main_manager.h"
+#include "tests/support/demo_fixture.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/story_fixture.h"
 
@@ -25,25 +26,9 @@ namespace {
 
 using nlohmann::json;
 
-class DemoPanelsTest : public ::testing::Test {
+class DemoPanelsTest : public DemoFixture {
 protected:
-    DemoPanelsTest() {
-        EngineSetup setup;
-        setup.packs = {std::filesystem::path(SG_SOURCE_DIR) / "content"};
-        setup.prefs = makeMemoryPreferenceStore();
-        setup.prefs->setInt("mainCharacterSkinSelected", 1);
-        auto clock = std::make_unique<SimulatedClock>(fixedStart());
-        clockPtr = clock.get();
-        setup.clock = std::move(clock);
-        auto sink = std::make_unique<RecordedEvents>();
-        events = sink.get();
-        setup.events = std::move(sink);
-        game = std::make_unique<Game>(std::move(setup));
-        driver = std::make_unique<HeadlessDriver>(game->engine(), *clockPtr);
-        game->boot(0);
-        driver->frames(1);
-    }
-    MainManager& stage() { return *MainManager::instance; }
+    DemoPanelsTest() { bootDemo(true, 1); }
     Engine& engine() { return game->engine(); }
     static Text* labelIn(GameObject* object) { return object ? object->getComponentInChildren<Text>(true) : nullptr; }
     // Whether `text` fits the label's rectangle when laid out in it.
@@ -80,11 +65,6 @@ protected:
         parseCatalogue(text.str(), CatalogueKind::Chapter, table);
         return table;
     }
-
-    SimulatedClock* clockPtr = nullptr;
-    RecordedEvents* events = nullptr;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<HeadlessDriver> driver;
 };
 
 TEST_F(DemoPanelsTest, EveryPanelPieceIsThereWithTheLayoutTheStageUses) {

@@ -13,40 +13,20 @@
 #include "story/char_control.h"
 #include "story/main_manager.h"
 #include "story/model/story_names.h"
+#include "tests/support/demo_fixture.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/story_fixture.h"
 
 namespace sg::test {
 namespace {
 
-class DemoStageTest : public ::testing::Test {
+class DemoStageTest : public DemoFixture {
 protected:
-    DemoStageTest() {
-        EngineSetup setup;
-        setup.packs = {std::filesystem::path(SG_SOURCE_DIR) / "content"};
-        setup.prefs = makeMemoryPreferenceStore();
-        setup.prefs->setInt("mainCharacterSkinSelected", 1);
-        auto clock = std::make_unique<SimulatedClock>(fixedStart());
-        clockPtr = clock.get();
-        setup.clock = std::move(clock);
-        auto sink = std::make_unique<RecordedEvents>();
-        events = sink.get();
-        setup.events = std::move(sink);
-        game = std::make_unique<Game>(std::move(setup));
-        driver = std::make_unique<HeadlessDriver>(game->engine(), *clockPtr);
-        game->boot(0);
-        driver->frames(1);
-    }
-    MainManager& stage() { return *MainManager::instance; }
+    DemoStageTest() { bootDemo(true, 1); }
     static nlohmann::json chapter0() {
         std::ifstream in(std::filesystem::path(SG_SOURCE_DIR) / "content/chapters/chapter0.json");
         return nlohmann::json::parse(in);
     }
-
-    SimulatedClock* clockPtr = nullptr;
-    RecordedEvents* events = nullptr;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<HeadlessDriver> driver;
 };
 
 TEST_F(DemoStageTest, TheSceneLoadsWithoutProblemsAndWiresEveryStagePiece) {

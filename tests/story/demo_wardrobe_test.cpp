@@ -10,31 +10,16 @@
 #include "platform/event_system.h"
 #include "platform/headless/headless_driver.h"
 #include "story/main_manager.h"
+#include "tests/support/demo_fixture.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/story_fixture.h"
 
 namespace sg::test {
 namespace {
 
-class DemoWardrobeTest : public ::testing::Test {
+class DemoWardrobeTest : public DemoFixture {
 protected:
-    void boot(bool skinChosen) {
-        EngineSetup setup;
-        setup.packs = {std::filesystem::path(SG_SOURCE_DIR) / "content"};
-        setup.prefs = makeMemoryPreferenceStore();
-        if (skinChosen) setup.prefs->setInt("mainCharacterSkinSelected", 1);
-        auto clock = std::make_unique<SimulatedClock>(fixedStart());
-        clockPtr = clock.get();
-        setup.clock = std::move(clock);
-        auto sink = std::make_unique<RecordedEvents>();
-        events = sink.get();
-        setup.events = std::move(sink);
-        game = std::make_unique<Game>(std::move(setup));
-        driver = std::make_unique<HeadlessDriver>(game->engine(), *clockPtr);
-        game->boot(0);
-        driver->frames(2);
-    }
-    MainManager& stage() { return *MainManager::instance; }
+    void boot(bool skinChosen) { bootDemo(skinChosen, 2); }
     Vec2 centre(const GameObject& o) { return o.rectTransform()->worldRect().center(); }
     // What a tap at the object's centre reaches.
     GameObject* hitAt(const GameObject& o) {
@@ -44,11 +29,6 @@ protected:
         ASSERT_EQ(hitAt(o), &o) << o.path() << " is covered";
         driver->tap(centre(o));
     }
-
-    SimulatedClock* clockPtr = nullptr;
-    RecordedEvents* events = nullptr;
-    std::unique_ptr<Game> game;
-    std::unique_ptr<HeadlessDriver> driver;
 };
 
 TEST_F(DemoWardrobeTest, TheSkinChoiceShowsEverySkinAndStartsTheChapterWithTheOneTapped) {
