@@ -6,6 +6,7 @@
 // GPU) and with SDL's software renderer. Median and p99 frame times are
 // reported as counters; the p99 should stay under 8.3 ms (120 frames a second).
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -122,12 +123,12 @@ void windowFrames(benchmark::State& state, const char* driver) {
         state.SkipWithError("no display (run under Xvfb for the window figures)");
         return;
     }
-    if (driver) setenv("SDL_RENDER_DRIVER", driver, 1);
+    if (driver) SDL_SetHint("SDL_RENDER_DRIVER", driver);
     WindowOptions options;
     options.vsync = false;  // the frame's own cost, not the display's pace
     std::string error;
     auto window = SdlWindow::open(options, error);
-    if (driver) unsetenv("SDL_RENDER_DRIVER");
+    if (driver) SDL_ResetHint("SDL_RENDER_DRIVER");
     if (!window) {
         state.SkipWithError(error.c_str());
         return;

@@ -1,6 +1,8 @@
 // The window, on SDL's offscreen video driver: it draws what a headless screenshot draws, and
-// maps window points to canvas units through the letterboxing.
+// maps window points to canvas units through the letterboxing. The drivers are chosen by SDL
+// hints, not the environment: fontconfig reads the environment on its own thread meanwhile.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,11 +18,11 @@ namespace {
 class WindowTest : public SdlFixture {
 protected:
     WindowTest() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        SDL_SetHint("SDL_VIDEODRIVER", "offscreen");
         // SDL's own software renderer: no GL driver in the test process (its libraries keep
         // allocations the leak checker would report).
-        setenv("SDL_RENDER_DRIVER", "software", 1);
-        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+        SDL_SetHint("SDL_RENDER_DRIVER", "software");
+        SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "0");
         pack.write("images/scene.svg", svg(90, 160, "<rect width='90' height='160' fill='#3050a0'/>"
                                                     "<circle cx='45' cy='60' r='30' fill='#f0c040'/>"
                                                     "<rect x='10' y='120' width='70' height='20' fill='#a03030'/>"));
@@ -30,9 +32,9 @@ protected:
         label(ui, {40, 900, 640, 300}, "Storygame: Привет", 56, TextAnchor::MiddleCenter);
     }
     ~WindowTest() override {
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("SDL_RENDER_DRIVER");
-        unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+        SDL_ResetHint("SDL_VIDEODRIVER");
+        SDL_ResetHint("SDL_RENDER_DRIVER");
+        SDL_ResetHint("SDL_FRAMEBUFFER_ACCELERATION");
     }
 
     std::unique_ptr<SdlWindow> open(int width, int height) {
