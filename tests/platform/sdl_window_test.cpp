@@ -18,11 +18,6 @@ namespace {
 class WindowTest : public SdlFixture {
 protected:
     WindowTest() {
-        SDL_SetHint("SDL_VIDEODRIVER", "offscreen");
-        // SDL's own software renderer: no GL driver in the test process (its libraries keep
-        // allocations the leak checker would report).
-        SDL_SetHint("SDL_RENDER_DRIVER", "software");
-        SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "0");
         pack.write("images/scene.svg", svg(90, 160, "<rect width='90' height='160' fill='#3050a0'/>"
                                                     "<circle cx='45' cy='60' r='30' fill='#f0c040'/>"
                                                     "<rect x='10' y='120' width='70' height='20' fill='#a03030'/>"));
@@ -38,6 +33,12 @@ protected:
     }
 
     std::unique_ptr<SdlWindow> open(int width, int height) {
+        // Set again for each window: closing the last window quits SDL, which clears its hints.
+        SDL_SetHint("SDL_VIDEODRIVER", "offscreen");
+        // SDL's own software renderer: no GL driver in the test process (its libraries keep
+        // allocations the leak checker would report).
+        SDL_SetHint("SDL_RENDER_DRIVER", "software");
+        SDL_SetHint("SDL_FRAMEBUFFER_ACCELERATION", "0");
         WindowOptions options;
         options.width = width;
         options.height = height;
