@@ -162,13 +162,17 @@ Routine MainManager::CreatePhone(std::string Text, bool Who, std::string Anim1, 
     if (CharControl* l = castMember(listenerIndex); l && !Reaction.empty()) l->PlayAnim(Reaction, 0.1f, delay);
 
     NodeManager::CanPhone = false;
-    if (sg::Text* label = typed.get()) label->text.clear();
+    if (sg::Text* label = typed.get()) {
+        label->text.clear();
+        label->finalText = Text;  // laid out as the whole line while it is typed
+    }
     for (std::size_t i = 0; i < TextToSetPhone.size(); i += charactersPerStep) {
         co_await endOfFrame();
         if (sg::Text* label = typed.get())
             for (std::size_t c = i; c < i + charactersPerStep && c < TextToSetPhone.size(); ++c) label->text += TextToSetPhone[c];
         co_await endOfFrame();
     }
+    if (sg::Text* label = typed.get()) label->finalText.clear();
     NodeManager::CanPhone = true;
     setTalking(speaker.get(), false);
 }

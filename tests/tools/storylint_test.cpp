@@ -215,7 +215,7 @@ TEST(Storylint, ReportsEachPlantedFault) {
 // Metrics whose fonts draw Latin-1 only, each character half the font size wide.
 class Latin1Metrics final : public TextMetrics {
 public:
-    [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font) const override {
+    [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font, TextDirection) const override {
         return approximate_.width(utf8, fontSize, font);
     }
     [[nodiscard]] float lineHeight(int fontSize, std::string_view font) const override {
