@@ -130,6 +130,23 @@ float Text::preferredHeight() {
     return static_cast<float>(rows().size()) * lineHeight_ * lineSpacing;
 }
 
+Rect Text::rowRect(std::size_t i, float width) {
+    const RectTransform* rect = gameObject().rectTransform();
+    const Rect r = rect ? rect->rect() : Rect{};
+    const float block = preferredHeight();
+    const float step = lineHeight_ * lineSpacing;
+    const int column = static_cast<int>(alignment) % 3;  // left, centre, right
+    const int line = static_cast<int>(alignment) / 3;    // upper, middle, lower
+    float top = r.y + r.height;
+    if (line == 1) top = r.y + r.height / 2 + block / 2;
+    if (line == 2) top = r.y + block;
+    float left = r.x;
+    if (column == 1) left = r.x + (r.width - width) / 2;
+    if (column == 2) left = r.x + r.width - width;
+    const float rowTop = top - static_cast<float>(i) * step;
+    return {left, rowTop - step, width, step};
+}
+
 void Text::markDrawingOrder() {
     drawingOrderText_ = text;
     drawingOrderMarked_ = true;

@@ -129,6 +129,9 @@ public:
     [[nodiscard]] const std::vector<TextRow>& rows();
     [[nodiscard]] float lineHeight() const { return lineHeight_; }
     [[nodiscard]] float preferredHeight();
+    // Where row i of the last layout is drawn, in the label's own rectangle space (as
+    // RectTransform::rect()): the place its alignment gives a row of `width`, one line high.
+    [[nodiscard]] Rect rowRect(std::size_t i, float width);
 
     // Marks the current text as already in drawing order (shaped and reordered by hand, rows
     // split by line feeds): it is drawn left to right as it stands. Any other text set later

@@ -520,17 +520,8 @@ void FrameDrawer::emitText(Text& text) {
     const SDL_Color color = toSdl(text.color);
     if (color.a == 0) return;
     const std::vector<TextRow>& rows = text.rows();
-    const Rect r = rect->rect();
     const int size = std::max(1, text.fontSize);
-    const float step = text.lineHeight() * text.lineSpacing;
     const float ascent = fonts_->ascent(size, text.font);
-    const float block = text.preferredHeight();
-
-    const int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
-    const int line = static_cast<int>(text.alignment) / 3;    // upper, middle, lower
-    float top = r.y + r.height;
-    if (line == 1) top = r.y + r.height / 2 + block / 2;
-    if (line == 2) top = r.y + block;
 
     const Transform& t = text.transform();
     const Vec2 scale = t.lossyScale();
@@ -564,11 +555,10 @@ void FrameDrawer::emitText(Text& text) {
         // A row being typed takes the place of the whole row and grows from its start: the
         // right end for a right-to-left row.
         const float room = typing ? row.width : width;
-        float x0 = r.x;
-        if (column == 1) x0 = r.x + (r.width - room) / 2;
-        if (column == 2) x0 = r.x + r.width - room;
+        const Rect place = text.rowRect(i, room);
+        float x0 = place.x;
         if (row.direction == TextDirection::RightToLeft) x0 += room - width;
-        const float baseline = top - static_cast<float>(i) * step - ascent;
+        const float baseline = place.y + place.height - ascent;
         if (straight) {
             const float by = std::round(origin.y - baseline * view_.scale);
             if (by < -pixelSize * 2 || by > view_.outputHeight + pixelSize * 2) continue;
