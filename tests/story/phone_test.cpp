@@ -82,12 +82,14 @@ TEST_F(PhoneTest, ACallLineIsTypedThreeCharactersEveryTwoFrames) {
             frames(1);
             const std::size_t shown = std::min(n, static_cast<std::size_t>((f + 1) / 2) * 3);
             EXPECT_EQ(typed(0).text, utf8Substring(line, 0, shown)) << "after " << f << " frame ends";
+            EXPECT_EQ(typed(0).finalText, line) << "laid out as the whole line while it is typed";
             EXPECT_FALSE(NodeManager::CanPhone) << "after " << f << " frame ends";
         }
         frames(1);
         EXPECT_TRUE(NodeManager::CanPhone) << "complete after " << frameEnds << " frame ends";
         EXPECT_FALSE(talking("Destiny"));
         EXPECT_EQ(typed(0).text, line);
+        EXPECT_EQ(typed(0).finalText, "");
     }
 }
 

@@ -10,6 +10,10 @@
 #include "home/process_state.h"
 #include "platform/text_metrics.h"
 #include "platform/sdl/sdl_text_metrics.h"
+#include "platform/ui.h"
+#include "platform/utf8.h"
+#include "story/main_manager.h"
+#include "tests/support/engine_fixture.h"
 #include "tools/authoring/lint.h"
 
 namespace sg {
@@ -194,6 +198,61 @@ TEST(Storylint, RealFontsNameTheCharactersNoFontDraws) {
     EXPECT_EQ(f.line, 4);
     EXPECT_EQ(f.check, Check::Layout);
     EXPECT_EQ(f.message, "no font draws '\xe4\xb8\xad' (U+4E2D) of the speech line 'c0_hello'");
+}
+
+// Arabic lines are measured as the game draws them, joined: a narrator line that fits its box
+// that way is not reported, even where its letters one by one (as a left-to-right renderer
+// drew them) would not have fitted; one that does not fit is reported with the rows it takes.
+TEST(Storylint, ArabicLinesAreMeasuredJoinedAsTheyAreDrawn) {
+    const std::string city = "\xD8\xA7\xD9\x84\xD9\x85\xD8\xAF\xD9\x8A\xD9\x86\xD8\xA9";  // "المدينة"
+    auto lineOf = [&](int words) {
+        std::string line = city;
+        for (int i = 1; i < words; ++i) line += " " + city;
+        return line;
+    };
+    auto lintWith = [&](const std::string& endLine, std::size_t* rowsShaped, std::size_t* rowsLetterByLetter, int* holds) {
+        test::TempDir arabic;
+        arabic.write("Languages/chapter1/local_ar.txt", "msgid \"c0_end\"\nmsgstr \"" + endLine + "\"\n\n");
+        resetProcessState();
+        AuthoringPack pack({packs / "base", arabic.path()}, std::make_unique<SdlTextMetrics>());
+        Findings findings;
+        lintPack(pack, findings);
+        if (pack.stage && pack.stage->NormalText) {
+            Text& label = *pack.stage->NormalText;
+            label.text = endLine;
+            label.fontSize = MainManager::dialogFontSize(utf8Length(endLine));
+            *rowsShaped = label.rows().size();
+            *holds = static_cast<int>(label.gameObject().rectTransform()->size().y / (label.lineHeight() * label.lineSpacing));
+            label.markDrawingOrder();
+            *rowsLetterByLetter = label.rows().size();
+        }
+        resetProcessState();
+        return findings;
+    };
+    // The longest line that fits joined but not letter by letter.
+    int fits = 0;
+    std::size_t shaped = 0, apart = 0;
+    int holds = 0;
+    for (int words = 2; words < 60; ++words) {
+        std::size_t s = 0, a = 0;
+        int h = 0;
+        lintWith(lineOf(words), &s, &a, &h);
+        if (static_cast<int>(s) > h) break;
+        if (static_cast<int>(a) > h) fits = words, shaped = s, apart = a, holds = h;
+    }
+    ASSERT_GT(fits, 0) << "no line fits joined but not letter by letter";
+    const Findings fitting = lintWith(lineOf(fits), &shaped, &apart, &holds);
+    EXPECT_TRUE(std::none_of(fitting.all().begin(), fitting.all().end(),
+                             [](const Finding& f) { return f.message.find("overflows") != std::string::npos; }))
+        << describe(fitting);
+    const std::string tooLong = lineOf(fits * 3);
+    const Findings overflowing = lintWith(tooLong, &shaped, &apart, &holds);
+    const std::string message = "the narrator line 'c0_end' overflows its narrator box: at size " +
+                                std::to_string(MainManager::dialogFontSize(utf8Length(tooLong))) + " it takes " +
+                                std::to_string(shaped) + " rows, the box holds " + std::to_string(holds);
+    EXPECT_TRUE(std::any_of(overflowing.all().begin(), overflowing.all().end(),
+                            [&](const Finding& f) { return f.message == message; }))
+        << message << "\n" << describe(overflowing);
 }
 
 TEST(Storylint, ReportsEachPlantedFault) {
