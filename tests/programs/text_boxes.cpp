@@ -17,22 +17,14 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/game.h"
-#include "app/headless_run.h"
-#include "app/script.h"
-#include "app/script_host.h"
 #include "app/script_runner.h"
 #include "app/transcript.h"
-#include "platform/event_system.h"
 #include "platform/sdl/frame_drawer.h"
-#include "platform/sdl/sdl_text_metrics.h"
-#include "platform/sqlite_preference_store.h"
 #include "platform/ui.h"
+#include "tests/programs/headless_game.h"
 
 namespace {
 
@@ -74,41 +66,21 @@ int run(const std::vector<std::string>& args) {
         return 2;
     }
     std::vector<ScriptCommand> commands;
-    std::ifstream in(*options->script);
-    std::stringstream text;
-    text << in.rdbuf();
-    ScriptError scriptError;
-    if (!in || !parseScript(text.str(), commands, scriptError)) {
-        std::cerr << "text_boxes: " << options->script->string() << ":" << scriptError.line << ": " << scriptError.message << "\n";
-        return 2;
-    }
+    if (!readScript(*options, "text_boxes", commands)) return 2;
     std::ofstream transcriptFile;
     bool transcriptOk = true;
     std::ostream* transcriptOut = openTranscript(options->transcript, transcriptFile, transcriptOk);
     if (!transcriptOk || !transcriptOut) return 2;
 
-    auto clock = std::make_unique<SimulatedClock>(
-        options->clock.value_or(std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now())));
-    SimulatedClock& clockRef = *clock;
-    EngineSetup setup;
-    setup.packs = options->content.empty() ? std::vector<std::filesystem::path>{bundledContent()} : options->content;
-    setup.prefs = openSqlitePreferenceStore(options->save->string(), clockRef);
-    setup.clock = std::move(clock);
-    setup.textMetrics = std::make_unique<SdlTextMetrics>();
-    Engine* enginePtr = nullptr;
-    auto host = std::make_unique<ScriptHost>([&enginePtr]() -> EventSink& { return enginePtr->events(); });
-    ScriptHost* hostPtr = host.get();
-    setup.host = std::move(host);
-
     int status = 0;
-    Game game(std::move(setup));
-    enginePtr = &game.engine();
+    HeadlessGame headless(*options);
+    Game& game = headless.game();
     game.engine().setEventSink(
         std::make_unique<TranscriptWriter>(*transcriptOut, [&game] { return game.engine().realTime(); }));
     game.boot(options->chapter);
     const CanvasView view = CanvasView::fit(options->width, options->height);
     // The script's commands one at a time, so that the labels are reported at each screenshot.
-    ScriptRunner runner(game, clockRef, hostPtr, std::nullopt);
+    ScriptRunner runner(game, headless.clock(), headless.host(), std::nullopt);
     const std::size_t first = runner.runSetup(commands, error);
     for (std::size_t i = first; error.empty() && i < commands.size(); ++i) {
         const ScriptCommand& command = commands[i];

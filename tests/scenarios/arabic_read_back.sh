@@ -15,6 +15,8 @@ for tool in tesseract convert; do
     command -v "$tool" > /dev/null || fail "read-back: $tool is missing (scripts/setup installs it)"
 done
 tesseract --list-langs 2> /dev/null | grep -qx ara || fail "read-back: tesseract has no Arabic data (tesseract-ocr-ara)"
+# One thread a reading: the crops are small, and the other tests run beside this one.
+export OMP_THREAD_LIMIT=1
 
 # How many lines of each kind are read back, and the fewest words a line must have (so that
 # the order of its words matters).
