@@ -24,13 +24,13 @@ declare -A wanted=([narrator]=2 [speech]=3 [thought]=2 [answer]=3 [call-line]=1 
 min_words=3 min_answer_words=2
 
 # The chapter along the first answers, a screenshot whenever a line, message or call line is
-# complete (and before each answer, button or choice the walkthrough takes).
+# complete (and before each answer or button the walkthrough taps, after which a panel fades in).
 steps() {
     local n=0
     step_block() {
-        for _ in $(seq 40); do
+        for _ in $(seq 30); do
             n=$((n + 1))
-            printf 'idle 1\nwait 0.5\nshot s%03d.png\nplay 1\n' "$n"
+            printf 'idle 1\nshot s%03d.png\nplay 1\n' "$n"
         done
         echo play
     }
@@ -44,7 +44,7 @@ steps() {
             step_block
         else
             n=$((n + 1))
-            printf 'wait 0.5\nshot s%03d.png\n%s\n' "$n" "$command"
+            printf 'wait 0.5\nshot s%03d.png\n%s\nwait 1\n' "$n" "$command"
         fi
     done < <(oracle "0 0 0 0" script)
 }
@@ -108,10 +108,11 @@ for kind in "${!wanted[@]}"; do
     [[ "$got" == "${wanted[$kind]}" ]] || fail "read-back: $got $kind lines shown, ${wanted[$kind]} wanted"
 done
 
-# The game's own screenshots of those moments (the same steps, with only those shots).
+# The game's own screenshots of those moments (the same steps, with only those shots, up to the
+# last of them).
 cut -f2 "$work/items.tsv" | sort -u > "$work/shots.txt"
-awk -v keep="$work/shots.txt" 'BEGIN { while ((getline s < keep) > 0) wanted[s] = 1 }
-    /^shot / { if (!($2 in wanted)) next } { print }' "$work/steps.script" > "$work/shots.script"
+awk -v keep="$work/shots.txt" 'BEGIN { while ((getline s < keep) > 0) { wanted[s] = 1; left++ } }
+    left == 0 { exit } /^shot / { if (!($2 in wanted)) next; left-- } { print }' "$work/steps.script" > "$work/shots.script"
 "$game" --headless --content "$source_dir/content" --save "$work/shots.db" --clock 2026-12-23T10:00:00Z --chapter 0 \
     --script "$work/shots.script" --shots "$work/shots" 2> "$work/shots.err" || fail "read-back: the game run failed"
 
