@@ -121,7 +121,8 @@ void Text::forceLayout() {
 const std::vector<TextRow>& Text::rows() {
     const float width = gameObject().rectTransform() ? gameObject().rectTransform()->size().x : -1;
     if (laidOutText_ != text || laidOutSize_ != fontSize || laidOutWidth_ != width || laidOutFont_ != font ||
-        laidOutWrap_ != wrap || laidOutDrawingOrder_ != inDrawingOrder() || laidOutFinal_ != (typing() ? finalText : ""))
+        laidOutWrap_ != wrap || laidOutDrawingOrder_ != inDrawingOrder() ||
+        std::string_view(laidOutFinal_) != (typing() ? std::string_view(finalText) : std::string_view()))
         forceLayout();
     return rows_;
 }
