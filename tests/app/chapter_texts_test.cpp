@@ -5,7 +5,9 @@
 
 #include "app/game.h"
 #include "platform/headless/headless_driver.h"
+#include "services/interface_keys.h"
 #include "services/language_codes.h"
+#include "services/plural_rules.h"
 #include "services/text_catalogue.h"
 #include "services/text_manager.h"
 #include "tests/support/engine_fixture.h"
@@ -85,22 +87,50 @@ TEST_F(BundledChapterTexts, EveryStoryKeyOfChapterZeroHasItsTextInTheThreeLangua
     }
 }
 
-TEST(BundledInterfaceTexts, AllTenLanguagesHaveEveryKeyOfTheEnglishFile) {
-    const auto folder = std::filesystem::path(SG_SOURCE_DIR) / "content/Languages/Other";
-    Resources resources({folder.parent_path().parent_path()});
+// A counted text's entry ("chapter_price.few"): its key and form; none for a plain key.
+std::optional<std::pair<std::string, std::string>> formEntry(const std::string& key) {
+    const auto dot = key.rfind('.');
+    if (dot == std::string::npos) return std::nullopt;
+    const std::string form = key.substr(dot + 1);
+    for (PluralForm f : {PluralForm::Zero, PluralForm::One, PluralForm::Two, PluralForm::Few, PluralForm::Many,
+                         PluralForm::Other})
+        if (pluralFormName(f) == form) return std::pair(key.substr(0, dot), form);
+    return std::nullopt;
+}
+
+TEST(BundledInterfaceTexts, EveryLanguageHasEveryTextOfTheEnglishFileInEachFormItCounts) {
+    Resources resources({std::filesystem::path(SG_SOURCE_DIR) / "content"});
     TextTable english;
     parseCatalogue(*resources.loadText("Languages/Other/local_en"), CatalogueKind::Interface, english);
-    ASSERT_GT(english.size(), 40u);
-    for (std::string_view code : languageCodes) {
-        SCOPED_TRACE(code);
-        auto text = resources.loadText("Languages/Other/local_" + std::string(code));
+    std::set<std::string> plain, counted;
+    for (const auto& [key, text] : english) {
+        if (auto entry = formEntry(key)) counted.insert(entry->first);
+        else plain.insert(key);
+    }
+    ASSERT_GT(plain.size(), 80u);
+    for (const auto& code : interfaceKey::codeKeys)
+        EXPECT_TRUE(code.counted ? counted.contains(std::string(code.key)) : plain.contains(std::string(code.key)))
+            << code.key << " is shown by the game";
+    for (std::string_view language : languageCodes) {
+        SCOPED_TRACE(language);
+        auto text = resources.loadText("Languages/Other/local_" + std::string(language));
         ASSERT_TRUE(text);
         TextTable table;
         parseCatalogue(*text, CatalogueKind::Interface, table);
-        EXPECT_EQ(table.size(), english.size());
-        for (const auto& [key, value] : english) {
-            ASSERT_TRUE(table.contains(key)) << key;
-            EXPECT_FALSE(table.at(key).empty()) << key;
+        const auto has = [&](const std::string& key) { return table.contains(key) && !table.at(key).empty(); };
+        for (const auto& key : plain) EXPECT_TRUE(has(key)) << key;
+        const auto forms = pluralFormsOf(language);
+        for (const auto& key : counted)
+            for (PluralForm form : forms) EXPECT_TRUE(has(key + "." + std::string(pluralFormName(form)))) << key;
+        for (const auto& [key, value] : table) {
+            if (auto entry = formEntry(key)) {
+                EXPECT_TRUE(counted.contains(entry->first)) << key << ": English does not count with it";
+                EXPECT_TRUE(std::any_of(forms.begin(), forms.end(),
+                                        [&](PluralForm f) { return pluralFormName(f) == entry->second; }))
+                    << key << ": a form whole numbers never take here";
+            } else {
+                EXPECT_TRUE(plain.contains(key)) << key << ": English has no such text";
+            }
         }
     }
 }
