@@ -1,7 +1,15 @@
 // Opening a chapter of the bundled pack loads its texts in the selected language, with the
-// English file for a language that has none; the interface speaks the device language.
+// English file for a language that has none; the interface speaks the device language. The
+// bundled catalogues are complete: every chapter in German and Arabic, the interface in all ten
+// languages with each plural form a language counts with.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/game.h"
 #include "platform/headless/headless_driver.h"
@@ -84,6 +92,51 @@ TEST_F(BundledChapterTexts, EveryStoryKeyOfChapterZeroHasItsTextInTheThreeLangua
             }
         }
         TearDown();
+    }
+}
+
+TextTable catalogueAt(const Resources& resources, const std::string& path) {
+    TextTable table;
+    if (auto text = resources.loadText(path)) parseCatalogue(*text, CatalogueKind::Chapter, table);
+    return table;
+}
+
+bool hasArabicLetter(std::string_view text) {
+    // U+0600 to U+06FF: UTF-8 lead bytes D8 to DB.
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b >= 0xD8 && b <= 0xDB;
+    });
+}
+
+// Every chapter of the demo is told in German and Arabic too: each key of its English file has a
+// text of its own in both (the story's lines in German are never the English ones, and every
+// Arabic text is written in Arabic letters), and neither file has keys the English one lacks.
+TEST(BundledChapterCatalogues, EveryChapterHasEveryTextInGermanAndArabic) {
+    const auto pack = std::filesystem::path(SG_SOURCE_DIR) / "content";
+    Resources resources({pack});
+    std::ifstream in(pack / "catalogs/chapters.json");
+    const auto chapters = nlohmann::json::parse(in)["Prefabs"].size();
+    ASSERT_EQ(chapters, 5u);
+    for (std::size_t n = 1; n <= chapters; ++n) {
+        const std::string folder = "Languages/chapter" + std::to_string(n) + "/";
+        SCOPED_TRACE(folder);
+        const TextTable english = catalogueAt(resources, folder + "local_en");
+        ASSERT_GT(english.size(), 50u);
+        for (const char* language : {"de", "ar"}) {
+            SCOPED_TRACE(language);
+            const TextTable table = catalogueAt(resources, folder + "local_" + language);
+            EXPECT_EQ(table.size(), english.size());
+            for (const auto& [key, text] : english) {
+                auto it = table.find(key);
+                ASSERT_TRUE(it != table.end() && !it->second.empty()) << key;
+                if (std::string_view(language) == "ar") {
+                    EXPECT_TRUE(hasArabicLetter(it->second)) << key << ": " << it->second;
+                } else if (key.size() > 3 && key[0] == 'c' && std::isdigit(static_cast<unsigned char>(key[1]))) {
+                    EXPECT_NE(it->second, text) << key << " is English";
+                }
+            }
+        }
     }
 }
 
