@@ -299,7 +299,8 @@ void HomeManager::openBuyChapterDialog(int position) {
         showText(dialog->child(9), detail.Description);
     }
     showText(dialog->child(11), interfaceKey::chapterHeading, {std::to_string(position + 1)});
-    if (tx_LOC* price = tx_LOC::of(dialog->child(6))) price->ShowCount(std::string(interfaceKey::chapterPrice), GlobalData::chapter_open_price);
+    if (tx_LOC* price = tx_LOC::of(dialog->child(6)))
+        price->ShowCount(std::string(interfaceKey::chapterPrice), GlobalData::chapter_open_price);
     const bool comingSoon = position == comingSoonPosition;
     const bool first = position == 0;
     for (std::size_t k : {4, 6, 7}) setActive(dialog->child(k), !comingSoon && !first);
@@ -345,7 +346,8 @@ void HomeManager::openStartDialog(int position, bool continueFlag) {
     GameObject* dialog = showDialog(ChapterStartDialog, "ChapterStartDialog");
     if (!dialog) return;
     if (const ChapterMenuItem* item = menuItem(position)) setPicture(dialog->child(0), item->ImgDialog);
-    showText(dialog->child(6), interfaceKey::chapterOfAll, {std::to_string(position + 1), std::to_string(chapterCount())});
+    showText(dialog->child(6), interfaceKey::chapterOfAll,
+             {std::to_string(position + 1), std::to_string(chapterCount())});
     Ref<HomeManager> self(*this);
     const bool playAgain = !continueFlag;
     bindTap(dialog->child(3), [self, position, playAgain] {

@@ -27,7 +27,8 @@ void showRewardAmount(GameObject* panel, int diamonds) {
     if (!panel) return;
     if (Text* amount = panel->child(3) ? panel->child(3)->getComponent<Text>() : nullptr)
         amount->text = "+" + std::to_string(diamonds);
-    if (tx_LOC* noun = tx_LOC::of(panel->child(4))) noun->ShowCount(std::string(interfaceKey::rewardDiamonds), diamonds);
+    if (tx_LOC* noun = tx_LOC::of(panel->child(4)))
+        noun->ShowCount(std::string(interfaceKey::rewardDiamonds), diamonds);
 }
 
 void bindTap(GameObject* object, std::function<void()> action) {

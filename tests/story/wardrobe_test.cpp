@@ -369,7 +369,8 @@ TEST_F(WardrobeTest, AFreeOutfitSaysFreeInsteadOfAPriceOfNothing) {
         {"PrefabCloth": "templates/main0_2.json", "Price": 10}, {"PrefabCloth": "templates/main0_12.json"}]})");
     writeChapter(0, onePart({dressRoomNode(), "{}"}));
     startInDressRoom();
-    const std::vector<std::pair<std::string, std::string>> shown{{"", "dress_free"}, {"10", "dress_buy"}, {"", "dress_free"}};
+    const std::vector<std::pair<std::string, std::string>> shown{
+        {"", "dress_free"}, {"10", "dress_buy"}, {"", "dress_free"}};
     next();
     EXPECT_EQ(std::pair(priceShown(), buyWord()), shown[0]);
     next();

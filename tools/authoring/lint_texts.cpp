@@ -317,6 +317,8 @@ void checkInterfaceKeys(AuthoringPack& pack, const std::map<std::string, TextTab
                                    ": it is shown as written in every language");
         }
     }
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> titlesByCatalogue;
+    for (const auto& entry : titles) titlesByCatalogue[entry.second].push_back(entry);
     for (std::string_view code : languageCodes) {
         if (code == fallbackLanguage) continue;
         const std::string file = "Languages/Other/local_" + std::string(code) + ".txt";
@@ -334,9 +336,7 @@ void checkInterfaceKeys(AuthoringPack& pack, const std::map<std::string, TextTab
             missingPerLanguage(needed.plain, it->second, file, "the game", code, findings);
             missingPerLanguage(needed.forms, it->second, file, "the game", code, findings, true);
         }
-        std::map<std::string, std::vector<std::pair<std::string, std::string>>> byCatalogue;
-        for (const auto& entry : titles) byCatalogue[entry.second].push_back(entry);
-        for (const auto& [catalogue, entries] : byCatalogue)
+        for (const auto& [catalogue, entries] : titlesByCatalogue)
             missingPerLanguage(entries, it->second, file, catalogue, code, findings);
     }
 }
