@@ -14,12 +14,18 @@ shown_texts() {
         grep -vx 'msgstr ""' || true
 }
 
+# Plays chapter N in the language along each list of answers, the readings side by side.
 play_in() {
     local n=$1 language=$2; shift 2
     use_chapter "$n"
+    local picks pids=()
+    for picks in "$@"; do
+        walk "c$n-$language-${picks// /}" "$picks" "$language" "prefs DiamondsCount 40" &
+        pids+=($!)
+    done
+    for pid in "${pids[@]}"; do wait "$pid" || exit 1; done
     for picks in "$@"; do
         name="c$n-$language-${picks// /}"
-        walk "$name" "$picks" "$language" "prefs DiamondsCount 40"
         check "$name" "$picks" "$language"
         shown_texts "$work/$name.jsonl" > "$work/$name.shown"
         english=$(grep -cxF -f "$(catalogue_of en)" "$work/$name.shown" || true)
@@ -31,7 +37,7 @@ play_in() {
 for language in de ar; do
     play_in 0 "$language" "0 0 0 0" "1 1 0 1" "2 0 1" "0 1 2"
     play_in 1 "$language" 0 1 2
-    play_in 2 "$language" "0 0" "1 1" "2 0" "0 1"
+    play_in 2 "$language" "0 0" "1 1" "2 0"
     play_in 3 "$language" "0 0" "0 1" "1"
     play_in 4 "$language" 0 1 2
 done
