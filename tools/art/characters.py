@@ -19,8 +19,8 @@ import heads
 from bodies import SKELETONS, OVER_GROW, TOP_GROW
 from heads import FACE_BOX, HAIR, face_path, write_faces, head_shapes, extra_shapes, eyes_shapes, brows_shapes, \
     mouth_shapes
-from svgkit import (Gradient, blob, clip_to_circle, ell, hexrgb, line, pivot_of, rgbhex, scale, turn, write_json,
-                    write_svg)
+from svgkit import (Gradient, blob, clip_to_circle, ell, hexrgb, line, pivot_of, rgbhex, scale, shade, turn,
+                    write_json, write_svg)
 
 OL = bodies.OL
 IMG = "images/characters"
@@ -763,14 +763,15 @@ def portrait(rel, g, skin, hair, hair_c, extra, top_c, bg):
     """A round chat picture, 160 x 160: head and shoulders on a coloured disc, every shape cut to
     the disc (the picture is round, so it fits a round frame)."""
     m = g == "m"
-    sh = [ell(0, 0, 80, 80, fill=bg)]
-    sh.append(blob([(-14, -14), (14, -14), (16, -50), (-16, -50)], fill=multiply(bodies.SH, skin)))
-    wide = 82 if m else 74
-    sh.append(blob([(-wide, -100), (-wide + 4, -62), (-40, -42), (-16, -38), (0, -52), (16, -38), (40, -42),
-                    (wide - 4, -62), (wide, -100)], fill=multiply("#F2F2F2", top_c), stroke=multiply(OL, top_c),
+    f = 0.6 if m else 0.62
+    sh = [ell(0, 0, 80, 80, fill=Gradient("radial", [(0, bg), (1, shade(bg, 0.9))], cx=0.5, cy=0.35, r=0.7))]
+    sh.append(blob([(-9, -16), (9, -16), (11, -44), (-11, -44)], fill=multiply("#E0E0E0", skin)))
+    wide = 70 if m else 62
+    sh.append(blob([(-wide, -110), (-wide + 4, -70), (-34, -48), (-12, -42), (0, -54), (12, -42), (34, -48),
+                    (wide - 4, -70), (wide, -110)], fill=multiply("#F2F2F2", top_c), stroke=multiply(OL, top_c),
                    width=3))
-    sh += scale(head_stack(g, skin, hair, hair_c, extra), 0.8 if not m else 0.78)
-    sh = clip_to_circle([x.moved(4, -22) if i > 0 else x for i, x in enumerate(sh)], 0, 0, 77)
+    sh += [x.moved(3, -20) for x in scale(head_stack(g, skin, hair, hair_c, extra), f)]
+    sh = clip_to_circle(sh, 0, 0, 77)
     sh.append(ell(0, 0, 77, 77, fill=None, stroke="#FFFFFF", width=5))
     write_svg(rel, sh, (-80, -80, 80, 80))
 

@@ -4,7 +4,7 @@ the entering objects (interface pictures) and the background effects."""
 import math
 import random
 
-from svgkit import Gradient, blob, curve, ell, glow, hgrad, line, poly, rect, shade, vgrad, write_json, write_svg
+from svgkit import Gradient, blob, clip_to_rect, curve, ell, glow, hgrad, line, poly, rect, shade, vgrad, write_json, write_svg
 
 BW, BH = 1200, 1000
 BOX = (-600, -500, 600, 500)  # y up; the floor line of interiors lies near y = -200
@@ -638,13 +638,13 @@ def _():
     s = wall("#C9A37A", -210)
     for y in range(-200, 500, 60):
         s += [rect(-600, y, 1200, 56, fill=vgrad("#D4AE84", "#B48A5E"), r=26)]
-    s += window(-140, 60, 280, 260, "mist", frame="#7A5236", seed=15, spill=False)
+    s += window(-160, 60, 260, 260, "mist", frame="#7A5236", seed=15, spill=False) + side_window()
     s += floor("#7A5236", seam="#5E3E28") + rug(-60, -420, 320, 60, "#3E6B5A")
-    s += [light(430, FLOOR + 60, 320, "#FFA050", 0.35)]
-    s += [rect(300, FLOOR, 260, 320, fill=vgrad("#9A9AA2", "#6A6A72")), rect(330, FLOOR, 200, 170, fill="#1E140E", r=6),
-          ell(430, FLOOR + 50, 74, 34, fill=vgrad("#FFD06A", "#F0702A")), ell(430, FLOOR + 80, 40, 56, fill=vgrad("#FFF0A0", "#F6B64A")),
-          rect(380, FLOOR + 14, 100, 14, fill="#5A3A24", r=6), rect(280, FLOOR + 320, 300, 30, fill="#6A4A32", r=4),
-          rect(330, FLOOR + 350, 40, 40, fill="#C0504D", r=4), rect(480, FLOOR + 350, 30, 60, fill="#4F81BD", r=4)]
+    s += [light(460, FLOOR + 60, 320, "#FFA050", 0.35)]
+    s += [rect(330, FLOOR, 260, 320, fill=vgrad("#9A9AA2", "#6A6A72")), rect(360, FLOOR, 200, 170, fill="#1E140E", r=6),
+          ell(460, FLOOR + 50, 74, 34, fill=vgrad("#FFD06A", "#F0702A")), ell(460, FLOOR + 80, 40, 56, fill=vgrad("#FFF0A0", "#F6B64A")),
+          rect(410, FLOOR + 14, 100, 14, fill="#5A3A24", r=6), rect(310, FLOOR + 320, 300, 30, fill="#6A4A32", r=4),
+          rect(360, FLOOR + 350, 40, 40, fill="#C0504D", r=4), rect(510, FLOOR + 350, 30, 60, fill="#4F81BD", r=4)]
     s += sofa(-330, FLOOR - 10, 380, "#A8433A") + [vignette(0.36)]
     return s
 
@@ -750,60 +750,114 @@ def write_backgrounds(names):
 # ---------------------------------------------------------------------------------------------
 # Entering objects: interface pictures placed by the node (anchored position and size).
 def dog():
-    c, d = "#D9A066", "#A8703E"
-    return [ell(60, -150, 150, 110, fill=c), ell(-40, -250, 60, 40, fill=c), ell(160, -250, 60, 40, fill=c),
-            blob([(180, -80), (260, 20), (240, 60), (200, -30)], fill=d),
-            ell(-60, 40, 120, 110, fill=c), ell(-150, 60, 40, 90, fill=d), ell(40, 80, 40, 90, fill=d),
-            ell(-100, 0, 70, 50, fill="#F2D8B8"), ell(-110, 30, 22, 16, fill="#2A1A14"),
-            ell(-20, 80, 14, 16, fill="#2A1A14"), ell(-120, 80, 14, 16, fill="#2A1A14"),
-            ell(-16, 86, 4, 4, fill="#FFFFFF"), ell(-116, 86, 4, 4, fill="#FFFFFF"),
-            curve([(-130, -20), (-110, -34), (-90, -20)], stroke="#2A1A14", width=5),
-            blob([(-114, -34), (-98, -34), (-100, -70), (-112, -70)], fill="#E46F8A"),
-            rect(-150, -60, 150, 20, fill="#C0283A", r=8), ell(-75, -74, 14, 14, fill="#F2C14E")]
+    """A wet, happy beagle-sized dog standing side on, facing left; its paws on the bottom edge."""
+    c, d, light_c = "#D9A066", "#9A6236", "#F4E2C8"
+    body = hgrad(shade(c, 1.08), shade(c, 0.86))
+    out = [shadow(20, 4, 150, 16, 0.35)]
+    for x, k in ((-70, 0.9), (110, 0.9)):  # far legs
+        out.append(blob([(x - 14, 150), (x + 14, 150), (x + 12, 20), (x + 18, 4), (x - 14, 4), (x - 12, 20)], fill=shade(c, 0.8 * k)))
+    out += [blob([(230, 200), (262, 270), (250, 290), (214, 222)], fill=shade(c, 0.9)),  # the wagging tail
+            blob([(-110, 180), (-60, 240), (80, 250), (200, 230), (228, 170), (200, 110), (80, 100), (-60, 110),
+                  (-120, 130)], fill=body)]
+    out += [blob([(-60, 130), (20, 112), (110, 120), (60, 150), (-20, 150)], fill=light_c, opacity=0.8)]
+    for x in (-40, 150):  # near legs
+        out += [blob([(x - 17, 170), (x + 17, 170), (x + 15, 24), (x + 24, 6), (x - 20, 2), (x - 16, 24)], fill=body),
+                blob([(x - 18, 12), (x + 22, 10), (x + 24, 2), (x - 22, 0)], fill=light_c)]
+    head = [(-230, 330), (-250, 296), (-246, 262), (-200, 250), (-150, 262), (-110, 230), (-90, 290), (-110, 340),
+            (-170, 360)]
+    out += [blob([(-150, 240), (-100, 200), (-70, 260), (-110, 300)], fill=body), blob(head, fill=body)]
+    out += [blob([(-256, 282), (-246, 262), (-206, 256), (-196, 280), (-226, 300)], fill=light_c),  # the muzzle
+            ell(-252, 286, 13, 10, fill="#2A1A14"), ell(-255, 290, 4, 3, fill="#FFFFFF", opacity=0.7),
+            curve([(-236, 266), (-220, 260), (-206, 268)], stroke="#2A1A14", width=4),
+            blob([(-224, 262), (-208, 262), (-210, 238), (-222, 238)], fill="#E46F8A"),
+            ell(-190, 312, 10, 11, fill="#2A1A14"), ell(-193, 316, 3.5, 3.5, fill="#FFFFFF"),
+            blob([(-150, 350), (-120, 350), (-96, 300), (-106, 220), (-130, 214), (-150, 280)],
+                 fill=hgrad(shade(d, 1.1), shade(d, 0.8))),  # the ear
+            blob([(-118, 244), (-92, 226), (-78, 244), (-102, 262)], fill="#C0283A"), ell(-96, 232, 9, 9, fill="#F2C14E")]
+    for x, y in ((-60, 270), (40, 280), (140, 262), (-170, 380), (210, 250), (-10, 290)):  # drops of lake water
+        out.append(blob([(x, y + 16), (x + 6, y + 2), (x, y - 4), (x - 6, y + 2)], fill="#BFE4F6", opacity=0.85))
+    return out
 
 
 def parcel():
-    return [poly([(-220, -120), (160, -200), (240, -60), (-140, 40)], fill="#A8763E"),
-            poly([(-220, -120), (-140, 40), (-140, 260), (-220, 100)], fill="#8A5A2E"),
-            poly([(-140, 40), (240, -60), (240, 160), (-140, 260)], fill="#C08A50"),
-            line([(50, -10), (50, 210)], stroke="#F4EAD8", width=14), line([(-140, 150), (240, 50)], stroke="#F4EAD8", width=14),
-            line([(-180, -40), (200, -130)], stroke="#F4EAD8", width=14),
-            blob([(50, 210), (0, 280), (-30, 250), (40, 214)], fill="#C0283A"),
-            blob([(50, 210), (120, 270), (140, 230), (60, 212)], fill="#C0283A"),
-            poly([(120, 110), (210, 86), (220, 140), (130, 164)], fill="#FFFFFF"),
-            line([(140, 130), (200, 114)], stroke="#6A6A70", width=4), line([(142, 146), (186, 134)], stroke="#6A6A70", width=4),
-            ell(-60, 160, 20, 20, fill=None, stroke="#6A4A2E", width=4), line([(-75, 150), (-45, 172)], stroke="#6A4A2E", width=4)]
+    """A brown-paper parcel tied with string, a label in fancy ink and a wax seal, in three
+    quarters view."""
+    out = [shadow(0, -118, 200, 16, 0.3)]
+    out += [poly([(-200, -120), (120, -150), (120, 60), (-200, 90)], fill=vgrad("#C89A62", "#A8784A")),  # front
+            poly([(120, -150), (210, -100), (210, 100), (120, 60)], fill=vgrad("#A8784A", "#8A5E36")),  # side
+            poly([(-200, 90), (120, 60), (210, 100), (-110, 132)], fill=vgrad("#DDB27C", "#C89A62"))]  # top
+    out += [line([(-40, -135), (-40, 75)], stroke="#F4EAD8", width=9), line([(-40, 75), (50, 116)], stroke="#F4EAD8", width=9),
+            line([(-200, -15), (120, -45)], stroke="#F4EAD8", width=9), line([(120, -45), (210, 0)], stroke="#F4EAD8", width=9),
+            line([(-155, 111), (165, 80)], stroke="#F4EAD8", width=9)]
+    out += [blob([(-8, 96), (-56, 140), (-70, 118), (-14, 94)], fill="#F4EAD8"), blob([(-8, 96), (40, 146), (56, 126), (0, 92)],
+                                                                                         fill="#F4EAD8")]
+    out += [poly([(-170, -105), (-70, -114), (-70, -50), (-170, -41)], fill="#FBF6EC"),
+            curve([(-160, -66), (-140, -58), (-120, -72), (-100, -62), (-82, -70)], stroke="#3A2E5A", width=3.5),
+            curve([(-160, -88), (-136, -84), (-110, -92), (-90, -88)], stroke="#3A2E5A", width=2.5),
+            ell(60, -95, 22, 20, fill=Gradient("radial", [(0, "#E0505A"), (1, "#8E1A28")], cx=0.4, cy=0.4, r=0.6)),
+            ell(60, -95, 10, 9, fill=None, stroke="#F08A8A", width=2)]
+    return out
 
 
-def man():
-    c = "#1E1E28"
-    return [ell(0, 200, 70, 80, fill=c), poly([(-120, 230), (120, 230), (80, 260), (-80, 260)], fill=c),
-            rect(-70, 250, 140, 70, fill=c, r=20),
-            blob([(-40, 130), (40, 130), (130, 60), (160, -400), (-160, -400), (-130, 60)], fill=c),
-            poly([(-30, 120), (0, 40), (30, 120)], fill="#3A3A48"),
-            ell(-24, 196, 8, 4, fill="#F6D67A", opacity=0.8), ell(24, 196, 8, 4, fill="#F6D67A", opacity=0.8)]
+SIDE_WINDOW = (205, 10, 86, 300)  # the cottage's side window opening (background px, y up): x, y, w, h
+
+
+def man_at_window():
+    """The cottage's side window with a man in a long coat and hat outside, dim through the mist,
+    to lie exactly over the window of the background."""
+    x, y, w, h = SIDE_WINDOW
+    figure = [ell(x + w * 0.52, y + 170, 20, 24, fill="#3A4250"), rect(x + w * 0.52 - 34, y + 188, 68, 10, fill="#3A4250", r=4),
+              rect(x + w * 0.52 - 20, y + 196, 40, 26, fill="#3A4250", r=6),
+              blob([(x + w * 0.52 - 24, y + 148), (x + w * 0.52 + 24, y + 148), (x + w * 0.52 + 52, y + 110),
+                    (x + w * 0.52 + 60, y - 40), (x + w * 0.52 - 56, y - 40), (x + w * 0.52 - 50, y + 110)], fill="#3A4250"),
+              ell(x + w * 0.52 - 8, y + 170, 5, 2.5, fill="#F6D67A", opacity=0.7)]
+    view = city_view(x, y, w, h, "mist", 15)[:1] + figure + [rect(x, y, w, h, fill="#E8EDF2", opacity=0.35)]
+    out = clip_to_rect(view, x, y, w, h)
+    out += [rect(x, y + h / 2 - 4, w, 8, fill="#7A5236"), rect(x + w / 2 - 4, y, 8, h, fill="#7A5236")]
+    ring = [rect(x - 14, y - 14, w + 28, 14, fill="#5E3E28"), rect(x - 14, y + h, w + 28, 14, fill="#5E3E28"),
+            rect(x - 14, y, 14, h, fill="#5E3E28"), rect(x + w, y, 14, h, fill="#5E3E28")]
+    return ring + [rect(x - 10, y - 10, w + 20, 10, fill="#7A5236"), rect(x - 10, y + h, w + 20, 10, fill="#7A5236"),
+                   rect(x - 10, y, 10, h, fill="#7A5236"), rect(x + w, y, 10, h, fill="#7A5236")] + out
+
+
+def side_window():
+    """The same window empty, in the background."""
+    x, y, w, h = SIDE_WINDOW
+    view = city_view(x, y, w, h, "mist", 15)[:1] + [rect(x, y, w, h, fill="#E8EDF2", opacity=0.35)]
+    return [rect(x - 14, y - 14, w + 28, h + 28, fill="#5E3E28"), rect(x - 10, y - 10, w + 20, h + 20, fill="#7A5236")] + view + \
+        [rect(x, y + h / 2 - 4, w, 8, fill="#7A5236"), rect(x + w / 2 - 4, y, 8, h, fill="#7A5236")]
 
 
 def roses():
-    out = [poly([(-60, -330), (60, -330), (160, 40), (-160, 40)], fill="#F4EAF0"),
-           poly([(-60, -330), (0, -330), (-40, 40), (-160, 40)], fill="#E8D8E4")]
-    for x, y in [(-30, -120), (10, -110), (30, -130), (-10, -140)]:
-        out.append(line([(0, -300), (x, y)], stroke="#3E8A4C", width=8))
-    for x, y, r in [(-90, 80, 58), (0, 110, 62), (90, 80, 58), (-50, 10, 54), (50, 10, 54), (0, 40, 50),
-                    (-120, 0, 44), (120, 0, 44)]:
-        out += [ell(x, y, r, r, fill="#C0283A"), ell(x, y, r * 0.65, r * 0.65, fill="#D8404F"),
-                curve([(x - r * 0.4, y), (x, y + r * 0.35), (x + r * 0.4, y), (x, y - r * 0.2)], stroke="#8E1A28", width=5)]
-    for x, y in [(-150, -60), (150, -60), (-60, -80), (70, -90)]:
-        out.append(blob([(x, y), (x + 40, y + 30), (x + 10, y + 50), (x - 30, y + 20)], fill="#4E9A5A"))
-    out += [poly([(-70, -200), (70, -200), (60, -240), (-60, -240)], fill="#E46F8A")]
+    """A bouquet of red roses wrapped in paper with a ribbon, about half a metre tall."""
+    out = [poly([(-40, -250), (40, -250), (150, 60), (-150, 60)], fill=hgrad("#F7EAF0", "#E4CCD8")),  # paper behind
+           poly([(-40, -250), (10, -250), (-60, 40), (-150, 60)], fill="#F2DCE6")]
+    for x, y in ((-100, 80), (110, 70), (-130, 20), (130, 10)):
+        out.append(blob([(x * 0.3, y - 90), (x, y), (x * 1.15, y + 30), (x * 0.8, y - 10)], fill="#3E8A4C"))
+    for x, y in ((-60, 150), (70, 140), (0, 170), (-110, 100), (110, 96)):
+        out.append(ell(x, y, 5, 5, fill="#FFFFFF"))
+    for x, y, r in [(-70, 100, 44), (70, 96, 44), (0, 130, 46), (-36, 56, 42), (40, 52, 42), (-100, 50, 36), (100, 44, 36)]:
+        out += [ell(x, y, r, r * 0.92, fill=Gradient("radial", [(0, "#E24A5A"), (0.7, "#B8243A"), (1, "#8E1A28")],
+                                                        cx=0.45, cy=0.4, r=0.6)),
+                curve([(x - r * 0.55, y + r * 0.1), (x - r * 0.2, y + r * 0.5), (x + r * 0.4, y + r * 0.35),
+                       (x + r * 0.45, y - r * 0.1)], stroke="#7A1420", width=3.5),
+                curve([(x - r * 0.3, y), (x, y + r * 0.25), (x + r * 0.2, y)], stroke="#7A1420", width=3),
+                curve([(x - r * 0.7, y - r * 0.3), (x, y - r * 0.7), (x + r * 0.65, y - r * 0.35)], stroke="#8E1A28",
+                      width=3, opacity=0.7)]
+    out += [poly([(-40, -250), (40, -250), (110, 0), (60, 10), (0, -30), (-60, 10), (-110, 0)],
+                 fill=hgrad("#FBF1F5", "#E8D2DE")),  # paper in front
+            line([(-30, -240), (-80, -10)], stroke="#E4CCD8", width=3), line([(25, -240), (70, -12)], stroke="#E4CCD8", width=3),
+            poly([(-46, -150), (46, -150), (42, -176), (-42, -176)], fill="#E46F8A"),
+            blob([(0, -160), (-48, -120), (-56, -144), (-10, -166)], fill="#E46F8A"),
+            blob([(0, -160), (44, -210), (56, -190), (10, -160)], fill="#C8566E")]
     return out
 
 
 def write_entering_objects():
     prefabs = []
-    for name, fn in (("Dog", dog), ("Cocain", parcel), ("Man", man), ("Roses", roses)):
+    for name, fn in (("Dog", dog), ("Cocain", parcel), ("Man", man_at_window), ("Roses", roses)):
         pic = f"images/objects/{name.lower()}.svg"
-        write_svg(pic, fn(), margin=10)
+        write_svg(pic, fn(), margin=2 if name == "Man" else 10)
         rel = f"templates/objects/{name}.json"
         write_json(rel, {"name": name,
                          "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],

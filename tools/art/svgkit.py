@@ -319,12 +319,10 @@ def _clip_polygon(subject, edge_count, inside, cross):
     return out
 
 
-def clip_to_circle(shapes, cx, cy, r, sides=96):
-    """Every shape cut to the disc: fills by polygon clipping, strokes by keeping the runs inside.
-    Circles already inside are kept as they are."""
-    poly_pts = [(cx + r * math.cos(2 * math.pi * i / sides), cy + r * math.sin(2 * math.pi * i / sides))
-                for i in range(sides)]
-    edges = list(zip(poly_pts, poly_pts[1:] + poly_pts[:1]))
+def clip_to_convex(shapes, outline):
+    """Every shape cut to a convex outline (counter-clockwise points): fills by polygon clipping,
+    strokes by keeping the runs inside."""
+    edges = list(zip(outline, outline[1:] + outline[:1]))
 
     def side(p, e):
         (ax, ay), (bx, by) = edges[e]
@@ -333,6 +331,9 @@ def clip_to_circle(shapes, cx, cy, r, sides=96):
     def inside(p, e):
         return side(p, e) >= 0
 
+    def within(p):
+        return all(inside(p, e) for e in range(len(edges)))
+
     def cross(p, q, e):
         sp, sq = side(p, e), side(q, e)
         t = sp / (sp - sq)
@@ -340,10 +341,10 @@ def clip_to_circle(shapes, cx, cy, r, sides=96):
 
     out = []
     for s in shapes:
-        if s.kind == "ellipse" and math.hypot(s.data[0] - cx, s.data[1] - cy) + max(s.data[2], s.data[3]) <= r:
+        pts, closed = flattened(s)
+        if all(within(p) for p in pts) and s.kind != "part":
             out.append(s)
             continue
-        pts, closed = flattened(s)
         if closed and s.fill:
             clipped = _clip_polygon(pts, len(edges), inside, cross)
             if len(clipped) >= 3:
@@ -354,7 +355,7 @@ def clip_to_circle(shapes, cx, cy, r, sides=96):
             run = []
             seq = pts + pts[:1] if closed else pts
             for p in seq:
-                if math.hypot(p[0] - cx, p[1] - cy) <= r:
+                if within(p):
                     run.append(p)
                 elif run:
                     if len(run) > 1:
@@ -363,6 +364,15 @@ def clip_to_circle(shapes, cx, cy, r, sides=96):
             if len(run) > 1:
                 out.append(Shape("line", run, None, s.stroke, s.width, s.opacity, s.cap))
     return out
+
+
+def clip_to_circle(shapes, cx, cy, r, sides=96):
+    return clip_to_convex(shapes, [(cx + r * math.cos(2 * math.pi * i / sides), cy + r * math.sin(2 * math.pi * i / sides))
+                                   for i in range(sides)])
+
+
+def clip_to_rect(shapes, x, y, w, h):
+    return clip_to_convex(shapes, [(x, y), (x + w, y), (x + w, y + h), (x, y + h)])
 
 
 def bbox(shapes, margin=4):
