@@ -738,7 +738,7 @@ def write_backgrounds(names):
     for name in names:
         shapes = BACKGROUNDS[name]()
         pic = f"images/backgrounds/{name}.svg"
-        write_svg(pic, shapes, BOX)
+        write_svg(pic, shapes, BOX, crop=True)
         rel = f"templates/backgrounds/{name}.json"
         write_json(rel, {"name": name, "transform": {"position": [0, 0, 0]},
                          "components": [{"type": "SpriteRenderer", "sprite": pic, "size": [12, 10],
@@ -909,7 +909,7 @@ def write_effects():
     items = []
     # Rain: three pictures shown in turn.
     for i in range(3):
-        write_svg(f"images/effects/rain_{i}.svg", rain_layer(10 + i), BOX)
+        write_svg(f"images/effects/rain_{i}.svg", rain_layer(10 + i), BOX, crop=True)
     frames = [{"time": round(i * 0.08, 2), "target": "Drops", "sprite": f"images/effects/rain_{i % 3}.svg"} for i in range(3)]
     write_json("animators/effect_rain.json", {"defaultState": "RAIN",
                                              "states": [{"name": "RAIN", "length": 0.24, "loop": True, "frames": frames}]})
@@ -926,7 +926,7 @@ def write_effects():
     # Snow and petals: a tiled layer stepping down through one period, then starting again.
     for name, seed, c, r, bg_name, speed in (("snow", 20, "#FFFFFF", (3, 8), "cottage", 0.1),
                                               ("petals", 30, "#F7B8CC", (4, 8), "park", 0.1)):
-        write_svg(f"images/effects/{name}.svg", tiled_flakes(seed, 200, 16, r, c), EFFECT_BOX_TALL)
+        write_svg(f"images/effects/{name}.svg", tiled_flakes(seed, 200, 16, r, c), EFFECT_BOX_TALL, crop=True)
         steps = 10
         frames = [{"time": round(i * speed, 2), "target": "Layer", "offset": [round(0.05 * (i % 2), 2), -round(2.0 * i / steps, 2)]}
                   for i in range(steps)]
@@ -941,8 +941,8 @@ def write_effects():
 
     # Sparkles: two layers blinking in turn (club lights, rooftop city glitter, the dress room).
     for name, c, bgs in (("sparkles", "#FFF3B0", ["club", "rooftop"]), ("dress_sparkle", "#FFFFFF", [])):
-        write_svg(f"images/effects/{name}_a.svg", sparkle_layer(40 + len(name), c), BOX)
-        write_svg(f"images/effects/{name}_b.svg", sparkle_layer(50 + len(name), c), BOX)
+        write_svg(f"images/effects/{name}_a.svg", sparkle_layer(40 + len(name), c), BOX, crop=True)
+        write_svg(f"images/effects/{name}_b.svg", sparkle_layer(50 + len(name), c), BOX, crop=True)
         frames = [{"time": 0, "target": "A", "visible": True}, {"time": 0, "target": "B", "visible": False},
                   {"time": 0.3, "target": "A", "visible": False}, {"time": 0.3, "target": "B", "visible": True}]
         write_json(f"animators/effect_{name}.json", {"defaultState": "TWINKLE", "states": [

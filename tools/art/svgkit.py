@@ -412,10 +412,16 @@ def write_file(rel, text):
     written.append(rel)
 
 
-def write_svg(rel, shapes, box=None, margin=4):
-    """Writes the picture; returns its box (y-up) so that callers can place it."""
+def write_svg(rel, shapes, box=None, margin=4, crop=False):
+    """Writes the picture; returns its box (y-up) so that callers can place it. A given box must
+    hold every shape (with its line width) unless crop says the picture is cut from a larger
+    scene on purpose: a shape past its box would be cut off where the picture is shown."""
     if box is None:
         box = bbox(shapes, margin)
+    elif not crop:
+        x0, y0, x1, y1 = bbox(shapes, 0)
+        if x0 < box[0] - 0.5 or y0 < box[1] - 0.5 or x1 > box[2] + 0.5 or y1 > box[3] + 0.5:
+            raise ValueError(f"{rel}: the shapes reach ({x0}, {y0}, {x1}, {y1}), past the picture's box {box}")
     write_file(rel, svg_text(shapes, box))
     return box
 
