@@ -390,7 +390,7 @@ def walk_poses():
     for i in range(n):
         a = math.sin(2 * math.pi * i / n)
         bob = 0.022 * abs(math.cos(2 * math.pi * i / n))
-        poses.append((round(i * 0.08, 3), {"legf": round(20 * a, 1), "legb": round(-20 * a, 1),
+        poses.append((round(i * 0.08, 3), {"legf": round(16 * a, 1), "legb": round(-16 * a, 1),
                                            "armf": round(5 - 14 * a, 1), "armb": round(-4 + 14 * a, 1),
                                            "fore": -14, "fig": (0, round(bob, 3))}))
     return poses

@@ -227,12 +227,34 @@ def dress_room():
     write_svg(f"{UI}/button_select.svg", shadowed(-150, -40, 300, 80, 40, ACCENT2, "#4E2E80", 4), box(310, 96))
     write_svg(f"{UI}/button_wearing.svg", shadowed(-150, -40, 300, 80, 40, "#4EB87A", "#2E8050", 4) +
               [line([(-110, 0), (-96, -14), (-74, 14)], stroke=PAPER, width=7)], box(310, 96))
-    write_svg(f"{UI}/dress_room_backdrop.svg",
-              [rect(-360, -640, 720, 1280, fill="#F7E6EE"), rect(-360, -640, 720, 360, fill="#E8D0DC"),
-               ell(0, -300, 300, 60, fill="#D8B8C8"),
-               rect(-300, 200, 600, 360, fill="#F4B8C8", r=180, opacity=0.5)] +
-              [ell(-300 + 100 * i, 560, 30, 30, fill=GOLD, opacity=0.6) for i in range(7)], box(720, 1280))
+    write_svg(f"{UI}/dress_room_backdrop.svg", dressing_room(), box(720, 1280), crop=True)
     write_svg(f"{UI}/name_banner.svg", [rect(-230, -36, 460, 72, fill=PAPER, r=36, stroke=ACCENT, width=5)], box(470, 80))
+
+
+def dressing_room():
+    """The dress room: a boutique's fitting corner with velvet curtains, marquee lights, a mirror's
+    glow and a round stage where the heroine stands."""
+    out = [rect(-360, -640, 720, 1280, fill=vgrad("#FBEFF4", "#F2D6E2", "#E8C4D4")),
+           ell(0, 120, 300, 520, fill=glow("#FFFFFF", 0.7, 0)),
+           rect(-360, -640, 720, 330, fill=vgrad("#D8A8BC", "#B88098")),
+           ell(0, -330, 320, 70, fill=Gradient("radial", [(0, "#FFFFFF"), (0.6, "#F6DCE6"), (1, "#D8A8BC")], cx=0.5, cy=0.4,
+                                                 r=0.6)),
+           ell(0, -330, 320, 70, fill=None, stroke="#E6B8C8", width=4),
+           ell(0, -344, 300, 58, fill=None, stroke=PAPER, width=2, opacity=0.7)]
+    for side in (-1, 1):  # the curtains
+        x0 = side * 360
+        pts = [(x0, 640), (x0 - side * 150, 640), (x0 - side * 120, 200), (x0 - side * 70, -200), (x0 - side * 95, -640),
+               (x0, -640)]
+        out.append(blob(pts, fill=hgrad("#B8405C", "#D86A84", "#A8324E") if side < 0 else hgrad("#A8324E", "#D86A84", "#B8405C")))
+        for k in (40, 80, 115):
+            out.append(curve([(x0 - side * k, 630), (x0 - side * (k - 14), 150), (x0 - side * (k - 30), -630)], stroke="#8E2440",
+                             width=4, opacity=0.5))
+    out += [rect(-360, 560, 720, 80, fill=vgrad("#C8566E", "#A8324E"))]
+    for i in range(9):  # the marquee lights
+        x = -320 + 80 * i
+        out += [ell(x, 590, 26, 26, fill=glow("#FFE8A0", 0.7, 0)), ell(x, 590, 10, 10, fill="#FFF4C8")]
+    out.append(poly([(-90, 560), (90, 560), (260, -330), (-260, -330)], fill=vgrad("#FFFFFF", "#FFFFFF"), opacity=0.14))
+    return out
 
 
 # ---- splash, home tiles -----------------------------------------------------------------------------
@@ -393,6 +415,13 @@ def settings():
     write_svg(f"{UI}/button_back.svg", [rect(-83, -27, 166, 54, fill=vgrad("#9A70D0", ACCENT2), r=27, stroke="#4E2E80", width=3),
                                          chevron(-56, 0, 10, PAPER, left=True)], box(170, 58))
     settings_icons()
+    for name, fill, edge in (("free", "#4EB87A", "#2E8050"), ("soon", "#8A8694", "#5E5A68")):
+        write_svg(f"{UI}/badge_{name}.svg", [rect(-156, -30, 312, 60, fill=vgrad(shade(fill, 1.12), shade(fill, 0.92)), r=30,
+                                                  stroke=edge, width=3)], box(320, 64))
+    write_svg(f"{UI}/bookmark.svg", [poly([(-10, 20), (10, 20), (10, -20), (0, -12), (-10, -20)], fill=vgrad("#D88AE4", "#A84EC0"))],
+              box(20, 40))
+    write_svg(f"{UI}/time_back.svg", [rect(-206, -61, 412, 122, fill=vgrad("#2E2248", "#221A36"), r=30, stroke="#5A4A80", width=3)],
+              box(420, 130))
 
 
 def build():
