@@ -30,6 +30,7 @@ SKELETONS = {
 }
 
 TOP_GROW, OVER_GROW = 3.0, 6.5  # how far a top and an over-garment stand off the skin
+FAR = Gradient("linear", [(0, "#EAEAEA"), (1, "#D2D2D2")], x1=0, y1=0, x2=1, y2=0)  # the far arm, in shade
 
 
 def shading(dark=0.88):
@@ -79,7 +80,6 @@ def taper(length, widths, fracs=None, grow=0.0, start=0.0, stop=1.0):
 def hand_points(w, L, y0):
     """A relaxed hand from the wrist at (0, y0) hanging down, seen from the side: the back of the
     hand on the right, the fingers together and a little curled, the thumb along the front."""
-    h = w / 2
     pts = [(0.5, -0.05), (0.56, -0.2), (0.55, -0.42), (0.45, -0.66), (0.3, -0.84), (0.08, -0.97), (-0.12, -1.0),
            (-0.3, -0.9), (-0.4, -0.72), (-0.52, -0.6), (-0.64, -0.47), (-0.58, -0.34), (-0.44, -0.2), (-0.36, -0.05)]
     return [(x * w, y0 + y * L) for x, y in pts]
@@ -121,8 +121,7 @@ def back_arm(g):
     right, left = taper(L, [a[0], a[1], a[2], a[4]], [0, 0.3, 0.52, 1])
     top = arc(0, 0, a[0] / 2, 20, 160, 4)[1:-1]
     pts = right[:-1] + hand_points(hw, hl, -L) + left[1:] + top
-    return [blob(pts, fill=Gradient("linear", [(0, "#EAEAEA"), (1, "#D2D2D2")], x1=0, y1=0, x2=1, y2=0),
-                 stroke=OL, width=LW)] + hand_lines(hw, hl, -L)
+    return [blob(pts, fill=FAR, stroke=OL, width=LW)] + hand_lines(hw, hl, -L)
 
 
 def sleeve(g, kind, which, grow):
@@ -156,8 +155,7 @@ def sleeve(g, kind, which, grow):
         stop = 0.25 if kind == "short" else 0.9
         right, left = taper(total, [a[0], a[1], a[2], a[4] + 2], [0, 0.3, 0.52, 1], grow, 0, stop)
         top = arc(0, 0, a[0] / 2 + grow, 20, 160, 4)[1:-1]
-        out = [blob(right + left + top, fill=Gradient("linear", [(0, "#EAEAEA"), (1, "#D2D2D2")], x1=0, y1=0, x2=1,
-                                                        y2=0), stroke=OL, width=LW)]
+        out = [blob(right + left + top, fill=FAR, stroke=OL, width=LW)]
         if kind == "long":
             y = -total * 0.84
             out.append(line([(left[0][0] + 1, y), (right[-1][0] - 1, y)], stroke=DEEP, width=3))

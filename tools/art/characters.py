@@ -15,7 +15,6 @@ Conventions (see README.md beside this file):
 import math
 
 import bodies
-import heads
 from bodies import SKELETONS, OVER_GROW, TOP_GROW
 from heads import FACE_BOX, HAIR, face_path, write_faces, head_shapes, extra_shapes, eyes_shapes, brows_shapes, \
     mouth_shapes

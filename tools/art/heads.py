@@ -4,7 +4,7 @@ neck joint, y up."""
 
 import math
 
-from svgkit import Gradient, blob, curve, ell, glow, line, poly, rect, write_svg
+from svgkit import Gradient, blob, curve, ell, glow, line, poly, write_svg
 
 W, SH, OL = "#FFFFFF", "#DADADA", "#8A8A8A"
 LW = 3

@@ -4,7 +4,7 @@ shop's tabs and offer cards, the daily reward's day tiles and the cross-promotio
 Pictures meant to be stretched (panels, bubbles, buttons) are drawn at their usual size;
 scenes size them with the rectangle that shows them."""
 
-from svgkit import Gradient, blob, curve, ell, glow, hgrad, line, mix, poly, rect, shade, vgrad, write_svg
+from svgkit import Gradient, blob, curve, ell, glow, hgrad, line, poly, rect, shade, vgrad, write_svg
 
 UI = "images/ui"
 INK = "#2E2440"
