@@ -177,8 +177,7 @@ def buttons():
     write_svg(f"{UI}/cover_black.svg", [rect(-360, -640, 720, 1280, fill="#000000")], box(720, 1280))
     write_svg(f"{UI}/blur.svg", [rect(-360, -640, 720, 1280, fill=Gradient("linear", [(0, "#F4F0FA", 0.7), (0.5, "#E8E0F4", 0.5),
                                                                                     (1, "#F4F0FA", 0.75)],
-                                                                           x1=0, y1=0, x2=0, y2=1)),
-                                  ell(0, 0, 360, 640, fill=glow("#FFFFFF", 0.0, 0.35))], box(720, 1280))
+                                                                           x1=0, y1=0, x2=0, y2=1))], box(720, 1280))
 
 
 # ---- phone call and chat ------------------------------------------------------------------------

@@ -162,8 +162,12 @@ def light(x, y, r, c="#FFE6A8", a=0.35, ry=None):
 
 
 def vignette(a=0.28):
-    return rect(-600, -500, 1200, 1000, fill=Gradient("radial", [(0, "#000000", 0), (0.6, "#000000", 0),
-                                                                   (1, "#000000", a)], cx=0.5, cy=0.45, r=0.75))
+    """Darker towards the top and the bottom edge (the view's sides lie off screen). Two bands,
+    not a radial fade over the whole picture: blending a full-size gradient costs the SVG
+    renderer as much as the rest of a background."""
+    return [rect(-600, 300, 1200, 200, fill=Gradient("linear", [(0, "#000000", a * 0.9), (1, "#000000", 0)], x1=0, y1=0, x2=0,
+                                                     y2=1)),
+            rect(-600, -500, 1200, 180, fill=Gradient("linear", [(0, "#000000", 0), (1, "#000000", a)], x1=0, y1=0, x2=0, y2=1))]
 
 
 def plant(x, y, s=1.0, pot="#C9785A", seed=0):
@@ -388,7 +392,7 @@ def _():
     s += [ell(100, -146, 20, 7, fill="#FFFFFF"), rect(91, -150, 18, 15, fill="#FFFFFF", r=3),
           ell(160, -146, 14, 5, fill="#E8E0D0")]
     s += table(460, -320, 160, 140, "#5A3A26") + plant(560, -220, 0.9, "#C9785A", 3)
-    s += [vignette(0.3)]
+    s += [*vignette(0.3)]
     return s
 
 
@@ -404,7 +408,7 @@ def _():
     s += [poly([(-600, -180), (600, -180), (600, -300), (-600, -300)], fill="#FFFFFF", opacity=0.10)]
     s += desk(300, -330, 380) + office_chair(240, -380) + desk(-340, -300, 320, monitor=True)
     s += shelf(-40, -180, 180, 2, "#8A6A4A", 2) + plant(-560, -330, 1.2, "#E8E4DC", 1) + plant(560, -300, 1.0, "#3A3A44", 2)
-    s += [rect(40, -172, 60, 50, fill="#F2C14E", r=6), vignette(0.22)]
+    s += [rect(40, -172, 60, 50, fill="#F2C14E", r=6), *vignette(0.22)]
     return s
 
 
@@ -426,7 +430,7 @@ def _():
             s += [light(x, y - 16, 46, c, 0.4), ell(x, y - 16, 13, 16, fill=vgrad(shade(c, 1.15), shade(c, 0.85)))]
     s += table(-330, -360, 200, 130, "#4A3A30") + chair(-460, -370, "#3A2A22", 1) + plant(440, -360, 1.0, "#5A5A66", 4)
     s += [rect(-370, -226, 24, 34, fill="#F4F0E8", r=3), light(-358, -200, 60, "#FFE38A", 0.4),
-          rect(-300, -230, 40, 20, fill="#C9A36B", r=4), vignette(0.3)]
+          rect(-300, -230, 40, 20, fill="#C9A36B", r=4), *vignette(0.3)]
     return s
 
 
@@ -449,7 +453,7 @@ def _():
               ell(x, 250, 22, 10, fill="#FFF0B8")]
     for x in range(-540, 600, 120):  # puddle shine
         s.append(ell(x + 30, -420 + (x % 3) * 20, 60, 6, fill="#8A8EB0", opacity=0.25))
-    s += [vignette(0.35)]
+    s += [*vignette(0.35)]
     return s
 
 
@@ -466,7 +470,7 @@ def _():
           ell(420, FLOOR + 60, 6, 6, fill="#C9A36B")]
     s += [light(400, FLOOR + 260, 150, "#FFD99A", 0.4), rect(396, FLOOR + 200, 8, 60, fill="#3A3A44"),
           poly([(370, FLOOR + 260), (430, FLOOR + 260), (416, FLOOR + 300), (384, FLOOR + 300)], fill="#F6D67A")]
-    s += plant(540, FLOOR, 0.9, "#F4F0EE", 5) + [light(-30, 180, 300, "#F8A878", 0.14), vignette(0.3)]
+    s += plant(540, FLOOR, 0.9, "#F4F0EE", 5) + [light(-30, 180, 300, "#F8A878", 0.14), *vignette(0.3)]
     return s
 
 
@@ -484,7 +488,7 @@ def _():
     s += [curve([(-60, -200), (140, -260), (380, -220)], stroke="#4E4282", width=4, opacity=0.7)]
     s += [light(480, -100, 180, "#F6D67A", 0.22), rect(440, -170, 80, 16, fill="#2A2640", r=4),
           rect(474, -154, 12, 50, fill="#4A4460"), ell(480, -90, 26, 22, fill=vgrad("#FFE8A8", "#F2C14E"))]
-    s += [vignette(0.4)]
+    s += [*vignette(0.4)]
     return s
 
 
@@ -497,7 +501,7 @@ def _():
     s += [rect(100, -226, 30, 30, fill="#FFFFFF", r=4), ell(180, -222, 24, 8, fill="#E0765A")]
     s += floor_lamp(480, FLOOR, 300, on=False) + picture(-460, 160, 210, 140, "hills") + plant(330, FLOOR, 0.8, "#E8E4DC", 6)
     s += shelf(-560, FLOOR, 120, 3, "#C9A36B", 4)
-    s += [light(100, 200, 320, "#FFF2CC", 0.18), vignette(0.26)]
+    s += [light(100, 200, 320, "#FFF2CC", 0.18), *vignette(0.26)]
     return s
 
 
@@ -516,7 +520,7 @@ def _():
     for i in range(4):
         s.append(ell(490, 40 + i * 42, 12, 12, fill="#F6D67A" if i == 2 else "#7A7E88"))
     s += [rect(-200, 420, 400, 50, fill="#14141C", r=6), rect(-40, 430, 80, 30, fill="#E0765A", r=4),
-          light(0, 500, 400, "#FFFFFF", 0.25, 120), vignette(0.35)]
+          light(0, 500, 400, "#FFFFFF", 0.25, 120), *vignette(0.35)]
     return s
 
 
@@ -543,7 +547,7 @@ def _():
     s += [rect(410, -80, 180, 440, fill="#C9A36B", r=90), rect(424, -66, 152, 412, fill=vgrad("#EAF4FA", "#BCD4E2"), r=76),
           poly([(440, 280), (478, 300), (560, -20), (522, -40)], fill="#FFFFFF", opacity=0.25)]
     s += pendant(-300, 300, c="#FFFFFF") + pendant(260, 300, c="#FFFFFF")
-    s += [vignette(0.24)]
+    s += [*vignette(0.24)]
     return s
 
 
@@ -561,7 +565,7 @@ def _():
     s += [rect(-600, -130, 1200, 14, fill="#3A3A44", r=6), ell(0, -250, 150, 150, fill=None, stroke="#0E0E12", width=26),
           ell(0, -250, 34, 34, fill="#24242A"), rect(-400, -200, 800, 60, fill=vgrad("#3A3A44", "#24242C"), r=20),
           rect(-140, -180, 90, 30, fill=vgrad("#8FD0F0", "#4A8EC8"), r=6), ell(140, -165, 20, 12, fill="#F6A04A", opacity=0.8),
-          rect(300, 300, 140, 40, fill="#3A3A44", r=10), vignette(0.4)]
+          rect(300, 300, 140, 40, fill="#3A3A44", r=10), *vignette(0.4)]
     return s
 
 
@@ -585,14 +589,14 @@ def _():
           ell(0, FLOOR + 70, 8, 16, fill=vgrad("#FFF4C8", "#F6B64A")),
           ell(-120, FLOOR - 18, 30, 8, fill="#FFFFFF"), ell(120, FLOOR - 18, 30, 8, fill="#FFFFFF"),
           rect(-160, FLOOR - 20, 8, 50, fill="#C8D8E0", opacity=0.7), rect(150, FLOOR - 20, 8, 50, fill="#C8D8E0", opacity=0.7)]
-    s += [vignette(0.42)]
+    s += [*vignette(0.42)]
     return s
 
 
 @bg("park")
 def _():
     """The park by the harbour in the evening: a warm low sun, trees, a path, a bench, lamps."""
-    s = sky("dusk") + [ell(-380, 120, 130, 130, fill=glow("#FFE0A0", 0.9, 0)), ell(-380, 120, 44, 44, fill="#FFE8B8")]
+    s = sky("dusk") + [ell(-190, 105, 130, 130, fill=glow("#FFE0A0", 0.9, 0)), ell(-190, 105, 44, 44, fill="#FFE8B8")]
     s += [rect(-600, -60, 1200, 50, fill=vgrad("#C87A7A", "#A86A80"))]  # the harbour water in the sunset
     s += [ell(-300, -60, 520, 150, fill=vgrad("#7A9A5A", "#5A7A44")), ell(320, -90, 560, 170, fill=vgrad("#6A8A4E", "#4E6E3C"))]
     s += [rect(-600, -500, 1200, 360, fill=vgrad("#6E9A56", "#4E7A3E"))]
@@ -605,7 +609,7 @@ def _():
     for x, y, c in [(-300, -380, "#F29BB6"), (-260, -400, "#F2C14E"), (-220, -370, "#FFFFFF"), (300, -430, "#F29BB6"),
                     (-340, -420, "#FFFFFF"), (480, -400, "#F2C14E")]:
         s.append(ell(x, y, 8, 8, fill=c))
-    s += [rect(-600, -500, 1200, 1000, fill=vgrad("#FF9A6A", "#FFFFFF"), opacity=0.08), vignette(0.3)]
+    s += [rect(-600, -500, 1200, 1000, fill=vgrad("#FF9A6A", "#FFFFFF"), opacity=0.08), *vignette(0.3)]
     return s
 
 
@@ -628,7 +632,7 @@ def _():
         s.append(curve([(x, -250), (x + 6, -250 + h * 0.6), (x + 14, -250 + h)], stroke="#5A6A3A", width=4))
     s += [rect(180, -330, 400, 24, fill=vgrad("#9A7A5A", "#7A5A3E")), rect(200, -500, 20, 180, fill="#6A4A32"),
           rect(540, -500, 20, 180, fill="#6A4A32"), shadow(380, -340, 220, 14)]
-    s += tree(-500, -260, 1.0, "#3E6A4C") + [vignette(0.3)]
+    s += tree(-500, -260, 1.0, "#3E6A4C") + [*vignette(0.3)]
     return s
 
 
@@ -645,7 +649,7 @@ def _():
           ell(460, FLOOR + 50, 74, 34, fill=vgrad("#FFD06A", "#F0702A")), ell(460, FLOOR + 80, 40, 56, fill=vgrad("#FFF0A0", "#F6B64A")),
           rect(410, FLOOR + 14, 100, 14, fill="#5A3A24", r=6), rect(310, FLOOR + 320, 300, 30, fill="#6A4A32", r=4),
           rect(360, FLOOR + 350, 40, 40, fill="#C0504D", r=4), rect(510, FLOOR + 350, 30, 60, fill="#4F81BD", r=4)]
-    s += sofa(-330, FLOOR - 10, 380, "#A8433A") + [vignette(0.36)]
+    s += sofa(-330, FLOOR - 10, 380, "#A8433A") + [*vignette(0.36)]
     return s
 
 
@@ -670,7 +674,7 @@ def _():
     s += [rect(-520, -200, 260, 160, fill=vgrad("#4A3A5A", "#2A1A3A")), rect(-530, -50, 280, 16, fill="#6A4A8A", r=4)]
     for k, c in enumerate(("#F2C14E", "#4AC8E2", "#E24AA8")):
         s.append(rect(-500 + k * 40, -34, 14, 40, fill=c, opacity=0.8, r=3))
-    s += [vignette(0.35)]
+    s += [*vignette(0.35)]
     return s
 
 
@@ -694,7 +698,7 @@ def _():
     s += [rect(-80, FLOOR + 214, 160, 16, fill="#9A9AA6"), ell(-300, FLOOR + 250, 50, 36, fill=vgrad("#F08A6A", "#C0503A")),
           rect(-330, FLOOR + 280, 60, 10, fill="#3A3A44"), rect(250, FLOOR + 214, 90, 110, fill=hgrad("#F4F4F4", "#B8B8C0"), r=8),
           rect(380, FLOOR + 214, 20, 60, fill="#C9A36B"), rect(410, FLOOR + 214, 20, 80, fill="#E0765A")]
-    s += [light(0, 120, 300, "#FFF2CC", 0.2), vignette(0.24)]
+    s += [light(0, 120, 300, "#FFF2CC", 0.2), *vignette(0.24)]
     return s
 
 
@@ -708,7 +712,7 @@ def _():
           rect(380, FLOOR + 192, 100, 70, fill="#24242C", r=6), rect(388, FLOOR + 200, 84, 54, fill=vgrad("#8FC0E8", "#4A7EB8"), r=3),
           rect(240, FLOOR + 192, 60, 10, fill="#C9A36B"), ell(540, FLOOR + 200, 14, 8, fill="#F4F0E8")]
     s += shelf(420, 80, 300, 3, "#4A3024", 6) + plant(-520, FLOOR, 1.2, "#3A3A44", 7)
-    s += picture(250, 330, 120, 80, "plan", "#C9A36B") + [vignette(0.3)]
+    s += picture(250, 330, 120, 80, "plan", "#C9A36B") + [*vignette(0.3)]
     return s
 
 
@@ -724,7 +728,7 @@ def _():
         s.append(rect(x, -420, 80, 10, fill="#F4F0E8", opacity=0.7))
     for x, c in ((-420, "#E46F8A"), (-300, "#F2C14E"), (380, "#7FB6E0"), (500, "#E46F8A")):
         s += [rect(x - 2, -280, 4, 200, fill="#5A5A64"), poly([(x + 2, -84), (x + 60, -100), (x + 2, -120)], fill=c)]
-    s += tree(-500, -300, 0.8, "#4E9A5A") + tree(520, -300, 0.9, "#3E8A4C") + [vignette(0.2)]
+    s += tree(-500, -300, 0.8, "#4E9A5A") + tree(520, -300, 0.9, "#3E8A4C") + [*vignette(0.2)]
     return s
 
 
