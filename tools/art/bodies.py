@@ -346,7 +346,7 @@ def garment_top(kind, g):
     base = dict(stroke=OL, width=LW)
     fold = dict(stroke=DEEP, width=2.5)
     long_top = kind in ("sweater", "hoodie", "knit")
-    low = -30 if long_top else -12
+    low = -30 if long_top else (100 if kind == "dresstop" else -12)  # a dress's bodice meets its skirt at the waist
     if kind in ("tank", "sequin", "dresstop"):
         pts = strap_loop(g, TOP_GROW, low)
         out = [blob(pts, fill=shading(0.85), **base)]
@@ -381,7 +381,7 @@ def garment_top(kind, g):
                 line([(-8, y_neck - 20), (-10, y_neck - 70)], stroke=OL, width=2),
                 line([(8, y_neck - 20), (10, y_neck - 70)], stroke=OL, width=2)]
     if kind == "pyjama":
-        for y in range(int(y_neck - 30), low, -32):
+        for y in range(int(y_neck - 96), low, -32):
             out.append(line([(-50 * s, y), (50 * s, y)], stroke=SH, width=9))
         out += [line([(0, y_neck - 50), (0, low + 2)], stroke=OL, width=2)]
         out += [ell(4, y, 3, 3, fill=OL) for y in (y_neck - 70, y_neck - 120, y_neck - 170)]
@@ -389,8 +389,6 @@ def garment_top(kind, g):
         for i, (x, y) in enumerate([(-30, 180), (0, 170), (28, 186), (-20, 130), (14, 120), (-36, 80), (30, 70),
                                     (0, 90), (-14, 30), (22, 20), (-40, 10), (40, 40), (8, 150), (-8, 56)]):
             out.append(ell(x, y * (nk[1] / 282), 5, 5, fill=SH if i % 2 else "#FFFFFF", stroke=OL, width=1.5))
-    if kind == "dresstop":
-        out += [curve([(-44, 76), (0, 68), (44, 76)], stroke=OL, width=2.5)]
     return out
 
 
