@@ -298,7 +298,7 @@ def phone_pose():
     """The front arm's pose that puts the fist (its middle half a hand beyond the wrist) at the ear,
     the elbow raised to the side."""
     sk = SKELETONS["f"]
-    ear = (sk["neck"][0] + 58, sk["neck"][1] + 46)
+    ear = (sk["neck"][0] + 66, sk["neck"][1] + 34)
     wrist = (ear[0] + 20, ear[1] - 20)
     for _ in range(12):
         pose = arm_pose(-3, wrist, (180, 700))
