@@ -86,7 +86,7 @@ def city_view(x, y, w, h, kind, seed):
     if kind == "morning":
         out.append(ell(x + w * 0.2, y + h * 0.35, 40, 40, fill=glow("#FFF4D0", 0.9, 0)))
     if kind in ("mist", "storm"):
-        return out + [rect(x, y, w, h * 0.45, fill=vgrad("#FFFFFF", "#FFFFFF", "#FFFFFF"), opacity=0.35)]
+        return out + [rect(x, y, w, h * 0.45, fill="#FFFFFF", opacity=0.35)]
     out += skyline(x, x + w, y, kind, seed, int(h * 0.25), int(h * 0.7), "far", 30, 70)
     out += skyline(x, x + w, y, kind, seed + 1, int(h * 0.1), int(h * 0.45), "near", 40, 90)
     return out
@@ -115,7 +115,7 @@ def window(x, y, w, h, view="day", frame="#FFFFFF", panes=(2, 2), curtains=None,
     if curtains:
         for side in (-1, 1):
             cx = x - 34 if side < 0 else x + w + 34
-            pts = [(cx - 40 * side * -1 if False else cx - 40, y + h + 40), (cx + 40, y + h + 40), (cx + 30 - side * 10, y - 40),
+            pts = [(cx - 40, y + h + 40), (cx + 40, y + h + 40), (cx + 30 - side * 10, y - 40),
                    (cx - 30 - side * 10, y - 40)]
             out.append(poly(pts, fill=hgrad(shade(curtains, 1.1), shade(curtains, 0.8), curtains, shade(curtains, 1.05))))
             for k in (-14, 8):
@@ -141,13 +141,9 @@ def floor(c, y1=FLOOR, kind="boards", seam=None):
     if kind in ("boards", "tiles"):
         for i in range(-12, 13):
             xf = i * 60
-            t = (y1 - (-500)) / (vy - (-500))
-            xn = vx + (xf - vx) / (1 - t) if t < 1 else xf
             xn = xf + (xf - vx) * (y1 + 500) / (vy - y1)
             out.append(line([(xf, y1), (xn, -500)], stroke=seam, width=2.5, opacity=0.8))
-    if kind == "tiles" or kind == "boards":
-        rows = [y1 - 26, y1 - 62, y1 - 112, y1 - 180, y1 - 270]
-        for k, y in enumerate(rows):
+        for y in (y1 - 26, y1 - 62, y1 - 112, y1 - 180, y1 - 270):
             if y > -500:
                 out.append(line([(-600, y), (600, y)], stroke=seam, width=2, opacity=0.5 if kind == "boards" else 0.8))
     return out
