@@ -8,6 +8,7 @@
 
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "story/part_index.h"
 
 namespace sg {
 
@@ -37,6 +38,10 @@ public:
 
     void GoToPart(int i, bool IsFromStart);
     void GoToNode(int i);
+    // Starts the branch part of an answer taken in the active part. A part that is no part
+    // after the choice is reported, and reading goes on after the choice's branches (or the
+    // chapter ends when that is no part either).
+    void enterBranch(PartIndex part);
     void Click();
     void continueToNextChapter();
     static void SaveCurrectNode();
@@ -49,6 +54,9 @@ public:
 
 protected:
     void start() override;
+
+private:
+    [[nodiscard]] int partCount() const;
 };
 
 }  // namespace sg

@@ -9,6 +9,7 @@
 #include "story/chapter_manager.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
+#include "story/part_index.h"
 #include "story/story_services.h"
 
 namespace sg {
@@ -366,7 +367,8 @@ void NodeManager::SetChoices() {
     MainManager* m = stage();
     if (!m) return;
     m->EDChoices(true, translate(QuestionChoice), translate(CharNameChoice));
-    int total = 0;
+    // Counts are authored: summed wide, so that no count overflows the sums.
+    PartIndex total = 0;
     bool plain = false;
     for (const Choice& c : Choices) {
         total += c.count;
@@ -378,10 +380,12 @@ void NodeManager::SetChoices() {
         Log::warning("the choice '" + QuestionChoice +
                      "' mixes plain answers with answers that have sub-parts: the plain answers lead into those parts");
     const int options = static_cast<int>(Choices.size());
-    int skipped = 0;
+    PartIndex skipped = 0;
     for (int k = 0; k < options; ++k) {
         const Choice& c = Choices[static_cast<std::size_t>(k)];
-        if (c.HaveSubChoice) m->CreateChoice(k, translate(c.TextToSet), c.Price, options, total, skipped, c.count);
+        if (c.HaveSubChoice)
+            m->CreateChoice(k, translate(c.TextToSet), c.Price, options, saturatedInt(total), saturatedInt(skipped),
+                            c.count);
         else m->CreateChoice(k, translate(c.TextToSet), c.Price, options);
         skipped += c.count;
     }
