@@ -1,6 +1,7 @@
 #include "services/ads.h"
 
 #include <exception>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -17,6 +18,7 @@ bool Ads::IHaveWW = false;
 bool Ads::preregistrationReward = false;
 Ref<Ads> Ads::instance;
 Ads::VideoRewards Ads::videoRewards;
+std::string Ads::awaitedVideo;
 Ref<Scene> Ads::persistentScene;
 
 void Ads::use(Engine& engine) { persistentScene = Ref<Scene>(engine.scenes().persistentScene()); }
@@ -26,6 +28,7 @@ void Ads::resetStatics() {
     preregistrationReward = false;
     instance.reset();
     videoRewards = {};
+    awaitedVideo.clear();
     persistentScene.reset();
 }
 
@@ -121,13 +124,30 @@ void Ads::HaveWW() {
 
 void Ads::ShowVideo(std::string_view Video) {
     IHaveWW = false;
-    callHost("ShowVideo", {std::string(Video)});
+    if (isAuthoringEnvironment()) return;
+    awaitedVideo = Video;
+    if (!callHost("ShowVideo", {std::string(Video)})) videoNotWatched();
 }
 
-void Ads::SetVideoTrue(std::string_view) { IHaveWW = true; }
+void Ads::videoNotWatched() {
+    if (awaitedVideo.empty()) return;
+    const std::string kind = std::exchange(awaitedVideo, {});
+    if (videoRewards.notWatched) videoRewards.notWatched(kind);
+}
+
+void Ads::onApplicationFocus(bool focused) {
+    // The host's video screen has gone: a video still awaited was not watched to the end.
+    if (focused && instance.get() == this) videoNotWatched();
+}
+
+void Ads::SetVideoTrue(std::string_view) {
+    IHaveWW = true;
+    videoNotWatched();
+}
 
 void Ads::VideoEndedGood(std::string_view kind) {
     IHaveWW = false;
+    awaitedVideo.clear();
     const std::function<void()>* grant = nullptr;
     if (kind == kindDiamonds) grant = &videoRewards.diamonts;
     else if (kind == kindKeys) grant = &videoRewards.keys;
