@@ -177,11 +177,7 @@ void CharControl::onDisable() {
 // ---- animations -----------------------------------------------------------------------------
 
 void CharControl::releaseDelay() {
-    MainManager* stage = MainManager::instance.get();
-    if (!stage) return;
-    for (const auto& entry : stage->Chars)
-        if (entry.Character && entry.Character->waitingToAnimate()) return;
-    stage->stopClickForDelay = false;
+    if (MainManager* stage = MainManager::instance.get()) stage->stopClickForDelay = false;
 }
 
 void CharControl::releaseReaction() {

@@ -234,8 +234,10 @@ void NodeManager::resetCamera() {
 void NodeManager::bedSceneRule() const {
     MainManager* m = stage();
     if (BgName == bedBackground) {
-        // A second bed scene in a row must not take the bed outfit for the one to go back to.
-        if (PrefsManager::getLastClothBeforeBad() == -1) PrefsManager::setLastClothBeforeBad(PrefsManager::getWardrobe());
+        // The outfit to go back to is the one she wears, unless that is the bed outfit itself
+        // (a second bed scene in a row keeps the one stored).
+        if (const int wearing = PrefsManager::getWardrobe(); wearing != bedOutfit)
+            PrefsManager::setLastClothBeforeBad(wearing);
         if (m) m->SetCustomCloth("Destiny", bedOutfit);
     } else if (const int before = PrefsManager::getLastClothBeforeBad(); before != -1) {
         if (m) m->SetCustomCloth("Destiny", before);

@@ -156,20 +156,23 @@ TEST_F(CastTest, ADelayedReactionHoldsTapsUntilItsListenerState) {
     EXPECT_TRUE(idle(1));
 }
 
-TEST_F(CastTest, TheDelayBlockHoldsUntilTheLastDelayedAnimationStarts) {
+// The delay block is shared: the first delayed animation to start lifts it, also while
+// another one still waits, and that one does not raise it again when it starts.
+TEST_F(CastTest, TheFirstDelayedAnimationToStartLiftsTheDelayBlock) {
     start(0);
     placed("Dylan", 1);
     placed("Destiny", -1);
     stage().PlayAnimCharacter("Dylan", "KISS1", 0.5f);
     stage().PlayAnimCharacter("Destiny", "SUPRISED*", 1.4f);
-    advance(0.6);
+    advance(0.4);
+    EXPECT_TRUE(stage().stopClickForDelay);
+    advance(0.2);
     EXPECT_EQ(stateOf("Dylan"), "KISS1");
-    EXPECT_TRUE(stage().stopClickForDelay) << "Destiny's reaction still waits";
-    tapStory(false);
-    EXPECT_EQ(nodesPlayed().size(), 1u);
+    EXPECT_FALSE(stage().stopClickForDelay) << "lifted although Destiny's reaction still waits";
+    EXPECT_TRUE(idle(0.5)) << "a story tap would be taken meanwhile";
     advance(0.85);
     EXPECT_FALSE(stage().stopClickForDelay);
-    EXPECT_TRUE(stage().stopClickForAnimation);
+    EXPECT_TRUE(stage().stopClickForAnimation) << "Destiny's reaction holds taps once it plays";
 }
 
 TEST_F(CastTest, AReactionThatNeverReachesAListenerDoesNotHoldTapsForGood) {

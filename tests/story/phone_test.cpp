@@ -115,7 +115,7 @@ TEST_F(PhoneTest, TheListenerReactsAfterItsDelayWhileTheSpeakerStartsAtOnce) {
     stage().CreatePhoneText("Listen to me.", true, "PHONECALLANGRY", "PHONECALLIDDLESAD", 1.5f);
     frames(2);
     EXPECT_EQ(stateOf("Destiny"), "PHONECALLANGRY");
-    EXPECT_TRUE(stage().stopClickForDelay);
+    EXPECT_FALSE(stage().stopClickForDelay) << "the speaker's animation, started at once, lifts the shared block";
     advance(1.35);
     EXPECT_NE(stateOf("Sophia"), "PHONECALLIDDLESAD");
     advance(0.2);
