@@ -188,10 +188,12 @@ bool ChapterManager::clickWouldAct() const {
     if (CanClick && !cameraMooving && sequencesDone) return true;
     if (!n || (n->MoveCamera && !n->EnableText)) return false;
     // The tap goes to the running chat, dialogue or call (in that order), which takes it when
-    // its item is complete: it shows the next item, or ends the sequence.
-    if (n->CountOfSms >= 1 && n->EnableSms) return NodeManager::CanSms;
-    if (n->CountOfTexts >= 1 && n->EnableText) return NodeManager::CanText;
-    if (n->CountOfPhone >= 1 && n->EnablePhone) return NodeManager::CanPhone;
+    // its item is complete: it shows the next item, or ends the sequence. Until the node has
+    // shown the first item itself (a frame after it set the sequence up, or once the incoming
+    // button is taken) a tap would only do what the node is about to do.
+    if (n->CountOfSms >= 1 && n->EnableSms) return NodeManager::CanSms && n->CountItSms > 0;
+    if (n->CountOfTexts >= 1 && n->EnableText) return NodeManager::CanText && n->CountIt > 0;
+    if (n->CountOfPhone >= 1 && n->EnablePhone) return NodeManager::CanPhone && n->CountItPhone > 0;
     return false;
 }
 

@@ -48,8 +48,8 @@ public:
 
     // The record of the active node; null when no node is active.
     [[nodiscard]] NodeManager* activeNode() const;
-    // Whether Click() would do something now (without doing it): advance to the next node, or
-    // show the next line, message or call line (or end that sequence).
+    // Whether Click() would make a step of the story now (without doing it): advance to the
+    // next node, or show the next line, message or call line (or end that sequence).
     [[nodiscard]] bool clickWouldAct() const;
 
 protected:
