@@ -88,8 +88,9 @@ void CharControl::SetPref(float PosS, float PosE, int Layerr, bool Flipp, bool E
     }
     if (PositionStart == PositionEnd) {
         startAnimation = false;
-        SetOnComplete();
+        // Placed before the arrival: one who leaves is parked off stage as she is hidden.
         t.setLocalPosition({PositionEnd, t.localPosition().y, static_cast<float>(-Layer)});
+        SetOnComplete();
         if (!Enabled) {
             stopTweens();
             gameObject().setActive(false);

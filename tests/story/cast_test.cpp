@@ -85,15 +85,25 @@ TEST_F(CastTest, ArrivingWithoutAWalk) {
     EXPECT_EQ(stateOf("Jack"), "SADP1");
 }
 
-TEST_F(CastTest, LeavingFromWhereSheStandsHidesHerAndTheWardrobeButton) {
+// Leaving without a walk ends off stage: hidden, parked at x -50 and depth 0, the wardrobe
+// button hidden with the main character.
+TEST_F(CastTest, LeavingWithoutAWalkParksHerOffStageAndHidesTheWardrobeButton) {
+    struct Case {
+        float at, from, to;
+        const char* why;
+    };
     start(0);
-    CharControl& destiny = placed("Destiny", 0);
-    stage().WardButton->setActive(true);
-    destiny.SetPref(0, 0, 0, false, false);
-    EXPECT_FALSE(destiny.gameObject().activeSelf());
-    EXPECT_FALSE(stage().WardButton->activeSelf());
-    EXPECT_EQ(destiny.gameObject().transform().position().x, CharControl::offStageX);
-    EXPECT_EQ(destiny.gameObject().transform().position().z, 0);
+    for (const Case& c : {Case{0, 0, 0, "from where she stands"}, Case{1, 3, 3, "from a place she is not at"},
+                          Case{1, -2, 1, "with a walk that would start elsewhere"}}) {
+        SCOPED_TRACE(c.why);
+        CharControl& destiny = placed("Destiny", c.at);
+        stage().WardButton->setActive(true);
+        destiny.SetPref(c.from, c.to, 2, false, false);
+        EXPECT_FALSE(destiny.gameObject().activeSelf());
+        EXPECT_FALSE(stage().WardButton->activeSelf());
+        EXPECT_EQ(destiny.gameObject().transform().position().x, CharControl::offStageX);
+        EXPECT_EQ(destiny.gameObject().transform().position().z, 0);
+    }
 }
 
 TEST_F(CastTest, WalkingOffEndsOffStage) {
