@@ -174,15 +174,24 @@ void Ads::VideoEndedGood(std::string_view kind) {
 
 void Ads::SetLanguage(std::string_view code) {
     if (PrefsManager::readInt(PrefsManager::isSelectLangKey, 0) != 0) return;
-    if (!isLanguageCode(code)) {
+    // Stored as reported: a device language outside the ten is the device's all the same, and
+    // every reader of the stored value takes it as English (left to right). Text that is no
+    // language at all is no report to keep.
+    if (!isLanguageTag(code)) {
         Log::warning("the host reported the device language " + Log::quoted(code) +
-                     ", which is not one of the ten: the stored language stays");
+                     ", which is no language tag: the stored language stays");
         return;
     }
     PrefsManager::writeString(PrefsManager::languageKey, code);
     PrefsManager::flush();
+    std::string language(code);
+    if (!isLanguageCode(code)) {
+        Log::info("the device language " + Log::quoted(code) + " is none of the ten: the labels are in English");
+        language = fallbackLanguage;
+    }
     // The interface labels speak the device language: they follow the report at once.
-    if (TxtUIMng::Instance1 && TxtUIMng::CurrectLanguage != code) TxtUIMng::SetLanguage(catalogueFileName(code));
+    if (TxtUIMng::Instance1 && TxtUIMng::CurrectLanguage != language)
+        TxtUIMng::SetLanguage(catalogueFileName(language));
 }
 
 void Ads::Preregistration(std::string_view) { preregistrationReward = true; }

@@ -88,8 +88,9 @@ public:
     // A video was watched to the end: the grant of its kind (exact, case-sensitive; any other
     // text grants nothing), polling starts again, and the kind is reported to analytics.
     static void VideoEndedGood(std::string_view kind);
-    // The device language: stored as "Language" unless "IsSelectLang" is set; one of the ten
-    // codes only. The interface texts follow it at once.
+    // The device language: stored as "Language" as reported (a language tag; anything else is
+    // refused) unless "IsSelectLang" is set. The interface texts follow it at once (in English
+    // for a language outside the ten).
     static void SetLanguage(std::string_view code);
     static void Preregistration(std::string_view ignored);
     static void NoExitPanelAd(std::string_view ignored);

@@ -252,7 +252,7 @@ struct LanguageCase {
 
 class DeviceLanguage : public HostBridge, public ::testing::WithParamInterface<LanguageCase> {};
 
-TEST_P(DeviceLanguage, IsStoredUnlessChosenOrUnknown) {
+TEST_P(DeviceLanguage, IsStoredAsReportedUnlessChosenOrNoLanguage) {
     stored = {{"IsSelectLang", GetParam().isSelectLang}};
     build();
     const int flushes = store->flushes;
@@ -266,9 +266,17 @@ INSTANTIATE_TEST_SUITE_P(Table, DeviceLanguage,
                          ::testing::Values(LanguageCase{"German", 0, "de", "de"},
                                            LanguageCase{"ChosenInTheGame", 1, "de", "(none)"},
                                            LanguageCase{"ChosenAnyValue", -7, "de", "(none)"},
-                                           LanguageCase{"Unknown", 0, "xx", "(none)"},
+                                           // Outside the ten: stored as reported all the same.
+                                           LanguageCase{"Unknown", 0, "xx", "xx"},
+                                           LanguageCase{"WithARegion", 0, "pt-BR", "pt-BR"},
+                                           LanguageCase{"WithAScriptAndRegion", 0, "zh_Hant_TW", "zh_Hant_TW"},
+                                           LanguageCase{"UpperCase", 0, "DE", "DE"},
+                                           // No language at all: refused.
                                            LanguageCase{"APath", 0, "../Other/local_de", "(none)"},
-                                           LanguageCase{"UpperCase", 0, "DE", "(none)"}),
+                                           LanguageCase{"Empty", 0, "", "(none)"},
+                                           LanguageCase{"OneLetter", 0, "x", "(none)"},
+                                           LanguageCase{"ASpace", 0, "de ", "(none)"},
+                                           LanguageCase{"TooLong", 0, "abcdefghi", "(none)"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostBridge, PreregistrationStaysDue) {
