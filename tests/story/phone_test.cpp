@@ -171,23 +171,35 @@ TEST_F(PhoneTest, TheCallPutsThePartiesInItsPlacesAndTheEndPutsThemBackExactly) 
     EXPECT_EQ(stateOf("Sophia"), "IDDLENORMAL");
 }
 
-TEST_F(PhoneTest, NamesThatMatchNothingKeepThePartyAndBackgroundFoundLast) {
+// A party or background that matches nothing is no stand-in for the one found last: that half
+// of the call stays empty, with a warning; the other half is staged.
+TEST_F(PhoneTest, NamesThatMatchNothingLeaveThatHalfOfTheCallEmpty) {
     startWithTwo();
     openCall();
     stage().ClosePhone();
+    const Vec3 destinyAt = character("Destiny").transform().position();
     stage().OpenPhone("Nobody", "Jack", "nowhere", "BED");
     frames(2);
-    EXPECT_EQ(stage().WhoFirst, 0);
+    EXPECT_EQ(stage().WhoFirst, -1);
     EXPECT_EQ(stage().WhoSecond, 8);
-    EXPECT_EQ(stage().BgFirst, 0);
+    EXPECT_EQ(stage().BgFirst, -1);
     EXPECT_EQ(stage().BgSecond, 2);
-    EXPECT_EQ(stage().CaseForPhoneBg[0]->child(0)->name(), "office");
+    EXPECT_EQ(stage().CaseForPhoneBg[0]->childCount(), 0u);
+    ASSERT_EQ(stage().CaseForPhoneBg[1]->childCount(), 1u);
+    EXPECT_EQ(stage().CaseForPhoneBg[1]->child(0)->name(), "BED");
+    EXPECT_EQ(character("Destiny").transform().position(), destinyAt) << "the first party of the last call stays put";
     bool party = false, background = false;
     for (const auto& w : warnings()) {
-        party |= w.find("'Nobody' is not in the cast") != std::string::npos;
-        background |= w.find("'nowhere' has no template") != std::string::npos;
+        party |= w.find("'Nobody' is not in the cast: that half of the call has no one") != std::string::npos;
+        background |= w.find("'nowhere' has no template: that half of the call has none") != std::string::npos;
     }
     EXPECT_TRUE(party && background);
+    stage().CreatePhoneText("Anyone?", true, "PHONECALL", "PHONECALLIDDLE", 0);
+    frames(6);
+    EXPECT_TRUE(NodeManager::CanPhone) << "a line of the empty half still completes";
+    EXPECT_EQ(events->of("call-line").back(), R"({"who":"","text":"Anyone?"})");
+    stage().ClosePhone();
+    EXPECT_EQ(character("Destiny").transform().position(), destinyAt);
 }
 
 TEST_F(PhoneTest, AnIncomingCallRingsOnceAndHoldsTheStoryUntilItIsTaken) {
