@@ -188,9 +188,8 @@ bool ChapterManager::clickWouldAct() const {
     if (CanClick && !cameraMooving && sequencesDone) return true;
     if (!n || (n->MoveCamera && !n->EnableText)) return false;
     // The tap goes to the running chat, dialogue or call (in that order), which takes it when
-    // its item is complete: it shows the next item, or ends the sequence. Until the node has
-    // shown the first item itself (a frame after it set the sequence up, or once the incoming
-    // button is taken) a tap would only do what the node is about to do.
+    // its item is complete and the node has shown the first one itself (see Click): it shows the
+    // next item, or ends the sequence.
     if (n->CountOfSms >= 1 && n->EnableSms) return NodeManager::CanSms && n->CountItSms > 0;
     if (n->CountOfTexts >= 1 && n->EnableText) return NodeManager::CanText && n->CountIt > 0;
     if (n->CountOfPhone >= 1 && n->EnablePhone) return NodeManager::CanPhone && n->CountItPhone > 0;
@@ -209,12 +208,14 @@ void ChapterManager::Click() {
     NodeManager* n = activeNode();
     if (!n) return;
     if (n->MoveCamera && !n->EnableText) return;
+    // A sequence takes taps once the node has shown its first item itself: a tap in the frame
+    // between setting it up and opening it would show an item of a chat or call not yet open.
     if (n->CountOfSms >= 1 && n->EnableSms) {
-        n->GoToSms(0);
+        if (n->CountItSms > 0) n->GoToSms(0);
     } else if (n->CountOfTexts >= 1 && n->EnableText) {
-        n->GoToText();
+        if (n->CountIt > 0) n->GoToText();
     } else if (n->CountOfPhone >= 1 && n->EnablePhone) {
-        n->GoToPhone(0);
+        if (n->CountItPhone > 0) n->GoToPhone(0);
     }
 }
 

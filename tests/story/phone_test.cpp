@@ -202,6 +202,35 @@ TEST_F(PhoneTest, NamesThatMatchNothingLeaveThatHalfOfTheCallEmpty) {
     EXPECT_EQ(character("Destiny").transform().position(), destinyAt);
 }
 
+// Events come in the order things happen: the call, then its first line. A tap that reaches
+// the call's node before the node has opened the call (a second tap on the blur, which waits for
+// no debounce, in the frame after the first) does not give a line first.
+class QuickSecondTap : public PhoneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QuickSecondTap, TheCallComesBeforeItsFirstLine) {
+    const std::string blur = R"({"IsBlur": true, "BlurWidht": 200, "BlurHeight": 200})";
+    writeChapter(0, onePart({blur, R"({"Characterrs": [{"Name": "Destiny", "IsOn": true}, {"Name": "Sophia", "IsOn": true}],
+        "EnablePhone": true, "IncommingPhone": )" + std::string(GetParam() ? "true" : "false") + R"(,
+        "CharPhone1": "Destiny", "CharPhone2": "Sophia", "BgPhone1": "office", "BgPhone2": "rooftop",
+        "Phone": [{"IsFirst": true, "PhoneText": "one"}, {"IsFirst": false, "PhoneText": "two"}]})", "{}"}));
+    start(0);
+    advance(0.5);
+    tapStory(false);
+    tapStory(false);
+    advance(0.1);
+    if (stage().IncommingPhone->gameObject().activeInHierarchy())
+        driver->tap(stage().IncommingPhone->gameObject().rectTransform()->worldRect().center());
+    advance(0.5);
+    std::vector<std::string> order;
+    for (const auto& [event, fields] : events->all)
+        if (event == "call" || event == "call-line") order.push_back(event + " " + fields);
+    EXPECT_EQ(order, (std::vector<std::string>{R"(call {"first":"Destiny","second":"Sophia"})",
+                                               R"(call-line {"who":"Destiny","text":"one"})"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, QuickSecondTap, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Incoming" : "Direct"; });
+
 TEST_F(PhoneTest, AnIncomingCallRingsOnceAndHoldsTheStoryUntilItIsTaken) {
     writeChapter(0, onePart({R"({"Characterrs": [{"Name": "Destiny", "IsOn": true, "PosStart": -2, "PosEnd": -2},
                                                  {"Name": "Sophia", "IsOn": true, "PosStart": 2, "PosEnd": 2}],
