@@ -122,7 +122,8 @@ const std::vector<LintCase> cases = {
     {"camera",
      {{W, c0, 3, "a background change does nothing else: EnableText of this node is ignored"},
       {W, c0, 5, "a camera node never starts its chat"},
-      {W, c0, 5, "SpeedMove is not above 0: the camera jumps instead of moving"}}},
+      {W, c0, 5, "SpeedMove is not above 0: the camera jumps instead of moving"},
+      {E, c0, 5, "SpeedMove is 0, outside its range 0.1 to 5"}}},
     {"nodes_after_choice", {{E, c0, 4, "node 1 of part 0 comes after the choice in node 0 and is never played"}}},
     // speakers
     {"speaker_missing", {{E, c0, 6, "thinker 'Destiny' is not in the node's Characterrs"}}},
@@ -168,6 +169,18 @@ const std::vector<LintCase> cases = {
        "the chat message 'c1_sms_long' overflows its own message bubble: at size 30 it takes 5 rows, the box holds 4"},
       {E, "Languages/chapter2/local_en.txt", 19,
        "the call line 'c1_call_long' overflows its second caller's line box: at size 30 it takes 4 rows, the box holds 3"}}},
+    // ranges: each field just outside its range (the others just inside)
+    {"ranges",
+     {{E, c0, 4, "MoveVertical is -10.5, outside its range -10 to 10"},
+      {E, c0, 4, "Zoom is 5.5, outside its range 0 to 5"},
+      {E, c0, 5, "SpeedZoom is 6, outside its range 0.1 to 5"},
+      {E, c0, 6, "BlurHeight is -1, outside its range 0 to 2000"},
+      {E, c0, 6, "BlurY is -1001, outside its range -1000 to 1000"},
+      {E, c0, 7, "EnteringObjectHeight is 499, outside its range 500 to 2000"},
+      {E, c0, 8, "EnteringObjectX is 2001, outside its range -2000 to 2000"},
+      {E, c0, 12, "textDialogPosition is -101, outside its range -100 to 100"},
+      {E, c0, 13, "pointerRotation is 100.5, outside its range -100 to 100"},
+      {E, c0, 14, "naratorVerticalPosition is 149, outside its range 150 to 2000"}}},
     // money
     {"all_priced",
      {{E, c0, 4, "every answer of this choice costs Diamonds"},
