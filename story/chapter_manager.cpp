@@ -89,7 +89,7 @@ void ChapterManager::start() {
 void ChapterManager::GoToPart(int i, bool IsFromStart) {
     if (i < 0) {
         Log::warning("part " + std::to_string(i) + " of chapter " + std::to_string(Chapter) +
-             " does not exist: the chapter ends here");
+                     " does not exist: the chapter ends here");
         i = partCount();
     }
     if (i > partCount() - 1) {
@@ -136,9 +136,10 @@ void ChapterManager::GoToNode(int i) {
         }
         if (!isPartToReadOn(next, partCount())) {
             // The counts of the choice's answers do not fit the chapter.
-            Log::warning(std::string(branchEnds ? "the branch that ended in part " : "part ") + std::to_string(finished) +
-                 " of chapter " + std::to_string(Chapter) + " leads on to part " + std::to_string(next) +
-                 ", but the chapter has " + std::to_string(partCount()) + " parts: the chapter ends here");
+            Log::warning(std::string(branchEnds ? "the branch that ended in part " : "part ") +
+                         std::to_string(finished) + " of chapter " + std::to_string(Chapter) + " leads on to part " +
+                         std::to_string(next) + ", but the chapter has " + std::to_string(partCount()) +
+                         " parts: the chapter ends here");
             next = partCount();
         } else {
             WhatPart = whatPart;
@@ -166,11 +167,11 @@ void ChapterManager::enterBranch(PartIndex part) {
     IsChoice = false;
     IsSubChoice = false;
     const bool goesOn = after > WhatPart && after < parts;
-    Log::warning("an answer of the choice in part " + std::to_string(WhatPart) + " of chapter " + std::to_string(Chapter) +
-         " leads to part " + std::to_string(part) + ", which is no part after the choice (the chapter has " +
-         std::to_string(parts) + " parts): " +
-         (goesOn ? "reading goes on at part " + std::to_string(after) + ", after the choice's branches"
-                 : std::string("the chapter ends here")));
+    Log::warning("an answer of the choice in part " + std::to_string(WhatPart) + " of chapter " +
+                 std::to_string(Chapter) + " leads to part " + std::to_string(part) +
+                 ", which is no part after the choice (the chapter has " + std::to_string(parts) + " parts): " +
+                 (goesOn ? "reading goes on at part " + std::to_string(after) + ", after the choice's branches"
+                         : std::string("the chapter ends here")));
     GoToPart(goesOn ? static_cast<int>(after) : parts, false);
 }
 
