@@ -13,7 +13,9 @@
 #include "platform/log.h"
 #include "services/ads.h"
 #include "services/game_settings.h"
+#include "services/interface_keys.h"
 #include "services/prefs_manager.h"
+#include "services/tx_loc.h"
 #include "services/web_address.h"
 
 namespace sg {
@@ -182,6 +184,8 @@ Routine HomeManager::WaitToDisable(std::string what, int howmuch) {
 void HomeManager::showPreregistrationPanel() {
     GameObject* panel = showDialog(PreregistrationPanel, preregistrationName);
     if (!panel) return;
+    if (tx_LOC* gift = tx_LOC::of(panel->child(4)))
+        gift->ShowCount(std::string(interfaceKey::preregistrationGift), preregistrationKeys);
     preregistrationPending_ = true;
     Ref<HomeManager> self(*this);
     bindTap(panel->child(2), [self] {

@@ -308,6 +308,8 @@ public:
     void ClothED(bool i, const std::vector<CustomCloths>& cloths, bool fromDressRoom);
     // Name, price and the one button that fits outfit i: [0] worn, [1] owned, [2] for sale.
     void CheckStatement(int i);
+    // Button [2]'s price and word: the Diamonds and "Buy", or "Free" without a price.
+    void showPrice(int price);
     // The arrows (true next, false previous), wrapping round; the browsed outfit is put on as
     // a preview and nothing is stored.
     void Arrows(bool i);

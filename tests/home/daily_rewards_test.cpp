@@ -274,6 +274,7 @@ TEST_F(DailyReward, AfterACollectionThePreregistrationPanelFollowsAndPaysTwoKeys
     EXPECT_FALSE(active("@HomeManager.PreregistrationPanel"));
     run("wait 0.15");
     EXPECT_TRUE(active("@HomeManager.PreregistrationPanel")) << "1.7 s after the collection";
+    EXPECT_EQ(label("@HomeManager.PreregistrationPanel/#4"), "Here is your gift: 2 keys.");
     EXPECT_EQ(ValueManager::Keys, 3);
     Ref<GameObject> icon(find("@HomeManager.PreregistrationPanel/#1"));
     clearEvents();

@@ -139,7 +139,7 @@ const std::vector<LintCase> cases = {
       {E, c0, 5, "question key 'c0_where' has no English text"}}},
     {"other_language",
      {{W, "Languages/chapter1/local_de.txt", 1,
-       "6 keys chapters/chapter0.json uses have no German text here (English is shown): c0_think, c0_q"}}},
+       "6 keys chapters/chapter0.json uses have no German text here (the key is shown): c0_think, c0_q"}}},
     {"catalogue_lines",
      {{W, en0, 1, "text before the first key line is skipped"},
       {E, en0, 8, "a second empty line after 'c0_hello' empties its text"},
@@ -150,11 +150,22 @@ const std::vector<LintCase> cases = {
       {E, en0, 29, "the last entry 'c0_end' has no empty line after it and is not stored"},
       {E, c0, 6, "speech line key 'c0_hello' has no English text"},
       {E, c0, 9, "answer key 'c0_a0' has no English text"}}},
+    {"entry_without_empty_line",
+     {{E, en0, 4, "the entry 'c0_hello' has no empty line after its text: it is never stored"},
+      {E, c0, 6, "speech line key 'c0_hello' has no English text"}}},
     {"prefix_only",
      {{E, en0, 8, "this text line holds only its prefix: its content is empty"},
       {E, en0, 10, "this key line holds only its prefix: its content is empty"},
       {E, c0, 7, "thought key 'c0_think' has no English text"},
       {E, c0, 8, "question key 'c0_q' has no English text"}}},
+    {"interface_texts",
+     {{E, "Languages/Other/local_en.txt", 1, "the game shows 1 interface text with no English text here: dress_free"},
+      {W, "Languages/Other/local_en.txt", 1, "the pack has no Turkish interface texts (Languages/Other/local_tr.txt)"},
+      {W, "Languages/Other/local_ar.txt", 1,
+       "2 plural forms the game uses have no Arabic text here (the \"other\" form is shown in place): "
+       "chapter_price.two, chapter_price.many"},
+      {W, "Languages/Other/local_de.txt", 1, "1 key catalogs/chapter_menu.json uses has no German text here"},
+      {W, "catalogs/chapter_menu.json", 4, "'Plain title' has no interface text in Languages/Other/local_en.txt"}}},
     {"interface_wide",
      {{E, "Languages/Other/local_en.txt", 4, "an interface catalogue knows only"},
       {E, "Languages/Other/local_en.txt", 5, "an interface catalogue knows only"}}},
@@ -196,15 +207,16 @@ TEST(Storylint, BasePackIsClean) {
     EXPECT_TRUE(findings.empty()) << describe(findings);
 }
 
-// The bundled demo pack, laid out with the real fonts: nothing an author must fix, its lines'
-// fit in their boxes included (warnings name work still under way).
-TEST(Storylint, DemoPackHasNoErrors) {
+// The bundled demo pack, laid out with the real fonts: nothing to say, as `storylint --strict`
+// wants it: every line fits its box and every text is there in every language the pack has a
+// file for, the interface's ten included.
+TEST(Storylint, DemoPackIsClean) {
     resetProcessState();
     AuthoringPack pack({fs::path(SG_SOURCE_DIR) / "content"}, std::make_unique<SdlTextMetrics>());
     Findings findings;
     lintPack(pack, findings);
     resetProcessState();
-    EXPECT_EQ(findings.errors(), 0u) << describe(findings);
+    EXPECT_TRUE(findings.empty()) << describe(findings);
     EXPECT_GT(pack.chapters.size(), 0u);
 }
 
