@@ -126,6 +126,9 @@ public:
     void setTimeForPanel();
     Routine CountdownTime();
     void speedUpTime();
+    // A speed-up video ended without its reward (closed early, failed, or none was ready and the
+    // no-video panel closed): the countdown it stopped runs on, recomputed from the store.
+    void resumeCountdownTime();
     void closeTimerPanel();
     // The wait left, in seconds: the wait length less the whole seconds since its start and
     // the speed-ups; below zero once it is over. With no readable start the wait counts as over.
@@ -159,6 +162,7 @@ private:
     void placeTile(GameObject& tile, int column);
     void showTime();
     void restartCountdownTime();
+    Routine resumeCountdownAfterNoVideoPanel();
     [[nodiscard]] const ChapterMenuItem* menuItem(int c) const;
     void offerDailyReward(int day);
     bool dailyRewardPending_ = false;      // the current offer has not been collected

@@ -4,6 +4,7 @@ the entering objects (interface pictures) and the background effects."""
 import math
 import random
 
+from storykit import OBJECT_BOX_SCALE
 from svgkit import Gradient, blob, clip_to_rect, curve, ell, glow, hgrad, line, poly, rect, shade, vgrad, write_json, write_svg
 
 BW, BH = 1200, 1000
@@ -855,6 +856,9 @@ def roses():
 
 def write_entering_objects():
     prefabs = []
+    # The node sizes the template's box; the picture fills the box's centre share (see
+    # storykit.OBJECT_BOX_SCALE), so boxes within the authoring range show props at a believable size.
+    share = 0.5 / OBJECT_BOX_SCALE
     for name, fn in (("Dog", dog), ("Cocain", parcel), ("Man", man_at_window), ("Roses", roses)):
         pic = f"images/objects/{name.lower()}.svg"
         write_svg(pic, fn(), margin=2 if name == "Man" else 10)
@@ -862,8 +866,12 @@ def write_entering_objects():
         write_json(rel, {"name": name,
                          "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
                                   "anchoredPosition": [0, 0], "sizeDelta": [600, 600]},
-                         "components": [{"type": "Image", "sprite": pic, "preserveAspect": True,
-                                         "raycastTarget": False}]})
+                         "children": [{"name": "Picture",
+                                       "rect": {"anchorMin": [0.5 - share, 0.5 - share],
+                                                "anchorMax": [0.5 + share, 0.5 + share], "pivot": [0.5, 0.5],
+                                                "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                                       "components": [{"type": "Image", "sprite": pic, "preserveAspect": True,
+                                                       "raycastTarget": False}]}]})
         prefabs.append(rel)
     write_json("catalogs/entering_objects.json", {"type": "EnteringObjectScriptable", "Prefabs": prefabs})
 
