@@ -83,6 +83,106 @@ SDL_Surface* normalise(SDL_Surface* surface, bool& opaque) {
     return converted;
 }
 
+bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &r)) return {0, 0, 0, 0};
+    return r;
+}
+
+bool overlap(const SDL_Rect& a, const SDL_Rect& b) { return !isEmpty(intersection(a, b)); }
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (isEmpty(a)) return b;
+    if (isEmpty(b)) return a;
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
+}
+
+// What is left of a when b is taken out of it: up to four rectangles.
+void subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) {
+    const SDL_Rect cut = intersection(a, b);
+    if (isEmpty(cut)) {
+        out.push_back(a);
+        return;
+    }
+    if (cut.y > a.y) out.push_back({a.x, a.y, a.w, cut.y - a.y});
+    if (cut.y + cut.h < a.y + a.h) out.push_back({a.x, cut.y + cut.h, a.w, a.y + a.h - cut.y - cut.h});
+    if (cut.x > a.x) out.push_back({a.x, cut.y, cut.x - a.x, cut.h});
+    if (cut.x + cut.w < a.x + a.w) out.push_back({cut.x + cut.w, cut.y, a.x + a.w - cut.x - cut.w, cut.h});
+}
+
+long long pixelsOf(const SDL_Rect& r) { return isEmpty(r) ? 0 : static_cast<long long>(r.w) * r.h; }
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// The whole pixels inside a pixel-space box, `margin` more in from each side.
+SDL_Rect inside(float x0, float y0, float x1, float y1, int margin) {
+    const float limit = 1 << 24;
+    const int left = static_cast<int>(std::ceil(std::clamp(x0, -limit, limit))) + margin;
+    const int top = static_cast<int>(std::ceil(std::clamp(y0, -limit, limit))) + margin;
+    const int right = static_cast<int>(std::floor(std::clamp(x1, -limit, limit))) - margin;
+    const int bottom = static_cast<int>(std::floor(std::clamp(y1, -limit, limit))) - margin;
+    if (right <= left || bottom <= top) return {0, 0, 0, 0};
+    return {left, top, right - left, bottom - top};
+}
+
+// Whole pixels around a pixel-space box, one more on each side: filtering and the renderers'
+// rounding stay inside.
+SDL_Rect around(float x0, float y0, float x1, float y1) {
+    if (!(x1 >= x0 && y1 >= y0)) return {0, 0, 0, 0};
+    const float limit = 1 << 24;
+    const int left = static_cast<int>(std::floor(std::clamp(x0, -limit, limit))) - 1;
+    const int top = static_cast<int>(std::floor(std::clamp(y0, -limit, limit))) - 1;
+    const int right = static_cast<int>(std::ceil(std::clamp(x1, -limit, limit))) + 1;
+    const int bottom = static_cast<int>(std::ceil(std::clamp(y1, -limit, limit))) + 1;
+    return {left, top, right - left, bottom - top};
+}
+
+// A large rectangle of wholly opaque pixels: the best of a few tries around the middle (a
+// panel with rounded corners gives its inside). Empty when the middle is not opaque.
+SDL_Rect opaqueInterior(const SDL_Surface* surface) {
+    const int w = surface->w, h = surface->h;
+    if (w < 16 || h < 16) return {0, 0, 0, 0};
+    auto opaqueAt = [&](int x, int y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        return (row[x] >> 24) == 0xFF;
+    };
+    const int cx = w / 2, cy = h / 2;
+    if (!opaqueAt(cx, cy)) return {0, 0, 0, 0};
+    int top = cy, bottom = cy;
+    while (top > 0 && opaqueAt(cx, top - 1)) --top;
+    while (bottom < h - 1 && opaqueAt(cx, bottom + 1)) ++bottom;
+    // The opaque run of each row through the middle column.
+    std::vector<int> left(static_cast<std::size_t>(h)), right(static_cast<std::size_t>(h));
+    for (int y = top; y <= bottom; ++y) {
+        int l = cx, r = cx;
+        while (l > 0 && opaqueAt(l - 1, y)) --l;
+        while (r < w - 1 && opaqueAt(r + 1, y)) ++r;
+        left[static_cast<std::size_t>(y)] = l;
+        right[static_cast<std::size_t>(y)] = r;
+    }
+    SDL_Rect best{0, 0, 0, 0};
+    for (int inset : {0, 1, 2, 4, 8, 16, 32, 64, 128, 256, 512}) {
+        const int y0 = top + inset, y1 = bottom - inset;
+        if (y0 > y1 || y0 > cy || y1 < cy) break;
+        int l = 0, r = w - 1;
+        for (int y = y0; y <= y1; ++y) {
+            l = std::max(l, left[static_cast<std::size_t>(y)]);
+            r = std::min(r, right[static_cast<std::size_t>(y)]);
+        }
+        const SDL_Rect rect{l, y0, r - l + 1, y1 - y0 + 1};
+        if (static_cast<long long>(rect.w) * rect.h > static_cast<long long>(best.w) * best.h) best = rect;
+    }
+    return best;
+}
+
 void walkActive(GameObject& object, const std::function<void(GameObject&)>& visit) {
     if (!object.activeInHierarchy()) return;
     visit(object);
@@ -141,7 +241,7 @@ bool FrameDrawer::Command::operator==(const Command& o) const {
            vertexCount == o.vertexCount;
 }
 
-FrameDrawer::FrameDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
+FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Output output) : renderer_(renderer), output_(output) {
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -155,6 +255,7 @@ FrameDrawer::~FrameDrawer() {
             if (raster.page < 0) SDL_DestroyTexture(raster.texture);
     for (auto& page : picturePages_) SDL_DestroyTexture(page.texture);
     for (auto& page : pages_) SDL_DestroyTexture(page.texture);
+    if (kept_) SDL_DestroyTexture(kept_);
 }
 
 bool FrameDrawer::unchanged() const {
@@ -273,69 +374,308 @@ void FrameDrawer::useScaleMode(SDL_Texture* texture, std::uint64_t id, SDL_Scale
     it->second = mode;
 }
 
-void FrameDrawer::draw() {
-    for (const Command& c : commands_) {
+bool FrameDrawer::keepFrame() {
+    if (keepFailed_) return false;
+    if (kept_ && keptWidth_ == view_.outputWidth && keptHeight_ == view_.outputHeight) return true;
+    if (kept_) SDL_DestroyTexture(kept_);
+    kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, view_.outputWidth, view_.outputHeight);
+    if (!kept_) {
+        keepFailed_ = true;
+        Log::info(std::string("drawing: no texture to keep the frame in (") + SDL_GetError() + "); every frame is drawn whole");
+        return false;
+    }
+    keptWidth_ = view_.outputWidth;
+    keptHeight_ = view_.outputHeight;
+    SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(kept_, SDL_ScaleModeNearest);
+    invalidate();  // a new texture holds nothing yet
+    return true;
+}
+
+void FrameDrawer::measureAreas(const std::vector<Command>& commands, const std::vector<SDL_Vertex>& vertices,
+                               std::vector<Footprint>& areas) const {
+    const SDL_Rect output{0, 0, view_.outputWidth, view_.outputHeight};
+    SDL_Rect clip = output;
+    areas.assign(commands.size(), Footprint{});
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const Command& c = commands[i];
+        SDL_Rect bounds{0, 0, 0, 0};
         switch (c.kind) {
             case Command::Kind::Clear:
-                SDL_RenderSetClipRect(renderer_, nullptr);
-                SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-                SDL_RenderClear(renderer_);
+                bounds = output;
                 break;
-            case Command::Kind::Clip: {
-                const SDL_Rect rect{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
-                                    static_cast<int>(c.dst.h)};
-                SDL_RenderSetClipRect(renderer_, &rect);
+            case Command::Kind::Clip:
+                clip = intersection(output, {static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                                             static_cast<int>(c.dst.h)});
+                continue;
+            case Command::Kind::Unclip:
+                clip = output;
+                continue;
+            case Command::Kind::Fill:
+            case Command::Kind::Copy: {
+                // Turned about its centre: the box around the turned rectangle.
+                const double r = c.angle * std::numbers::pi / 180.0;
+                const float cosine = static_cast<float>(std::abs(std::cos(r))), sine = static_cast<float>(std::abs(std::sin(r)));
+                const float halfWidth = (c.dst.w * cosine + c.dst.h * sine) / 2, halfHeight = (c.dst.w * sine + c.dst.h * cosine) / 2;
+                const float cx = c.dst.x + c.dst.w / 2, cy = c.dst.y + c.dst.h / 2;
+                bounds = around(cx - halfWidth, cy - halfHeight, cx + halfWidth, cy + halfHeight);
                 break;
             }
-            case Command::Kind::Unclip:
-                SDL_RenderSetClipRect(renderer_, nullptr);
+            case Command::Kind::Geometry: {
+                if (c.vertexCount <= 0) break;
+                float x0 = vertices[static_cast<std::size_t>(c.firstVertex)].position.x, x1 = x0;
+                float y0 = vertices[static_cast<std::size_t>(c.firstVertex)].position.y, y1 = y0;
+                for (int k = 1; k < c.vertexCount; ++k) {
+                    const SDL_FPoint& p = vertices[static_cast<std::size_t>(c.firstVertex + k)].position;
+                    x0 = std::min(x0, p.x);
+                    x1 = std::max(x1, p.x);
+                    y0 = std::min(y0, p.y);
+                    y1 = std::max(y1, p.y);
+                }
+                bounds = around(x0, y0, x1, y1);
                 break;
-            case Command::Kind::Fill:
-                if (software_ && c.blend == SDL_BLENDMODE_BLEND && c.dst.w * c.dst.h > 4096) {
-                    // SDL's software renderer blends a plain colour slowly; an opaque picture of
-                    // the colour drawn with partial opacity takes its fast path.
-                    const int x = static_cast<int>(std::lround(c.dst.x)), y = static_cast<int>(std::lround(c.dst.y));
-                    const SDL_Rect rect{x, y, static_cast<int>(std::lround(c.dst.x + c.dst.w)) - x,
-                                        static_cast<int>(std::lround(c.dst.y + c.dst.h)) - y};
-                    if (rect.w <= 0 || rect.h <= 0) break;
-                    if (SDL_Texture* solid = solidTexture(rect.w, rect.h, c.color)) {
-                        SDL_SetTextureAlphaMod(solid, c.color.a);
-                        SDL_RenderCopy(renderer_, solid, nullptr, &rect);
-                        break;
+            }
+        }
+        areas[i].touched = intersection(bounds, clip);
+        areas[i].covered = intersection(c.kind == Command::Kind::Clear ? output : c.cover, clip);
+    }
+}
+
+bool FrameDrawer::sameCommand(const Command& a, const std::vector<SDL_Vertex>& av, const Command& b,
+                              const std::vector<SDL_Vertex>& bv) const {
+    if (a.kind != b.kind || a.blend != b.blend || a.flip != b.flip || !sameColor(a.color, b.color) || a.textureId != b.textureId ||
+        !sameRect(a.src, b.src) || a.dst.x != b.dst.x || a.dst.y != b.dst.y || a.dst.w != b.dst.w || a.dst.h != b.dst.h ||
+        a.angle != b.angle || a.vertexCount != b.vertexCount)
+        return false;
+    for (int k = 0; k < a.vertexCount; ++k) {
+        const SDL_Vertex& p = av[static_cast<std::size_t>(a.firstVertex + k)];
+        const SDL_Vertex& q = bv[static_cast<std::size_t>(b.firstVertex + k)];
+        if (p.position.x != q.position.x || p.position.y != q.position.y || p.tex_coord.x != q.tex_coord.x ||
+            p.tex_coord.y != q.tex_coord.y || !sameColor(p.color, q.color))
+            return false;
+    }
+    return true;
+}
+
+std::vector<SDL_Rect> FrameDrawer::damage() const {
+    const SDL_Rect output{0, 0, view_.outputWidth, view_.outputHeight};
+    if (lastDrawn_.empty()) return {output};
+    // Commands the same in both frames, in the same place under the same clip, draw the same
+    // pixels: the changed ones lie between the common start and the common end. Where both
+    // frames have as many of them, they are compared one by one.
+    const std::size_t n = lastDrawn_.size(), m = commands_.size();
+    auto same = [&](std::size_t i, std::size_t j) {
+        return sameRect(lastAreas_[i].touched, areas_[j].touched) && sameCommand(lastDrawn_[i], lastVertices_, commands_[j], vertices_);
+    };
+    std::size_t prefix = 0;
+    while (prefix < n && prefix < m && same(prefix, prefix)) ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < n - prefix && suffix < m - prefix && same(n - 1 - suffix, m - 1 - suffix)) ++suffix;
+    const bool paired = n - prefix - suffix == m - prefix - suffix;
+
+    // A changed command's pixels are hidden where a command after it, the same in both frames,
+    // paints over them opaque. Those covers, by their place in this frame.
+    std::vector<std::pair<std::size_t, SDL_Rect>> covers;
+    for (std::size_t j = prefix; j < m; ++j) {
+        if (isEmpty(areas_[j].covered)) continue;
+        if (j >= m - suffix || (paired && same(j, j))) covers.emplace_back(j, areas_[j].covered);
+    }
+    std::vector<SDL_Rect> rects, pieces, rest;
+    // A changed area at place `at` of this frame, less what later covers hide.
+    auto add = [&](const SDL_Rect& area, std::size_t at) {
+        if (isEmpty(area)) return;
+        pieces.assign(1, area);
+        for (const auto& [j, cover] : covers) {
+            if (j <= at || pieces.size() > 16) continue;
+            rest.clear();
+            for (const SDL_Rect& piece : pieces) subtract(piece, cover, rest);
+            pieces.swap(rest);
+            if (pieces.empty()) return;
+        }
+        rects.insert(rects.end(), pieces.begin(), pieces.end());
+    };
+    if (paired) {
+        for (std::size_t k = prefix; k < n - suffix; ++k) {
+            if (same(k, k)) continue;
+            add(lastAreas_[k].touched, k);
+            add(areas_[k].touched, k);
+        }
+    } else {
+        for (std::size_t k = prefix; k < n - suffix; ++k) add(lastAreas_[k].touched, prefix);
+        for (std::size_t k = prefix; k < m - suffix; ++k) add(areas_[k].touched, k);
+    }
+
+    // Few rectangles, none overlapping: overlapping ones are joined, and while there are too
+    // many, the two whose joining adds the fewest pixels.
+    constexpr std::size_t maxRects = 4;
+    auto join = [&] {
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (std::size_t i = 0; i < rects.size() && !joined; ++i)
+                for (std::size_t j = i + 1; j < rects.size() && !joined; ++j)
+                    if (overlap(rects[i], rects[j])) {
+                        rects[i] = unite(rects[i], rects[j]);
+                        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                        joined = true;
+                    }
+        }
+        while (rects.size() > maxRects) {
+            std::size_t bi = 0, bj = 1;
+            long long best = -1;
+            for (std::size_t i = 0; i < rects.size(); ++i)
+                for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                    const long long added = pixelsOf(unite(rects[i], rects[j])) - pixelsOf(rects[i]) - pixelsOf(rects[j]);
+                    if (best < 0 || added < best) {
+                        best = added;
+                        bi = i;
+                        bj = j;
                     }
                 }
-                SDL_SetRenderDrawBlendMode(renderer_, c.blend);
-                SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-                SDL_RenderFillRectF(renderer_, &c.dst);
-                break;
-            case Command::Kind::Copy: {
-                // Copied pixel for pixel onto whole pixels, a picture needs no filtering (and is
-                // sampled faster).
-                const bool exact = c.angle == 0 && c.dst.w == static_cast<float>(c.src.w) &&
-                                   c.dst.h == static_cast<float>(c.src.h) && c.dst.x == std::floor(c.dst.x) &&
-                                   c.dst.y == std::floor(c.dst.y);
-                useScaleMode(c.texture, c.textureId, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-                SDL_SetTextureBlendMode(c.texture, c.blend);
-                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-                SDL_SetTextureAlphaMod(c.texture, c.color.a);
-                SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
-                break;
-            }
-            case Command::Kind::Geometry:
-                if (c.texture) {
-                    useScaleMode(c.texture, c.textureId, SDL_ScaleModeLinear);
-                    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-                    SDL_SetTextureAlphaMod(c.texture, 255);
-                } else {
-                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-                }
-                SDL_RenderGeometry(renderer_, c.texture, vertices_.data() + c.firstVertex, c.vertexCount, nullptr, 0);
-                break;
+            rects[bi] = unite(rects[bi], rects[bj]);
+            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
         }
+    };
+    join();
+    if (software_) {
+        // SDL's software renderer samples a scaled or turned picture cut by a clip from other
+        // source pixels than the whole one: such pictures are drawn whole or not at all.
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (auto& rect : rects)
+                for (std::size_t k = 0; k < m; ++k) {
+                    const Command& c = commands_[k];
+                    if (c.kind != Command::Kind::Copy || (c.angle == 0 && c.dst.w == static_cast<float>(c.src.w) &&
+                                                          c.dst.h == static_cast<float>(c.src.h)))
+                        continue;
+                    if (overlap(rect, areas_[k].touched) && !contains(rect, areas_[k].touched)) {
+                        rect = unite(rect, areas_[k].touched);
+                        grown = true;
+                    }
+                }
+            if (grown) join();
+        }
+    }
+    return rects;
+}
+
+void FrameDrawer::draw() {
+    const bool keep = output_ == Output::Presented && keepFrame();
+    if (output_ == Output::Presented && !keep) invalidate();  // the output holds nothing of the last frame
+    if (keep) SDL_SetRenderTarget(renderer_, kept_);
+    measureAreas(commands_, vertices_, areas_);
+    damagedPixels_ = 0;
+    for (const SDL_Rect& region : damage()) {
+        drawRegion(region);
+        damagedPixels_ += pixelsOf(region);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (keep) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
     }
     lastDrawn_ = commands_;
     lastVertices_ = vertices_;
+    lastAreas_ = areas_;
+}
+
+void FrameDrawer::drawRegion(const SDL_Rect& region) {
+    // From the top down: what opaque commands above hide within the region is left out.
+    const std::size_t count = commands_.size();
+    std::vector<char> seen(count, 0);
+    std::vector<SDL_Rect> covers;
+    for (std::size_t i = count; i-- > 0;) {
+        const SDL_Rect touched = intersection(areas_[i].touched, region);
+        if (isEmpty(touched)) continue;
+        if (std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& cover) { return contains(cover, touched); })) continue;
+        seen[i] = 1;
+        const SDL_Rect covered = intersection(areas_[i].covered, region);
+        if (isEmpty(covered)) continue;
+        if (covers.size() < 8) {
+            covers.push_back(covered);
+        } else {
+            auto smallest = std::min_element(covers.begin(), covers.end(),
+                                             [](const SDL_Rect& a, const SDL_Rect& b) { return pixelsOf(a) < pixelsOf(b); });
+            if (pixelsOf(*smallest) < pixelsOf(covered)) *smallest = covered;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, &region);
+    bool hidden = false;  // under a clip that leaves nothing of the region
+    for (std::size_t i = 0; i < count; ++i) {
+        const Command& c = commands_[i];
+        switch (c.kind) {
+            case Command::Kind::Clear:
+                // A clear ignores the clip: the region is filled instead.
+                if (!seen[i]) break;
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderFillRect(renderer_, &region);
+                break;
+            case Command::Kind::Clip: {
+                const SDL_Rect clip = intersection(region, {static_cast<int>(c.dst.x), static_cast<int>(c.dst.y),
+                                                            static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)});
+                hidden = isEmpty(clip);
+                if (!hidden) SDL_RenderSetClipRect(renderer_, &clip);
+                break;
+            }
+            case Command::Kind::Unclip:
+                hidden = false;
+                SDL_RenderSetClipRect(renderer_, &region);
+                break;
+            default:
+                if (!hidden && seen[i]) issue(c);
+                break;
+        }
+    }
+}
+
+void FrameDrawer::issue(const Command& c) {
+    switch (c.kind) {
+        case Command::Kind::Clear:
+        case Command::Kind::Clip:
+        case Command::Kind::Unclip:
+            break;
+        case Command::Kind::Fill:
+            if (software_ && c.blend == SDL_BLENDMODE_BLEND && c.dst.w * c.dst.h > 4096) {
+                // SDL's software renderer blends a plain colour slowly; an opaque picture of
+                // the colour drawn with partial opacity takes its fast path.
+                const int x = static_cast<int>(std::lround(c.dst.x)), y = static_cast<int>(std::lround(c.dst.y));
+                const SDL_Rect rect{x, y, static_cast<int>(std::lround(c.dst.x + c.dst.w)) - x,
+                                    static_cast<int>(std::lround(c.dst.y + c.dst.h)) - y};
+                if (rect.w <= 0 || rect.h <= 0) break;
+                if (SDL_Texture* solid = solidTexture(rect.w, rect.h, c.color)) {
+                    SDL_SetTextureAlphaMod(solid, c.color.a);
+                    SDL_RenderCopy(renderer_, solid, nullptr, &rect);
+                    break;
+                }
+            }
+            SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectF(renderer_, &c.dst);
+            break;
+        case Command::Kind::Copy: {
+            // Copied pixel for pixel onto whole pixels, a picture needs no filtering (and is
+            // sampled faster).
+            const bool exact = c.angle == 0 && c.dst.w == static_cast<float>(c.src.w) && c.dst.h == static_cast<float>(c.src.h) &&
+                               c.dst.x == std::floor(c.dst.x) && c.dst.y == std::floor(c.dst.y);
+            useScaleMode(c.texture, c.textureId, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            SDL_SetTextureBlendMode(c.texture, c.blend);
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
+            break;
+        }
+        case Command::Kind::Geometry:
+            if (c.texture) {
+                useScaleMode(c.texture, c.textureId, SDL_ScaleModeLinear);
+                SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.texture, 255);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            }
+            SDL_RenderGeometry(renderer_, c.texture, vertices_.data() + c.firstVertex, c.vertexCount, nullptr, 0);
+            break;
+    }
 }
 
 // ---- world ----------------------------------------------------------------------------------
@@ -667,6 +1007,7 @@ void FrameDrawer::emitQuad(const TextureRegion* region, const Quad& quad, SDL_Co
         }
         cmd.kind = Command::Kind::Fill;
         cmd.blend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (color.a == 255) cmd.cover = inside(cmd.dst.x, cmd.dst.y, cmd.dst.x + cmd.dst.w, cmd.dst.y + cmd.dst.h, 0);
         commands_.push_back(cmd);
         return;
     }
@@ -678,6 +1019,16 @@ void FrameDrawer::emitQuad(const TextureRegion* region, const Quad& quad, SDL_Co
     cmd.flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     // Opaque pictures drawn opaque replace what is below: the fast path of the software renderer.
     cmd.blend = region->opaque && color.a == 255 && degrees == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (color.a == 255 && degrees == 0 && !isEmpty(region->solid) && region->src.w > 0 && region->src.h > 0) {
+        // The opaque part where it lands, less what filtering blends with the pixels around
+        // it: a pixel, and a source pixel's width where the picture is enlarged.
+        const float sx = cmd.dst.w / static_cast<float>(region->src.w), sy = cmd.dst.h / static_cast<float>(region->src.h);
+        const SDL_Rect& o = region->solid;
+        const float left = mirrored ? static_cast<float>(region->src.w - o.x - o.w) : static_cast<float>(o.x);
+        const int margin = 1 + static_cast<int>(std::ceil(std::max({sx, sy, 1.0f})));
+        cmd.cover = inside(cmd.dst.x + left * sx, cmd.dst.y + static_cast<float>(o.y) * sy, cmd.dst.x + (left + static_cast<float>(o.w)) * sx,
+                           cmd.dst.y + static_cast<float>(o.y + o.h) * sy, margin);
+    }
     commands_.push_back(cmd);
 }
 
@@ -715,7 +1066,11 @@ FrameDrawer::Decoded FrameDrawer::decode(const std::string& bytes, bool svg, int
     }
     result.width = result.surface->w;
     result.height = result.surface->h;
-    if (result.opaque) return result;
+    if (result.opaque) {
+        result.solid = {0, 0, result.width, result.height};
+        return result;
+    }
+    result.solid = opaqueInterior(result.surface);
     // The inked rectangle, with one transparent pixel around it (what is sampled beyond it
     // stays transparent).
     SDL_Surface* full = result.surface;
@@ -746,6 +1101,7 @@ FrameDrawer::Decoded FrameDrawer::decode(const std::string& bytes, bool svg, int
                    static_cast<float>(right + 1) / full->w, static_cast<float>(bottom + 1) / full->h};
     SDL_FreeSurface(full);
     result.surface = cropped;
+    result.solid = opaqueInterior(cropped);
     return result;
 }
 
@@ -762,6 +1118,7 @@ bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out)
     out.textureHeight = decoded.surface->h;
     out.crop = decoded.crop;
     out.opaque = decoded.opaque;
+    out.solid = decoded.solid;
     out.lastUsed = frame_;
     // Opaque pictures keep a texture of their own: drawn without blending, a page's transparent
     // gaps would darken their edges.
@@ -841,8 +1198,10 @@ void FrameDrawer::forgetRaster(const Picture& raster) {
 }
 
 FrameDrawer::TextureRegion FrameDrawer::regionOf(const Picture& picture, SDL_Rect part) {
+    SDL_Rect solid = intersection(picture.solid, part);
+    if (!isEmpty(solid)) solid = {solid.x - part.x, solid.y - part.y, solid.w, solid.h};
     return {picture.texture, picture.textureId, {picture.atlasX + part.x, picture.atlasY + part.y, part.w, part.h},
-            picture.sheetWidth, picture.sheetHeight, picture.opaque};
+            picture.sheetWidth, picture.sheetHeight, picture.opaque, solid};
 }
 
 void FrameDrawer::startRaster(PictureSource& source, int width, int height) {

@@ -5,7 +5,11 @@
 // with black bars where the output's shape differs.
 //
 // A frame is first collected into draw commands, then issued; a frame whose commands equal
-// the last drawn one's need not be drawn again. Pictures and glyphs are cached textures:
+// the last drawn one's need not be drawn again, and of one that differs only the parts that
+// changed are drawn again (the commands that differ from the last drawn frame's give a few
+// damaged rectangles; everything that touches them is drawn again, clipped to them). Where
+// the output does not keep its pixels between frames (a window's back buffer), the frame is
+// kept in a texture of the output's size and copied out. Pictures and glyphs are cached textures:
 // PNG decoded once, SVG rasterised at the size it is drawn (re-rasterised when that size has
 // settled at a new value; while it changes, the nearest raster is scaled), glyphs in atlas
 // pages per font and pixel size. In running frames, large SVGs are rasterised on a thread
@@ -46,7 +50,10 @@ struct CanvasView {
 
 class FrameDrawer {
 public:
-    explicit FrameDrawer(SDL_Renderer* renderer);
+    // Whether what was drawn stays in the output until drawn over (a surface in memory), or is
+    // lost when it is shown (a window's back buffer).
+    enum class Output { Kept, Presented };
+    FrameDrawer(SDL_Renderer* renderer, Output output);
     ~FrameDrawer();
     FrameDrawer(const FrameDrawer&) = delete;
     FrameDrawer& operator=(const FrameDrawer&) = delete;
@@ -56,11 +63,15 @@ public:
     void build(Engine& engine, int width, int height, bool settle);
     // Whether the collected frame equals the last one drawn.
     [[nodiscard]] bool unchanged() const;
+    // Draws what differs from the last drawn frame (with Output::Presented, into the kept frame,
+    // which is then copied to the output).
     void draw();
-    // The next frame counts as changed (the output was resized, exposed or lost).
+    // The next frame is drawn whole (the output was resized, exposed or lost).
     void invalidate() { lastDrawn_.clear(); lastVertices_.clear(); }
 
     [[nodiscard]] std::size_t commandCount() const { return commands_.size(); }
+    // The output's pixels the last draw() drew again (the whole output for a frame drawn whole).
+    [[nodiscard]] long long damagedPixels() const { return damagedPixels_; }
 
 private:
     struct Command {
@@ -75,6 +86,9 @@ private:
         SDL_FRect dst{0, 0, 0, 0};
         double angle = 0;
         int firstVertex = 0, vertexCount = 0;
+        // Output pixels the command paints over wholly opaque (what lies below is not seen);
+        // it follows from the fields above.
+        SDL_Rect cover{0, 0, 0, 0};
         bool operator==(const Command& o) const;
     };
     struct Quad {
@@ -87,7 +101,26 @@ private:
         SDL_Rect src{0, 0, 0, 0};
         int textureWidth = 0, textureHeight = 0;
         bool opaque = false;
+        SDL_Rect solid{0, 0, 0, 0};  // a wholly opaque part, in pixels of src
     };
+    // Where a command touches the output, and where it hides what is below, within its clip.
+    struct Footprint {
+        SDL_Rect touched{0, 0, 0, 0};
+        SDL_Rect covered{0, 0, 0, 0};
+    };
+
+    // The rectangles of the output that differ between the last drawn frame and this one.
+    [[nodiscard]] std::vector<SDL_Rect> damage() const;
+    // The output pixels a command can touch: its bounds within the clip it is drawn under.
+    void measureAreas(const std::vector<Command>& commands, const std::vector<SDL_Vertex>& vertices,
+                      std::vector<Footprint>& areas) const;
+    [[nodiscard]] bool sameCommand(const Command& a, const std::vector<SDL_Vertex>& av, const Command& b,
+                                   const std::vector<SDL_Vertex>& bv) const;
+    // Issues the commands that touch `region`, clipped to it.
+    void drawRegion(const SDL_Rect& region);
+    void issue(const Command& c);
+    // The texture the frame is kept in (Output::Presented), made at the output's size.
+    bool keepFrame();
 
     void collectWorld(Engine& engine);
     void collectCanvas(GameObject& canvasObject);
@@ -123,6 +156,7 @@ private:
         int sheetWidth = 0, sheetHeight = 0;      // the size of the texture drawn from
         Crop crop;
         bool opaque = false;
+        SDL_Rect solid{0, 0, 0, 0};  // a wholly opaque part of the stored pixels
         std::uint64_t lastUsed = 0;
     };
     struct PicturePage {
@@ -136,6 +170,7 @@ private:
         int width = 0, height = 0;       // before cropping
         Crop crop;
         bool opaque = false;
+        SDL_Rect solid{0, 0, 0, 0};
         std::string error;
     };
     struct PictureSource {
@@ -183,6 +218,11 @@ private:
     };
 
     SDL_Renderer* renderer_;
+    Output output_;
+    SDL_Texture* kept_ = nullptr;  // Output::Presented: the frame, drawn into and copied out
+    int keptWidth_ = 0, keptHeight_ = 0;
+    bool keepFailed_ = false;  // no render targets: every frame is drawn whole
+    long long damagedPixels_ = 0;
     bool software_ = false;  // SDL's software renderer: plain colours blended through solids_
     std::vector<Solid> solids_;
     std::unordered_map<std::uint64_t, SDL_ScaleMode> scaleModes_;  // by texture id; shared pages stay linear
@@ -195,6 +235,7 @@ private:
     std::unique_ptr<SdlTextMetrics> ownMetrics_;
     std::vector<Command> commands_, lastDrawn_;
     std::vector<SDL_Vertex> vertices_, lastVertices_;
+    std::vector<Footprint> areas_, lastAreas_;  // by command, see measureAreas()
     std::unordered_map<std::string, PictureSource> pictures_;
     std::vector<PicturePage> picturePages_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;

@@ -32,7 +32,7 @@ bool OffscreenRenderer::drawNow(Engine& engine, bool settle) {
             Log::error(std::string("offscreen drawing is not available: ") + SDL_GetError());
             return false;
         }
-        impl_->drawer = std::make_unique<FrameDrawer>(impl_->renderer);
+        impl_->drawer = std::make_unique<FrameDrawer>(impl_->renderer, FrameDrawer::Output::Kept);
     }
     impl_->drawer->build(engine, width_, height_, settle);
     if (!settle && impl_->drawer->unchanged()) return true;
