@@ -288,6 +288,7 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
         // Glyphs are cached by the faces of one font library; and when very many sizes have
         // filled many pages, they start afresh with the ones still shown.
         glyphs_.clear();
+        runs_.clear();
         for (auto& page : pages_) {
             SDL_DestroyTexture(page.texture);
             scaleModes_.erase(page.id);
@@ -314,7 +315,10 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     Command unclip;
     unclip.kind = Command::Kind::Unclip;
     commands_.push_back(unclip);
-    if (frame_ % 60 == 0) evictPictures();
+    if (frame_ % 60 == 0) {
+        evictPictures();
+        std::erase_if(runs_, [&](const auto& entry) { return entry.second.lastUsed + unusedFrames < frame_; });
+    }
     engine_ = nullptr;
 }
 
@@ -558,24 +562,27 @@ std::vector<SDL_Rect> FrameDrawer::damage() const {
     return rects;
 }
 
-void FrameDrawer::draw() {
+bool FrameDrawer::draw() {
     const bool keep = output_ == Output::Presented && keepFrame();
     if (output_ == Output::Presented && !keep) invalidate();  // the output holds nothing of the last frame
-    if (keep) SDL_SetRenderTarget(renderer_, kept_);
     measureAreas(commands_, vertices_, areas_);
+    const std::vector<SDL_Rect> regions = damage();
     damagedPixels_ = 0;
-    for (const SDL_Rect& region : damage()) {
-        drawRegion(region);
-        damagedPixels_ += pixelsOf(region);
+    if (!regions.empty()) {
+        if (keep) SDL_SetRenderTarget(renderer_, kept_);
+        for (const SDL_Rect& region : regions) {
+            drawRegion(region);
+            damagedPixels_ += pixelsOf(region);
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (keep) SDL_SetRenderTarget(renderer_, nullptr);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    if (keep) {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
-    }
+    // The output shows the frame (the kept one copied out) even when nothing changed in it.
+    if (keep) SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
     lastDrawn_ = commands_;
     lastVertices_ = vertices_;
     lastAreas_ = areas_;
+    return !regions.empty();
 }
 
 void FrameDrawer::drawRegion(const SDL_Rect& region) {
@@ -899,7 +906,7 @@ void FrameDrawer::emitText(Text& text) {
         const int from = std::clamp(row.firstCharacter, 0, characters);
         const int to = std::clamp(row.firstCharacter + row.length, from, characters);
         const std::string_view run = std::string_view(text.text).substr(offsets[from], offsets[to] - offsets[from]);
-        const float width = fonts_->layout(run, size, text.font, &placed);
+        const float width = layoutRun(run, size, text.font, placed);
         float x0 = r.x;
         if (column == 1) x0 = r.x + (r.width - width) / 2;
         if (column == 2) x0 = r.x + r.width - width;
@@ -1315,6 +1322,20 @@ void FrameDrawer::evictPictures() {
 }
 
 // ---- glyphs ---------------------------------------------------------------------------------
+
+float FrameDrawer::layoutRun(std::string_view run, int fontSize, const std::string& font, std::vector<PlacedGlyph>& placed) {
+    std::string key = font;
+    key += '\0';
+    key += std::to_string(fontSize);
+    key += '\0';
+    key += run;
+    auto [it, fresh] = runs_.try_emplace(std::move(key));
+    LaidRun& laid = it->second;
+    if (fresh) laid.width = fonts_->layout(run, fontSize, font, &laid.placed);
+    laid.lastUsed = frame_;
+    placed = laid.placed;
+    return laid.width;
+}
 
 bool FrameDrawer::placeInPage(SDL_Surface* ink, Glyph& glyph) {
     const int w = ink->w, h = ink->h;

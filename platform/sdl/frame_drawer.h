@@ -22,6 +22,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,7 @@ namespace sg {
 
 class Engine;
 class FontLibrary;
+struct PlacedGlyph;
 class GameObject;
 class Image;
 class Sprite;
@@ -64,8 +66,9 @@ public:
     // Whether the collected frame equals the last one drawn.
     [[nodiscard]] bool unchanged() const;
     // Draws what differs from the last drawn frame (with Output::Presented, into the kept frame,
-    // which is then copied to the output).
-    void draw();
+    // which is then copied to the output); false when no pixel differs (the commands that
+    // changed are hidden).
+    bool draw();
     // The next frame is drawn whole (the output was resized, exposed or lost).
     void invalidate() { lastDrawn_.clear(); lastVertices_.clear(); }
 
@@ -208,6 +211,14 @@ private:
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
     };
     const Glyph& glyph(FontLibrary& fonts, int face, int pixelSize, std::uint32_t codepoint);
+    // The glyphs of a run of text as the font library lays them out, remembered while drawn:
+    // labels mostly show the same text frame after frame.
+    float layoutRun(std::string_view run, int fontSize, const std::string& font, std::vector<PlacedGlyph>& placed);
+    struct LaidRun {
+        std::vector<PlacedGlyph> placed;
+        float width = 0;
+        std::uint64_t lastUsed = 0;
+    };
     bool placeInPage(SDL_Surface* ink, Glyph& glyph);
 
     struct Solid {
@@ -239,6 +250,7 @@ private:
     std::unordered_map<std::string, PictureSource> pictures_;
     std::vector<PicturePage> picturePages_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    std::unordered_map<std::string, LaidRun> runs_;  // by font, size and text
     std::vector<GlyphPage> pages_;
 };
 

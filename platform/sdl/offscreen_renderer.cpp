@@ -36,9 +36,9 @@ bool OffscreenRenderer::drawNow(Engine& engine, bool settle) {
     }
     impl_->drawer->build(engine, width_, height_, settle);
     if (!settle && impl_->drawer->unchanged()) return true;
-    impl_->drawer->draw();
+    const bool drew = impl_->drawer->draw();
     SDL_RenderFlush(impl_->renderer);
-    ++framesDrawn_;
+    if (drew) ++framesDrawn_;
     return true;
 }
 

@@ -54,7 +54,7 @@ public:
         if (width <= 0 || height <= 0) return;  // minimised
         drawer_->build(engine, width, height, false);
         if (drawer_->unchanged()) return;
-        drawer_->draw();
+        if (!drawer_->draw() && presented_ > 0) return;
         SDL_RenderPresent(renderer_);
         // A little early, so that a step that comes just before the display's next refresh draws.
         nextFrame_ = now + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(0.85 / refreshRate()));
