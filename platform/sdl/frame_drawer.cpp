@@ -25,16 +25,16 @@ namespace {
 
 constexpr int glyphPageSize = 512;
 constexpr std::size_t maxGlyphPages = 32;
-constexpr int picturePageSize = 2048;
-constexpr std::size_t maxPicturePages = 4;
+constexpr int picturePageSize = 1024;
+constexpr std::size_t maxPicturePages = 16;
 constexpr int maxSharedRaster = 512;
 // Pictures up to this many pixels are rasterised at once even the first time they are seen.
 constexpr int smallRaster = 256 * 256;
 constexpr int maxRasterSize = 4096;
 // Frames a new drawn size of an SVG must hold before it is rasterised again at that size.
 constexpr std::uint64_t settleFrames = 6;
-// Rasters not drawn for this many frames are freed.
-constexpr std::uint64_t unusedFrames = 600;
+// Rasters not drawn for this many frames (frames drawn: at most the display's rate) are freed.
+constexpr std::uint64_t unusedFrames = 240;
 
 SDL_Color toSdl(Color c) {
     auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -122,13 +122,13 @@ long long pixelsOf(const SDL_Rect& r) { return isEmpty(r) ? 0 : static_cast<long
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 
-// The whole pixels inside a pixel-space box, `margin` more in from each side.
-SDL_Rect inside(float x0, float y0, float x1, float y1, int margin) {
+// The whole pixels inside a pixel-space box, margins (left, top, right, bottom) more in.
+SDL_Rect inside(float x0, float y0, float x1, float y1, const int (&margin)[4]) {
     const float limit = 1 << 24;
-    const int left = static_cast<int>(std::ceil(std::clamp(x0, -limit, limit))) + margin;
-    const int top = static_cast<int>(std::ceil(std::clamp(y0, -limit, limit))) + margin;
-    const int right = static_cast<int>(std::floor(std::clamp(x1, -limit, limit))) - margin;
-    const int bottom = static_cast<int>(std::floor(std::clamp(y1, -limit, limit))) - margin;
+    const int left = static_cast<int>(std::ceil(std::clamp(x0, -limit, limit))) + margin[0];
+    const int top = static_cast<int>(std::ceil(std::clamp(y0, -limit, limit))) + margin[1];
+    const int right = static_cast<int>(std::floor(std::clamp(x1, -limit, limit))) - margin[2];
+    const int bottom = static_cast<int>(std::floor(std::clamp(y1, -limit, limit))) - margin[3];
     if (right <= left || bottom <= top) return {0, 0, 0, 0};
     return {left, top, right - left, bottom - top};
 }
@@ -181,6 +181,20 @@ SDL_Rect opaqueInterior(const SDL_Surface* surface) {
         if (static_cast<long long>(rect.w) * rect.h > static_cast<long long>(best.w) * best.h) best = rect;
     }
     return best;
+}
+
+// A picture of one colour everywhere as a single pixel of it; null for any other picture.
+SDL_Surface* uniformPixel(const SDL_Surface* surface) {
+    if (surface->w * surface->h <= 64) return nullptr;
+    const Uint32 first = *static_cast<const Uint32*>(surface->pixels);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if (row[x] != first) return nullptr;
+    }
+    SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (one) *static_cast<Uint32*>(one->pixels) = first;
+    return one;
 }
 
 void walkActive(GameObject& object, const std::function<void(GameObject&)>& visit) {
@@ -253,9 +267,23 @@ FrameDrawer::~FrameDrawer() {
     for (auto& [path, source] : pictures_)
         for (auto& raster : source.rasters)
             if (raster.page < 0) SDL_DestroyTexture(raster.texture);
-    for (auto& page : picturePages_) SDL_DestroyTexture(page.texture);
+    for (auto& page : picturePages_)
+        if (page.texture) SDL_DestroyTexture(page.texture);
     for (auto& page : pages_) SDL_DestroyTexture(page.texture);
     if (kept_) SDL_DestroyTexture(kept_);
+}
+
+long long FrameDrawer::textureBytes() const {
+    long long bytes = 0;
+    for (const auto& [path, source] : pictures_)
+        for (const auto& raster : source.rasters)
+            if (raster.page < 0) bytes += 4LL * raster.textureWidth * raster.textureHeight;
+    for (const auto& page : picturePages_)
+        if (page.texture) bytes += 4LL * picturePageSize * picturePageSize;
+    bytes += static_cast<long long>(pages_.size()) * 4 * glyphPageSize * glyphPageSize;
+    for (const auto& solid : solids_) bytes += 4LL * solid.width * solid.height;
+    if (kept_) bytes += 4LL * keptWidth_ * keptHeight_;
+    return bytes;
 }
 
 bool FrameDrawer::unchanged() const {
@@ -318,6 +346,11 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     if (frame_ % 60 == 0) {
         evictPictures();
         std::erase_if(runs_, [&](const auto& entry) { return entry.second.lastUsed + unusedFrames < frame_; });
+        std::erase_if(solids_, [&](const Solid& solid) {
+            const bool stale = solid.lastUsed + unusedFrames < frame_;
+            if (stale) SDL_DestroyTexture(solid.texture);
+            return stale;
+        });
     }
     engine_ = nullptr;
 }
@@ -954,6 +987,14 @@ void FrameDrawer::emitText(Text& text) {
 // ---- quads ----------------------------------------------------------------------------------
 
 void FrameDrawer::emitQuad(const TextureRegion* region, const Quad& quad, SDL_Color color) {
+    if (region && region->plain) {
+        // A picture of one colour is a fill of it.
+        auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
+        color = {times(color.r, region->plainColor.r), times(color.g, region->plainColor.g), times(color.b, region->plainColor.b),
+                 times(color.a, region->plainColor.a)};
+        if (color.a == 0) return;
+        region = nullptr;
+    }
     const SDL_FPoint* c = quad.corner;
     float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
     for (int i = 1; i < 4; ++i) {
@@ -1014,7 +1055,7 @@ void FrameDrawer::emitQuad(const TextureRegion* region, const Quad& quad, SDL_Co
         }
         cmd.kind = Command::Kind::Fill;
         cmd.blend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        if (color.a == 255) cmd.cover = inside(cmd.dst.x, cmd.dst.y, cmd.dst.x + cmd.dst.w, cmd.dst.y + cmd.dst.h, 0);
+        if (color.a == 255) cmd.cover = inside(cmd.dst.x, cmd.dst.y, cmd.dst.x + cmd.dst.w, cmd.dst.y + cmd.dst.h, {0, 0, 0, 0});
         commands_.push_back(cmd);
         return;
     }
@@ -1028,11 +1069,18 @@ void FrameDrawer::emitQuad(const TextureRegion* region, const Quad& quad, SDL_Co
     cmd.blend = region->opaque && color.a == 255 && degrees == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (color.a == 255 && degrees == 0 && !isEmpty(region->solid) && region->src.w > 0 && region->src.h > 0) {
         // The opaque part where it lands, less what filtering blends with the pixels around
-        // it: a pixel, and a source pixel's width where the picture is enlarged.
+        // it: a pixel, and a source pixel's width where the picture is enlarged. Where the
+        // opaque part reaches the edge of a texture of the picture's own, filtering reads
+        // nothing beyond it.
         const float sx = cmd.dst.w / static_cast<float>(region->src.w), sy = cmd.dst.h / static_cast<float>(region->src.h);
         const SDL_Rect& o = region->solid;
+        const int blend = 1 + static_cast<int>(std::ceil(std::max({sx, sy, 1.0f})));
+        const bool own = region->src.x == 0 && region->src.y == 0 && region->src.w == region->textureWidth &&
+                         region->src.h == region->textureHeight;
+        int margin[4] = {own && o.x == 0 ? 0 : blend, own && o.y == 0 ? 0 : blend,
+                         own && o.x + o.w == region->src.w ? 0 : blend, own && o.y + o.h == region->src.h ? 0 : blend};
+        if (mirrored) std::swap(margin[0], margin[2]);
         const float left = mirrored ? static_cast<float>(region->src.w - o.x - o.w) : static_cast<float>(o.x);
-        const int margin = 1 + static_cast<int>(std::ceil(std::max({sx, sy, 1.0f})));
         cmd.cover = inside(cmd.dst.x + left * sx, cmd.dst.y + static_cast<float>(o.y) * sy, cmd.dst.x + (left + static_cast<float>(o.w)) * sx,
                            cmd.dst.y + static_cast<float>(o.y + o.h) * sy, margin);
     }
@@ -1073,6 +1121,13 @@ FrameDrawer::Decoded FrameDrawer::decode(const std::string& bytes, bool svg, int
     }
     result.width = result.surface->w;
     result.height = result.surface->h;
+    if (SDL_Surface* one = uniformPixel(result.surface)) {
+        // One colour all over (a cover, a plain panel): a single pixel drawn at the size.
+        SDL_FreeSurface(result.surface);
+        result.surface = one;
+        result.solid = result.opaque ? SDL_Rect{0, 0, 1, 1} : SDL_Rect{0, 0, 0, 0};
+        return result;
+    }
     if (result.opaque) {
         result.solid = {0, 0, result.width, result.height};
         return result;
@@ -1126,6 +1181,11 @@ bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out)
     out.crop = decoded.crop;
     out.opaque = decoded.opaque;
     out.solid = decoded.solid;
+    if (decoded.surface->w == 1 && decoded.surface->h == 1 && decoded.width * decoded.height > 1) {
+        const Uint32 pixel = *static_cast<const Uint32*>(decoded.surface->pixels);
+        out.plain = true;
+        out.plainColor = {static_cast<Uint8>(pixel >> 16), static_cast<Uint8>(pixel >> 8), static_cast<Uint8>(pixel), static_cast<Uint8>(pixel >> 24)};
+    }
     out.lastUsed = frame_;
     // Opaque pictures keep a texture of their own: drawn without blending, a page's transparent
     // gaps would darken their edges.
@@ -1154,7 +1214,7 @@ bool FrameDrawer::placeInPicturePage(SDL_Surface* surface, Picture& out) {
     const int w = surface->w + 2, h = surface->h + 2;
     PicturePage* page = nullptr;
     for (auto& candidate : picturePages_) {
-        if (candidate.live == 0) candidate.shelfX = candidate.shelfY = candidate.shelfHeight = 0;  // emptied: reused
+        if (candidate.live == 0) candidate.shelfX = candidate.shelfY = candidate.shelfHeight = 0;  // emptied: used afresh
         if (candidate.shelfX + w > picturePageSize) {
             candidate.shelfY += candidate.shelfHeight;
             candidate.shelfX = 0;
@@ -1167,12 +1227,16 @@ bool FrameDrawer::placeInPicturePage(SDL_Surface* surface, Picture& out) {
     }
     if (!page) {
         if (picturePages_.size() >= maxPicturePages) return false;
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picturePageSize, picturePageSize);
-        if (!texture) return false;
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        picturePages_.push_back({texture, nextTextureId_++, 0, 0, 0, 0});
+        picturePages_.push_back({});
         page = &picturePages_.back();
+    }
+    if (!page->texture) {
+        // A new page, or one whose texture went with its last raster.
+        page->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picturePageSize, picturePageSize);
+        if (!page->texture) return false;
+        SDL_SetTextureBlendMode(page->texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(page->texture, SDL_ScaleModeLinear);
+        page->id = nextTextureId_++;
     }
     SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!padded) return false;
@@ -1197,7 +1261,12 @@ bool FrameDrawer::placeInPicturePage(SDL_Surface* surface, Picture& out) {
 
 void FrameDrawer::forgetRaster(const Picture& raster) {
     if (raster.page >= 0) {
-        --picturePages_[static_cast<std::size_t>(raster.page)].live;
+        // A page emptied of rasters gives its memory back.
+        PicturePage& page = picturePages_[static_cast<std::size_t>(raster.page)];
+        if (--page.live == 0) {
+            SDL_DestroyTexture(page.texture);
+            page.texture = nullptr;
+        }
         return;
     }
     SDL_DestroyTexture(raster.texture);
@@ -1208,7 +1277,7 @@ FrameDrawer::TextureRegion FrameDrawer::regionOf(const Picture& picture, SDL_Rec
     SDL_Rect solid = intersection(picture.solid, part);
     if (!isEmpty(solid)) solid = {solid.x - part.x, solid.y - part.y, solid.w, solid.h};
     return {picture.texture, picture.textureId, {picture.atlasX + part.x, picture.atlasY + part.y, part.w, part.h},
-            picture.sheetWidth, picture.sheetHeight, picture.opaque, solid};
+            picture.sheetWidth, picture.sheetHeight, picture.opaque, solid, picture.plain, picture.plainColor};
 }
 
 void FrameDrawer::startRaster(PictureSource& source, int width, int height) {

@@ -75,6 +75,8 @@ public:
     [[nodiscard]] std::size_t commandCount() const { return commands_.size(); }
     // The output's pixels the last draw() drew again (the whole output for a frame drawn whole).
     [[nodiscard]] long long damagedPixels() const { return damagedPixels_; }
+    // Bytes of the textures held for pictures, glyphs and the kept frame.
+    [[nodiscard]] long long textureBytes() const;
 
 private:
     struct Command {
@@ -105,6 +107,8 @@ private:
         int textureWidth = 0, textureHeight = 0;
         bool opaque = false;
         SDL_Rect solid{0, 0, 0, 0};  // a wholly opaque part, in pixels of src
+        bool plain = false;          // one colour all over: drawn as a fill of plainColor
+        SDL_Color plainColor{0, 0, 0, 0};
     };
     // Where a command touches the output, and where it hides what is below, within its clip.
     struct Footprint {
@@ -160,6 +164,8 @@ private:
         Crop crop;
         bool opaque = false;
         SDL_Rect solid{0, 0, 0, 0};  // a wholly opaque part of the stored pixels
+        bool plain = false;          // one colour all over, stored as a single pixel
+        SDL_Color plainColor{0, 0, 0, 0};
         std::uint64_t lastUsed = 0;
     };
     struct PicturePage {

@@ -42,6 +42,8 @@ bool OffscreenRenderer::drawNow(Engine& engine, bool settle) {
     return true;
 }
 
+long long OffscreenRenderer::textureBytes() const { return impl_->drawer ? impl_->drawer->textureBytes() : 0; }
+
 void OffscreenRenderer::render(Engine& engine) {
     if (frames_ == Frames::Every) drawNow(engine, false);
 }

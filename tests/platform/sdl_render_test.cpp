@@ -423,6 +423,31 @@ TEST_F(RenderTest, AFrameEqualToTheLastOneIsNotDrawnAgain) {
     engine->setRenderer(nullptr);
 }
 
+// Textures are held only for what is drawn: a picture of one colour costs a pixel, and
+// pictures no longer drawn (their own textures and the shared page of small ones) are freed.
+TEST_F(RenderTest, PicturesNoLongerDrawnAreReleasedAndOneColourPicturesCostAPixel) {
+    pack.write("images/cover.svg", svg(720, 1280, "<rect width='720' height='1280' fill='#000000'/>"));
+    Image& cover = image(ui, {0, 0, 720, 1280}, white, "images/cover.svg");
+    OffscreenRenderer renderer(360, 640, OffscreenRenderer::Frames::Every);
+    engine->setRenderer(&renderer);
+    frames(1);
+    EXPECT_TRUE(near(renderer.lastFrame().at(180, 320), 0x000000, 2));
+    EXPECT_LT(renderer.textureBytes(), 1024) << "a black cover is one pixel";
+    cover.color = {1, 1, 1, 0.5f};
+    frames(1);
+    EXPECT_TRUE(near(renderer.lastFrame().at(180, 320), 0x080F20, 3)) << std::hex << renderer.lastFrame().at(180, 320);
+
+    Image& halves = image(ui, {100, 100, 400, 400}, white, "images/halves.svg");
+    Image& dot = image(ui, {600, 600, 20, 20}, white, "images/dot.svg");
+    frames(1);
+    const long long drawing = renderer.textureBytes();
+    EXPECT_GE(drawing, 4LL * 200 * 200) << "the halves at their drawn size, and the dot in a shared page";
+    for (Image* shown : {&cover, &halves, &dot}) shown->gameObject().setActive(false);
+    frames(400);
+    EXPECT_EQ(renderer.textureBytes(), 0);
+    engine->setRenderer(nullptr);
+}
+
 TEST_F(RenderTest, MissingOrBrokenPicturesAreReportedAndSkipped) {
     pack.write("images/broken.svg", "<svg this is not");
     pack.write("images/unfinished.svg", "<svg width='10' height='10'");
