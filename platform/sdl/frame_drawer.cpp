@@ -6,7 +6,11 @@
 #include <cmath>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <numbers>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/engine.h"
 #include "platform/event_system.h"
@@ -24,17 +28,27 @@ namespace sg {
 namespace {
 
 constexpr int glyphPageSize = 512;
-constexpr std::size_t maxGlyphPages = 32;
+// Glyph pages held before they start afresh with the glyphs still shown.
+constexpr std::size_t maxGlyphPages = 6;
+// Small pictures share pages (the characters' many parts are drawn from few textures): a few
+// pages at most, as their free space is only used again once a page is empty; the rest have
+// textures of their own.
 constexpr int picturePageSize = 1024;
-constexpr std::size_t maxPicturePages = 16;
-constexpr int maxSharedRaster = 512;
+constexpr std::size_t maxPicturePages = 3;
+constexpr int maxSharedRaster = 256;
 // Pictures up to this many pixels are rasterised at once even the first time they are seen.
 constexpr int smallRaster = 256 * 256;
 constexpr int maxRasterSize = 4096;
+constexpr double maxRasterOutputs = 2.5;
+// Pictures rasterised in the background at the same time, at most.
+constexpr std::size_t maxRastersInFlight = 2;
 // Frames a new drawn size of an SVG must hold before it is rasterised again at that size.
 constexpr std::uint64_t settleFrames = 6;
-// Rasters not drawn for this many frames (frames drawn: at most the display's rate) are freed.
+// Rasters not drawn for this many frames (frames drawn: at most the display's rate) are freed;
+// large ones (a background, a full-screen panel) sooner.
 constexpr std::uint64_t unusedFrames = 240;
+constexpr std::uint64_t unusedLargeFrames = 60;
+constexpr long long largeRasterBytes = 2 << 20;
 
 SDL_Color toSdl(Color c) {
     auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -65,10 +79,14 @@ bool svgHasSize(const std::string& text) {
 
 bool isPng(const std::string& bytes) { return bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0; }
 
-// Converts to ARGB8888 and tells whether every pixel is opaque.
+// Converts to 32-bit pixels with alpha in the top byte (ARGB8888, or ABGR8888 as SVGs come:
+// no second copy of a large picture) and tells whether every pixel is opaque.
 SDL_Surface* normalise(SDL_Surface* surface, bool& opaque) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
+    SDL_Surface* converted = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 && surface->format->format != SDL_PIXELFORMAT_ABGR8888) {
+        converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+    }
     opaque = false;
     if (!converted) return nullptr;
     opaque = true;
@@ -192,7 +210,7 @@ SDL_Surface* uniformPixel(const SDL_Surface* surface) {
         for (int x = 0; x < surface->w; ++x)
             if (row[x] != first) return nullptr;
     }
-    SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, surface->format->format);
     if (one) *static_cast<Uint32*>(one->pixels) = first;
     return one;
 }
@@ -256,6 +274,13 @@ bool FrameDrawer::Command::operator==(const Command& o) const {
 }
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Output output) : renderer_(renderer), output_(output) {
+#if defined(__GLIBC__)
+    // Pictures come and go as blocks of megabytes, made on other threads too: each its own
+    // mapping, given back to the system when freed (glibc would otherwise raise the threshold
+    // and keep them in its heaps).
+    static std::once_flag tuned;
+    std::call_once(tuned, [] { mallopt(M_MMAP_THRESHOLD, 256 * 1024); });
+#endif
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -303,6 +328,7 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     settle_ = settle;
     engine_ = &engine;
     view_ = CanvasView::fit(width, height);
+    collectRasters();
     commands_.clear();
     vertices_.clear();
     FontLibrary* fonts = nullptr;
@@ -1154,7 +1180,7 @@ FrameDrawer::Decoded FrameDrawer::decode(const std::string& bytes, bool svg, int
     bottom = std::min(full->h - 1, bottom + 1);
     const int w = right - left + 1, h = bottom - top + 1;
     if (static_cast<long long>(w) * h > static_cast<long long>(full->w) * full->h * 8 / 10) return result;
-    SDL_Surface* cropped = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* cropped = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, full->format->format);
     if (!cropped) return result;
     SDL_Rect from{left, top, w, h};
     SDL_SetSurfaceBlendMode(full, SDL_BLENDMODE_NONE);
@@ -1184,7 +1210,7 @@ bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out)
     if (decoded.surface->w == 1 && decoded.surface->h == 1 && decoded.width * decoded.height > 1) {
         const Uint32 pixel = *static_cast<const Uint32*>(decoded.surface->pixels);
         out.plain = true;
-        out.plainColor = {static_cast<Uint8>(pixel >> 16), static_cast<Uint8>(pixel >> 8), static_cast<Uint8>(pixel), static_cast<Uint8>(pixel >> 24)};
+        SDL_GetRGBA(pixel, decoded.surface->format, &out.plainColor.r, &out.plainColor.g, &out.plainColor.b, &out.plainColor.a);
     }
     out.lastUsed = frame_;
     // Opaque pictures keep a texture of their own: drawn without blending, a page's transparent
@@ -1280,9 +1306,18 @@ FrameDrawer::TextureRegion FrameDrawer::regionOf(const Picture& picture, SDL_Rec
             picture.sheetWidth, picture.sheetHeight, picture.opaque, solid, picture.plain, picture.plainColor};
 }
 
-void FrameDrawer::startRaster(PictureSource& source, int width, int height) {
-    if (source.pending.valid() || source.backgroundFailed) return;
+void FrameDrawer::startRaster(PictureSource& source, const std::string& path, int width, int height) {
+    // A few at a time: each holds the picture's pixels two or three times over while it is made.
+    if (source.pending.valid() || source.backgroundFailed || inFlight_.size() >= maxRastersInFlight) return;
     source.pending = std::async(std::launch::async, [bytes = source.bytes, width, height] { return decode(*bytes, true, width, height); });
+    inFlight_.emplace_back(&source, &path);
+}
+
+void FrameDrawer::collectRasters() {
+    std::erase_if(inFlight_, [&](const auto& job) {
+        collectRaster(*job.first, *job.second);
+        return !job.first->pending.valid();
+    });
 }
 
 void FrameDrawer::collectRaster(PictureSource& source, const std::string& path) {
@@ -1317,11 +1352,16 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
         return &source.rasters.front();
     }
 
-    collectRaster(source, sprite.path);
+    const std::string& path = it->first;
     if (!(sprite.width > 0 && sprite.height > 0)) return nullptr;
     const float s = std::max(drawnWidth / sprite.width, drawnHeight / sprite.height);
     if (!(s > 0) || !std::isfinite(s)) return nullptr;
-    const float limit = std::min(static_cast<float>(maxRasterSize) / sprite.width, static_cast<float>(maxRasterSize) / sprite.height);
+    float limit = std::min(static_cast<float>(maxRasterSize) / sprite.width, static_cast<float>(maxRasterSize) / sprite.height);
+    // A picture drawn far larger than the output (a background under a zoomed camera) shows
+    // only a part of itself: its raster holds at most a few outputs' worth of pixels, enlarged
+    // beyond that.
+    const double most = maxRasterOutputs * view_.outputWidth * view_.outputHeight;
+    limit = std::min(limit, static_cast<float>(std::sqrt(most / (static_cast<double>(sprite.width) * sprite.height))));
     const float rs = std::min(s, limit);
     // The drawn size to the nearest pixel: a raster of exactly the size drawn is copied, not scaled.
     const int wantWidth = std::max(1, static_cast<int>(std::lround(sprite.width * rs)));
@@ -1346,7 +1386,7 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
         } else if (source.rasters.empty()) {
             // A large picture seen for the first time: rasterised at its size in the background,
             // shown meanwhile from a quick raster at a quarter of it, so that no frame waits.
-            startRaster(source, wantWidth, wantHeight);
+            startRaster(source, path, wantWidth, wantHeight);
             Picture pic;
             if (!upload(decode(*source.bytes, true, std::max(1, wantWidth / 4), std::max(1, wantHeight / 4)), sprite.path, pic)) {
                 source.failed = true;
@@ -1360,7 +1400,7 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
             auto& seen = source.requested[wantWidth];
             if (seen.second + 1 < frame_) seen.first = frame_;
             seen.second = frame_;
-            if (frame_ - seen.first >= settleFrames) startRaster(source, wantWidth, wantHeight);
+            if (frame_ - seen.first >= settleFrames) startRaster(source, path, wantWidth, wantHeight);
             double bestScore = 0;
             for (auto& raster : source.rasters) {
                 double score = std::abs(std::log(static_cast<double>(raster.width) / wantWidth));
@@ -1382,7 +1422,8 @@ void FrameDrawer::evictPictures() {
         for (const auto& raster : source.rasters) newest = std::max(newest, raster.lastUsed);
         std::erase_if(source.rasters, [&](const Picture& raster) {
             // Long unused, or replaced by a raster of a newer size.
-            const bool stale = raster.lastUsed + unusedFrames < frame_ || (newest > raster.lastUsed + 60);
+            const bool large = 4LL * raster.textureWidth * raster.textureHeight >= largeRasterBytes;
+            const bool stale = raster.lastUsed + (large ? unusedLargeFrames : unusedFrames) < frame_ || (newest > raster.lastUsed + 60);
             if (stale) forgetRaster(raster);
             return stale;
         });

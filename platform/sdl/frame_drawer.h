@@ -197,8 +197,10 @@ private:
     // Decoding touches no renderer, so it may run on another thread; upload makes the texture.
     static Decoded decode(const std::string& bytes, bool svg, int width, int height);
     bool upload(Decoded decoded, const std::string& path, Picture& out);
-    void startRaster(PictureSource& source, int width, int height);
+    void startRaster(PictureSource& source, const std::string& path, int width, int height);
     void collectRaster(PictureSource& source, const std::string& path);
+    // Uploads the background rasters that are ready.
+    void collectRasters();
     bool placeInPicturePage(SDL_Surface* surface, Picture& out);
     void forgetRaster(const Picture& raster);
     // Part of a raster (in its own pixels) as a region of the texture it is drawn from.
@@ -254,6 +256,7 @@ private:
     std::vector<SDL_Vertex> vertices_, lastVertices_;
     std::vector<Footprint> areas_, lastAreas_;  // by command, see measureAreas()
     std::unordered_map<std::string, PictureSource> pictures_;
+    std::vector<std::pair<PictureSource*, const std::string*>> inFlight_;  // rasters being made, and their paths
     std::vector<PicturePage> picturePages_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::unordered_map<std::string, LaidRun> runs_;  // by font, size and text

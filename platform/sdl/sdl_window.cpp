@@ -180,9 +180,18 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // SDL's software renderer draws into the window's surface in memory, which SDL would show
+    // through a GL texture of its own: the system's surface shows it without loading GL.
+    auto plainFramebuffer = [] {
+        if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    };
+    if (!(SDL_GetWindowFlags(impl->window) & SDL_WINDOW_OPENGL)) plainFramebuffer();
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!impl->sdlRenderer) impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, vsync);
+    if (!impl->sdlRenderer) {
+        plainFramebuffer();
+        impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, vsync);
+    }
     if (!impl->sdlRenderer) impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->sdlRenderer) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
