@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <tuple>
 #include <numbers>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -296,6 +297,7 @@ FrameDrawer::~FrameDrawer() {
         if (page.texture) SDL_DestroyTexture(page.texture);
     for (auto& page : pages_) SDL_DestroyTexture(page.texture);
     if (kept_) SDL_DestroyTexture(kept_);
+    for (auto& [key, turned] : turned_) SDL_DestroyTexture(turned.texture);
 }
 
 long long FrameDrawer::textureBytes() const {
@@ -308,6 +310,7 @@ long long FrameDrawer::textureBytes() const {
     bytes += static_cast<long long>(pages_.size()) * 4 * glyphPageSize * glyphPageSize;
     for (const auto& solid : solids_) bytes += 4LL * solid.width * solid.height;
     if (kept_) bytes += 4LL * keptWidth_ * keptHeight_;
+    for (const auto& [key, turned] : turned_) bytes += 4LL * turned.width * turned.height;
     return bytes;
 }
 
@@ -329,6 +332,14 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     engine_ = &engine;
     view_ = CanvasView::fit(width, height);
     collectRasters();
+    turnedBefore_.swap(turnedNow_);
+    turnedNow_.clear();
+    turnsMade_ = 0;
+    std::erase_if(turned_, [&](const auto& entry) {
+        const bool stale = entry.second.lastUsed + 30 < frame_;
+        if (stale) SDL_DestroyTexture(entry.second.texture);
+        return stale;
+    });
     commands_.clear();
     vertices_.clear();
     FontLibrary* fonts = nullptr;
@@ -664,7 +675,8 @@ void FrameDrawer::drawRegion(const SDL_Rect& region) {
             if (pixelsOf(*smallest) < pixelsOf(covered)) *smallest = covered;
         }
     }
-    SDL_RenderSetClipRect(renderer_, &region);
+    clip_ = region;
+    SDL_RenderSetClipRect(renderer_, &clip_);
     bool hidden = false;  // under a clip that leaves nothing of the region
     for (std::size_t i = 0; i < count; ++i) {
         const Command& c = commands_[i];
@@ -680,18 +692,91 @@ void FrameDrawer::drawRegion(const SDL_Rect& region) {
                 const SDL_Rect clip = intersection(region, {static_cast<int>(c.dst.x), static_cast<int>(c.dst.y),
                                                             static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)});
                 hidden = isEmpty(clip);
-                if (!hidden) SDL_RenderSetClipRect(renderer_, &clip);
+                if (!hidden) {
+                    clip_ = clip;
+                    SDL_RenderSetClipRect(renderer_, &clip_);
+                }
                 break;
             }
             case Command::Kind::Unclip:
                 hidden = false;
-                SDL_RenderSetClipRect(renderer_, &region);
+                clip_ = region;
+                SDL_RenderSetClipRect(renderer_, &clip_);
                 break;
             default:
                 if (!hidden && seen[i]) issue(c);
                 break;
         }
     }
+}
+
+bool FrameDrawer::TurnKey::operator<(const TurnKey& o) const {
+    return std::tie(textureId, src.x, src.y, src.w, src.h, width, height, angle, flip) <
+           std::tie(o.textureId, o.src.x, o.src.y, o.src.w, o.src.h, o.width, o.height, o.angle, o.flip);
+}
+
+void FrameDrawer::copyTurned(const Command& c) {
+    // Sizes and turns as they come out of the transforms differ by rounding from frame to
+    // frame: the same to an eighth of a pixel and a hundredth of a degree counts as the same.
+    const TurnKey key{c.textureId, c.src, std::round(c.dst.w * 8) / 8, std::round(c.dst.h * 8) / 8, std::round(c.angle * 100) / 100,
+                      c.flip};
+    const float cx = c.dst.x + c.dst.w / 2, cy = c.dst.y + c.dst.h / 2;
+    auto it = turned_.find(key);
+    if (it == turned_.end() && turnedBefore_.count(key) && turnsMade_ < maxTurnsMadePerFrame) {
+        // Turned the same way a frame ago: made once, smoothly, into a texture of its own (a
+        // few a frame, so that a whole figure changing its pose costs no frame much).
+        ++turnsMade_;
+        const double r = c.angle * std::numbers::pi / 180.0;
+        const int w = static_cast<int>(std::ceil(std::abs(c.dst.w * std::cos(r)) + std::abs(c.dst.h * std::sin(r)))) + 2;
+        const int h = static_cast<int>(std::ceil(std::abs(c.dst.w * std::sin(r)) + std::abs(c.dst.h * std::cos(r)))) + 2;
+        SDL_Texture* texture = turned_.size() < maxTurned ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                                                          : nullptr;
+        if (texture) {
+            SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+            SDL_SetRenderTarget(renderer_, texture);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderClear(renderer_);
+            SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(c.texture, 255);
+            const SDL_FRect inside{(static_cast<float>(w) - c.dst.w) / 2, (static_cast<float>(h) - c.dst.h) / 2, c.dst.w, c.dst.h};
+            SDL_RenderCopyExF(renderer_, c.texture, &c.src, &inside, c.angle, nullptr, c.flip);
+            SDL_SetRenderTarget(renderer_, target);
+            SDL_RenderSetClipRect(renderer_, &clip_);
+            it = turned_.emplace(key, Turned{texture, w, h, frame_}).first;
+        }
+    }
+    turnedNow_.insert(key);
+    if (it != turned_.end()) {
+        Turned& t = it->second;
+        t.lastUsed = frame_;
+        SDL_SetTextureBlendMode(t.texture, c.blend);
+        SDL_SetTextureColorMod(t.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(t.texture, c.color.a);
+        const SDL_Rect at{static_cast<int>(std::lround(cx - static_cast<float>(t.width) / 2)),
+                          static_cast<int>(std::lround(cy - static_cast<float>(t.height) / 2)), t.width, t.height};
+        SDL_RenderCopy(renderer_, t.texture, nullptr, &at);
+        return;
+    }
+    // Turned another way each frame (a swinging leg): drawn as two triangles, which costs only
+    // the pixels covered (sampled without smoothing).
+    int tw = 0, th = 0;
+    SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+    float u0 = static_cast<float>(c.src.x) / static_cast<float>(tw), u1 = static_cast<float>(c.src.x + c.src.w) / static_cast<float>(tw);
+    float v0 = static_cast<float>(c.src.y) / static_cast<float>(th), v1 = static_cast<float>(c.src.y + c.src.h) / static_cast<float>(th);
+    if (c.flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+    if (c.flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+    const double r = c.angle * std::numbers::pi / 180.0;
+    const float cosine = static_cast<float>(std::cos(r)), sine = static_cast<float>(std::sin(r));
+    auto corner = [&](float x, float y, float u, float v) {
+        return SDL_Vertex{{cx + x * cosine - y * sine, cy + x * sine + y * cosine}, c.color, {u, v}};
+    };
+    const float hw = c.dst.w / 2, hh = c.dst.h / 2;
+    const SDL_Vertex tl = corner(-hw, -hh, u0, v0), tr = corner(hw, -hh, u1, v0), br = corner(hw, hh, u1, v1), bl = corner(-hw, hh, u0, v1);
+    const SDL_Vertex quad[6] = {tl, tr, br, tl, br, bl};
+    SDL_RenderGeometry(renderer_, c.texture, quad, 6, nullptr, 0);
 }
 
 void FrameDrawer::issue(const Command& c) {
@@ -727,6 +812,10 @@ void FrameDrawer::issue(const Command& c) {
             SDL_SetTextureBlendMode(c.texture, c.blend);
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            if (software_ && c.angle != 0 && !settle_) {
+                copyTurned(c);
+                break;
+            }
             SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
             break;
         }

@@ -20,7 +20,9 @@
 
 #include <cstdint>
 #include <future>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -126,6 +128,25 @@ private:
     // Issues the commands that touch `region`, clipped to it.
     void drawRegion(const SDL_Rect& region);
     void issue(const Command& c);
+    // A turned picture with SDL's software renderer in running frames: from a texture kept
+    // while it stays turned the same way, else as two triangles.
+    void copyTurned(const Command& c);
+    struct TurnKey {
+        std::uint64_t textureId;
+        SDL_Rect src;
+        float width, height;
+        double angle;
+        SDL_RendererFlip flip;
+        bool operator<(const TurnKey& o) const;
+    };
+    struct Turned {
+        SDL_Texture* texture;
+        int width, height;
+        std::uint64_t lastUsed;
+    };
+    static constexpr std::size_t maxTurned = 96;
+    static constexpr int maxTurnsMadePerFrame = 4;
+    int turnsMade_ = 0;
     // The texture the frame is kept in (Output::Presented), made at the output's size.
     bool keepFrame();
 
@@ -255,6 +276,11 @@ private:
     std::vector<Command> commands_, lastDrawn_;
     std::vector<SDL_Vertex> vertices_, lastVertices_;
     std::vector<Footprint> areas_, lastAreas_;  // by command, see measureAreas()
+    SDL_Rect clip_{0, 0, 0, 0};  // the clip drawRegion() has set
+    // Software renderer: turned pictures kept while they stay turned the same way, and the
+    // turns drawn in the last frame and in this one.
+    std::map<TurnKey, Turned> turned_;
+    std::set<TurnKey> turnedBefore_, turnedNow_;
     std::unordered_map<std::string, PictureSource> pictures_;
     std::vector<std::pair<PictureSource*, const std::string*>> inFlight_;  // rasters being made, and their paths
     std::vector<PicturePage> picturePages_;
