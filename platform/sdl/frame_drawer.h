@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/text_direction.h"
 
 namespace sg {
 
@@ -36,6 +37,7 @@ class Engine;
 class FontLibrary;
 struct PlacedGlyph;
 class GameObject;
+struct PlacedGlyph;
 class Image;
 class Sprite;
 class SdlTextMetrics;
@@ -239,10 +241,11 @@ private:
         std::uint64_t id = 0;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
     };
-    const Glyph& glyph(FontLibrary& fonts, int face, int pixelSize, std::uint32_t codepoint);
+    const Glyph& glyph(FontLibrary& fonts, const PlacedGlyph& placed, int pixelSize);
     // The glyphs of a run of text as the font library lays them out, remembered while drawn:
     // labels mostly show the same text frame after frame.
-    float layoutRun(std::string_view run, int fontSize, const std::string& font, std::vector<PlacedGlyph>& placed);
+    float layoutRun(std::string_view run, int fontSize, const std::string& font, TextDirection direction,
+                    std::vector<PlacedGlyph>& placed);
     struct LaidRun {
         std::vector<PlacedGlyph> placed;
         float width = 0;
