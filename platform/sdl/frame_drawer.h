@@ -6,15 +6,17 @@
 //
 // A frame is first collected into draw commands, then issued; a frame whose commands equal
 // the last drawn one's need not be drawn again, and of one that differs only the parts that
-// changed are drawn again (the commands that differ from the last drawn frame's give a few
-// damaged rectangles; everything that touches them is drawn again, clipped to them). Where
-// the output does not keep its pixels between frames (a window's back buffer), the frame is
-// kept in a texture of the output's size and copied out. Pictures and glyphs are cached textures:
-// PNG decoded once, SVG rasterised at the size it is drawn (re-rasterised when that size has
-// settled at a new value; while it changes, the nearest raster is scaled), glyphs in atlas
-// pages per font and pixel size. In running frames, large SVGs are rasterised on a thread
-// (a quick coarse raster stands in for the first frames), so that no frame waits for one;
-// one-off frames (screenshots) rasterise everything exactly before drawing.
+// changed are drawn again (the commands that differ from the last drawn frame's, less what
+// opaque pictures above them hide, give a few damaged rectangles; everything that touches
+// them is drawn again, clipped to them). Where the output does not keep its pixels between
+// frames (a window's back buffer), the frame is kept in a texture of the output's size and
+// copied out. Pictures and glyphs are cached textures: PNG decoded once, SVG rasterised at
+// the size it is drawn (re-rasterised when that size has settled at a new value; while it
+// changes, the nearest raster is scaled; at most a few outputs' worth of pixels), a picture of
+// one colour as a fill, glyphs in atlas pages per font and pixel size; what is not drawn for a
+// while is freed. In running frames, large SVGs are rasterised on a thread (a quick coarse
+// raster stands in for the first frames), so that no frame waits for one; one-off frames
+// (screenshots) rasterise everything exactly before drawing.
 
 #include <SDL.h>
 
@@ -35,7 +37,6 @@ namespace sg {
 
 class Engine;
 class FontLibrary;
-struct PlacedGlyph;
 class GameObject;
 struct PlacedGlyph;
 class Image;

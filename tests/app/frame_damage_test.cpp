@@ -19,11 +19,13 @@
 namespace sg::test {
 namespace {
 
-// Draws every frame twice, offscreen: over the last frame (only what changed) and whole, and
+// Draws every frame twice, offscreen: over the last frame (only what changed; into the output
+// itself, or into a kept frame copied out as for a window's back buffer) and whole, and
 // compares the two.
 class TwinDrawing final : public Renderer {
 public:
-    TwinDrawing(int width, int height) : partial_(width, height), whole_(width, height) {}
+    TwinDrawing(int width, int height, FrameDrawer::Output output = FrameDrawer::Output::Kept)
+        : partial_(width, height, output), whole_(width, height, FrameDrawer::Output::Kept) {}
 
     void render(Engine& engine) override {
         partial_.drawer->build(engine, partial_.width, partial_.height, true);
@@ -61,10 +63,10 @@ public:
 
 private:
     struct Output {
-        Output(int w, int h) : width(w), height(h) {
+        Output(int w, int h, FrameDrawer::Output output) : width(w), height(h) {
             surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
             renderer = SDL_CreateSoftwareRenderer(surface);
-            drawer = std::make_unique<FrameDrawer>(renderer, FrameDrawer::Output::Kept);
+            drawer = std::make_unique<FrameDrawer>(renderer, output);
         }
         ~Output() {
             drawer.reset();
@@ -129,9 +131,14 @@ TEST_F(StageDamageTest, CharactersWalkingALineTypedAndTheCoverFading) {
     s.fadeCover(0.05f, 1.0f / 60, 1);
     TwinDrawing twin(360, 640);
     game->engine().setRenderer(&twin);
-    driver->frames(90);
-    game->engine().setRenderer(nullptr);
+    driver->frames(60);
     expectSame(twin, "a busy stage");
+    // The same, drawn into a kept frame that is copied out each time.
+    TwinDrawing copied(360, 640, FrameDrawer::Output::Presented);
+    game->engine().setRenderer(&copied);
+    driver->frames(30);
+    game->engine().setRenderer(nullptr);
+    expectSame(copied, "a busy stage, copied out");
 }
 
 }  // namespace
