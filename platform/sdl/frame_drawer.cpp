@@ -7,8 +7,8 @@
 #include <functional>
 #include <future>
 #include <mutex>
-#include <tuple>
 #include <numbers>
+#include <tuple>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
