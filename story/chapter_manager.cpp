@@ -185,6 +185,7 @@ NodeManager* ChapterManager::activeNode() const {
 
 bool ChapterManager::clickWouldAct() const {
     const NodeManager* n = activeNode();
+    if (n && n->changingBackground()) return false;
     const bool sequencesDone = !n || (n->CountOfTexts <= 1 && n->CountOfSms <= 1 && n->CountOfPhone <= 1);
     if (CanClick && !cameraMooving && sequencesDone) return true;
     if (!n || (n->MoveCamera && !n->EnableText)) return false;
@@ -198,6 +199,9 @@ bool ChapterManager::clickWouldAct() const {
 }
 
 void ChapterManager::Click() {
+    // The background node passes the story on itself once its change is done; a tap before
+    // that would run ahead of it and cut its change short.
+    if (const NodeManager* n = activeNode(); n && n->changingBackground()) return;
     const bool sequencesDone = [this] {
         const NodeManager* n = activeNode();
         return !n || (n->CountOfTexts <= 1 && n->CountOfSms <= 1 && n->CountOfPhone <= 1);
