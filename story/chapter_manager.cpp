@@ -201,16 +201,13 @@ bool ChapterManager::clickWouldAct() const {
 void ChapterManager::Click() {
     // The background node passes the story on itself once its change is done; a tap before
     // that would run ahead of it and cut its change short.
-    if (const NodeManager* n = activeNode(); n && n->changingBackground()) return;
-    const bool sequencesDone = [this] {
-        const NodeManager* n = activeNode();
-        return !n || (n->CountOfTexts <= 1 && n->CountOfSms <= 1 && n->CountOfPhone <= 1);
-    }();
+    NodeManager* n = activeNode();
+    if (n && n->changingBackground()) return;
+    const bool sequencesDone = !n || (n->CountOfTexts <= 1 && n->CountOfSms <= 1 && n->CountOfPhone <= 1);
     if (CanClick && !cameraMooving && sequencesDone) {
         GoToNode(Node + 1);
         return;
     }
-    NodeManager* n = activeNode();
     if (!n) return;
     if (n->MoveCamera && !n->EnableText) return;
     // A sequence takes taps once the node has shown its first item itself: a tap in the frame
