@@ -79,18 +79,23 @@ def taper(length, widths, fracs=None, grow=0.0, start=0.0, stop=1.0):
 # Arms.
 def hand_points(w, L, y0):
     """A relaxed hand from the wrist at (0, y0) hanging down, seen from the side: the back of the
-    hand on the right, the fingers together and a little curled, the thumb along the front."""
-    pts = [(0.5, -0.05), (0.56, -0.2), (0.55, -0.42), (0.45, -0.66), (0.3, -0.84), (0.08, -0.97), (-0.12, -1.0),
-           (-0.3, -0.9), (-0.4, -0.72), (-0.52, -0.6), (-0.64, -0.47), (-0.58, -0.34), (-0.44, -0.2), (-0.36, -0.05)]
+    hand on the right, the fingers together and a little curled with their tips apart, the thumb
+    apart from them along the front."""
+    pts = [(0.5, -0.03), (0.6, -0.2), (0.6, -0.42), (0.52, -0.6), (0.4, -0.79), (0.27, -0.92), (0.16, -0.96),
+           (0.07, -0.9), (-0.01, -0.99), (-0.13, -1.0), (-0.2, -0.93), (-0.3, -0.9), (-0.36, -0.8), (-0.34, -0.64),
+           (-0.4, -0.56), (-0.5, -0.66), (-0.62, -0.64), (-0.68, -0.53), (-0.6, -0.38), (-0.46, -0.2), (-0.38, -0.04)]
     return [(x * w, y0 + y * L) for x, y in pts]
 
 
 def hand_lines(w, L, y0):
-    return [curve([(-0.5 * w, y0 - 0.52 * L), (-0.28 * w, y0 - 0.4 * L), (-0.12 * w, y0 - 0.24 * L)], stroke=OL,
-                  width=2),
-            curve([(0.3 * w, y0 - 0.6 * L), (0.18 * w, y0 - 0.78 * L), (0.02 * w, y0 - 0.9 * L)], stroke=SH, width=2.5),
-            curve([(0.06 * w, y0 - 0.56 * L), (-0.06 * w, y0 - 0.72 * L), (-0.16 * w, y0 - 0.84 * L)], stroke=SH,
-                  width=2.5)]
+    """The fingers' partings, the thumb's crease and the knuckles' light."""
+    return [curve([(0.07 * w, y0 - 0.89 * L), (0.09 * w, y0 - 0.76 * L), (0.14 * w, y0 - 0.62 * L)], stroke=OL, width=1.8),
+            curve([(0.28 * w, y0 - 0.9 * L), (0.3 * w, y0 - 0.78 * L), (0.36 * w, y0 - 0.66 * L)], stroke=OL, width=1.6,
+                  opacity=0.8),
+            curve([(-0.21 * w, y0 - 0.92 * L), (-0.2 * w, y0 - 0.8 * L), (-0.14 * w, y0 - 0.66 * L)], stroke=OL, width=1.6,
+                  opacity=0.8),
+            curve([(-0.4 * w, y0 - 0.55 * L), (-0.3 * w, y0 - 0.42 * L), (-0.16 * w, y0 - 0.3 * L)], stroke=OL, width=1.8),
+            curve([(0.44 * w, y0 - 0.3 * L), (0.46 * w, y0 - 0.48 * L), (0.4 * w, y0 - 0.62 * L)], stroke=SH, width=2.5)]
 
 
 def upper_arm(g):
@@ -102,12 +107,16 @@ def upper_arm(g):
     return open_top(right + elbow + left, a[0] / 2 - LW / 2, shading())
 
 
-def forearm(g):
-    """Fore's picture: forearm and hand in one outline, capped open at the elbow."""
+def forearm(g, hand=True):
+    """Fore's picture: forearm and hand in one outline, capped open at the elbow; without the
+    hand, the forearm ends round at the wrist."""
     sk = SKELETONS[g]
     a, L = sk["arm"], sk["fore"]
     hw, hl = sk["hand"]
     right, left = taper(L, [a[2], a[3], a[4]], [0, 0.4, 1])
+    if not hand:
+        sides = right[:-1] + arc(0, -L, a[4] / 2, -10, -170, 5) + left[1:]
+        return open_top(sides, a[2] / 2 - LW / 2, shading())
     sides = right[:-1] + hand_points(hw, hl, -L) + left[1:]
     return open_top(sides, a[2] / 2 - LW / 2, shading()) + hand_lines(hw, hl, -L)
 
@@ -401,11 +410,17 @@ def garment_bottom(kind, g):
     fill = shading(0.84)
     base = dict(stroke=OL, width=LW)
     top = [(wa + 2, 112), (-wa - 2, 112)]
-    if kind == "hips":  # the seat of trousers over the tops of the legs
-        pts = top + [(-hp + 6, 60), (-hp - 2, 10), (-hp - 2, -40), (-42, -76), (-6, -62), (0, -48), (6, -62),
-                     (42, -76), (hp + 2, -40), (hp + 2, 10), (hp - 6, 60)]
-        return [blob(pts, fill=fill, **base), curve([(-hp + 4, 96), (0, 90), (hp - 4, 96)], stroke=SH, width=4),
-                curve([(0, 86), (2, 40), (0, -44)], stroke=OL, width=1.5)]
+    if kind == "hips":  # trousers from the waist to the tops of the legs, seen from the front
+        pts = top + [(-hp + 6, 60), (-hp - 2, 10), (-hp - 2, -40), (-hp + 4, -70), (-20, -72), (-4, -60), (0, -56), (4, -60),
+                     (20, -72), (hp - 4, -70), (hp + 2, -40), (hp + 2, 10), (hp - 6, 60)]
+        # The outline runs down the hips and along the waist; the legs go on below without a seam.
+        return [blob(pts, fill=fill), loop_stroke(pts, 11, 5, stroke=OL, width=LW),
+                line([(-wa - 1, 98), (wa + 1, 98)], stroke=SH, width=3),
+                line([(0, 98), (0, -54)], stroke=OL, width=1.6),
+                curve([(9, 96), (10, 20), (9, -34), (1, -50)], stroke=DEEP, width=2),
+                ell(0, 105, 3.5, 3.5, fill=SH, stroke=OL, width=1.5),
+                curve([(-wa + 6, 110), (-wa - 4, 84), (-hp + 2, 66)], stroke=OL, width=1.6),
+                curve([(wa - 6, 110), (wa + 4, 84), (hp - 2, 66)], stroke=OL, width=1.6)]
     if kind == "shorts":
         pts = top + [(-hp + 6, 60), (-hp - 3, 10), (-hp - 8, -60), (-hp - 10, -104), (-6, -104), (0, -58), (6, -104),
                      (hp + 10, -104), (hp + 8, -60), (hp + 3, 10), (hp - 6, 60)]

@@ -1,227 +1,109 @@
-"""The cast's faces (untinted, swapped by the controller), heads, hair styles and extras
-(tintable: white and greys, tinted by skin or hair colour). Coordinates: pixels around the
-neck joint, y up."""
+"""The cast's heads (each character's face shape, nose and marks on the skin), hair styles and
+extras, drawn in white and greys and tinted by skin or hair colour. Coordinates: pixels around
+the neck joint, y up. The features that change with the expression are in faces.py."""
 
-import math
-
-from svgkit import Gradient, blob, curve, ell, glow, line, poly, write_svg
+from faces import EYE_L, EYE_R, EYE_Y
+from svgkit import Gradient, blob, curve, ell, line
 
 W, SH, OL = "#FFFFFF", "#DADADA", "#8A8A8A"
 LW = 3
 IMG = "images/characters"
 
 # ---------------------------------------------------------------------------------------------
-# Faces (untinted). Every face picture shares one box around the neck joint so that the
-# controller can swap them on the same renderer.
-FACE_BOX = (-70, -10, 70, 150)
-INK, IRIS, LIP, MOUTH_IN = "#3A2620", "#3B2A22", "#B5525C", "#5E2229"
-EYE_L, EYE_R, EYE_Y = -30, 8, 70
+# Heads, hair and extras (tinted), in coordinates around the neck joint.
+# Every head of a figure shares its gender's picture box, so that the head's place on stage (the
+# stage's HeadBox) is the same for every face drawn in it.
+HEAD_BOX = {"f": (-56, -6, 56, 138), "m": (-59, -9, 58, 138)}
 
 
-IRIS_IN, IRIS_OUT, PUPIL, LID = "#8C5C3C", "#3E2519", "#1C110C", "#2E1D18"
-LIP_FILL, LIP_LINE = "#C85A6A", "#8E3442"
-BROW = "#45302A"
+class Head:
+    """A head's shape: the outline round the face (from the far cheek down round the chin and
+    up the near side: far cheek, far jaw, chin, near chin, near jaw, near cheek), the nose and
+    marks drawn on the skin (freckles, a mole, stubble, lines of age, dimples)."""
+
+    def __init__(self, far=(-50, 82, -48, 50), jaw=(-38, 20), chin=(-12, 0), chin_r=(14, 6), jaw_r=(36, 28),
+                 cheek_r=(46, 62), nose="small", marks=()):
+        self.far, self.jaw, self.chin, self.chin_r, self.jaw_r, self.cheek_r = far, jaw, chin, chin_r, jaw_r, cheek_r
+        self.nose, self.marks = nose, tuple(marks)
+
+    def outline(self):
+        fx1, fy1, fx2, fy2 = self.far
+        return [(fx1, fy1), (fx2, fy2), self.jaw, self.chin, self.chin_r, self.jaw_r, self.cheek_r,
+                (self.cheek_r[0] - 2, 104), (24, 128), (-10, 132), (fx1 + 10, 120)]
 
 
-def _mouth_fill(pts, **kw):
-    return blob(pts, fill=MOUTH_IN, stroke=LIP_LINE, width=2.2, **kw)
+NOSES = {  # the side line from the bridge round the tip, the nostril, the light side's shade
+    "small": ([(-21, 54), (-27, 45), (-24, 40.5), (-17, 41)], (-20.5, 42.5), [(-15, 60), (-11, 47), (-13, 42), (-17, 50)]),
+    "button": ([(-20, 51), (-26, 45), (-24, 41), (-17.5, 42)], (-20.5, 43), [(-15, 56), (-12, 47), (-14, 43), (-17, 49)]),
+    "upturned": ([(-19, 56), (-25, 47.5), (-25.5, 43), (-21, 41.5), (-16, 43.5)], (-20, 44.5),
+                 [(-14, 58), (-11, 48), (-13, 44), (-16, 51)]),
+    "straight": ([(-17, 68), (-21, 57), (-27.5, 45), (-24.5, 40), (-17, 40.5)], (-20.5, 42),
+                 [(-14, 64), (-11, 47), (-13, 41), (-17, 52)]),
+    "wide": ([(-21, 55), (-29.5, 45), (-27, 39.5), (-18, 39)], (-21, 41.5), [(-14, 60), (-9, 46), (-11, 41), (-16, 50)]),
+    "aquiline": ([(-15, 72), (-20.5, 63), (-23, 58), (-30, 45), (-26, 39), (-18, 39.5)], (-22, 41.5),
+                 [(-13, 68), (-11, 47), (-13, 41), (-17, 56)]),
+    "long": ([(-16, 70), (-21, 58), (-27, 44), (-24.5, 38.5), (-17, 39)], (-20.5, 41), [(-13, 66), (-11, 46), (-13, 40), (-16, 52)]),
+    "broad": ([(-19, 62), (-23.5, 54), (-29, 44.5), (-26, 39), (-18, 39)], (-21.5, 41.5),
+              [(-13, 60), (-9, 46), (-11, 40), (-16, 50)]),
+    "bulb": ([(-20, 57), (-31, 46), (-29.5, 38), (-22, 36), (-16, 38)], (-22.5, 40), [(-13, 60), (-8, 45), (-10, 38), (-15, 50)]),
+}
+
+SKIN_LINE = "#9A9A9A"
 
 
-def tapered(centre, w0, w1, fill, opacity=1.0):
-    """A stroke that thins from w0 to w1 along a centre line, as a filled outline."""
-    n = len(centre)
-    left, right = [], []
-    for i, (x, y) in enumerate(centre):
-        px, py = centre[max(0, i - 1)]
-        nx_, ny_ = centre[min(n - 1, i + 1)]
-        dx, dy = nx_ - px, ny_ - py
-        d = math.hypot(dx, dy) or 1
-        w = (w0 + (w1 - w0) * i / (n - 1)) / 2
-        left.append((x - dy / d * w, y + dx / d * w))
-        right.append((x + dy / d * w, y - dx / d * w))
-    return blob(left + right[::-1], fill=fill, opacity=opacity)
-
-
-def _almond(cx, y, sx=1.0, sy=1.0):
-    pts = [(-12.5, 0.5), (-8, 6.5), (0, 8.5), (8, 6.5), (12.5, 1.5), (8, -4.5), (0, -6.5), (-8, -4.5)]
-    return [(cx + x * sx, y + y_ * sy) for x, y_ in pts]
-
-
-def _iris(cx, y, r=6.6, dy=0.0, dx=-1.0):
-    grad = Gradient("radial", [(0, IRIS_IN), (0.75, IRIS_OUT), (1, PUPIL)], cx=0.45, cy=0.4, r=0.6)
-    return [ell(cx + dx, y + dy + 0.5, r, r, fill=grad), ell(cx + dx, y + dy + 0.5, r * 0.45, r * 0.45, fill=PUPIL),
-            ell(cx + dx - r * 0.4, y + dy + r * 0.45, r * 0.3, r * 0.3, fill="#FFFFFF"),
-            ell(cx + dx + r * 0.35, y + dy - r * 0.25, r * 0.14, r * 0.14, fill="#FFFFFF", opacity=0.8)]
-
-
-def _lids(cx, y, outer, sx=1.0, sy=1.0, lash=True, slant=0.0):
-    """The upper lid's line with a flick of lashes at the outer corner, the crease above and a
-    soft lower lid. outer: -1 when the outer corner is on the left."""
-    top = [(-13, 0.5 + slant * outer), (-8, 7), (0, 9), (8, 7), (13, 1.5 - slant * outer)]
-    top = [(cx + x * sx, y + yy * sy) for x, yy in top]
-    out = [tapered(top if outer > 0 else top[::-1], 2.2, 4.2, LID)]
-    if lash:
-        ox, oy = top[-1] if outer > 0 else top[0]
-        out.append(tapered([(ox - outer * 3, oy + 1), (ox + outer * 2, oy + 4), (ox + outer * 5, oy + 8)], 3, 0.8, LID))
-    out.append(curve([(cx - 9 * sx, y + 12 * sy), (cx, y + 14 * sy), (cx + 9 * sx, y + 11.5 * sy)], stroke="#6E4638",
-                     width=1.6, opacity=0.45))
-    out.append(curve([(cx - 8 * sx, y - 5.2 * sy), (cx, y - 7.4 * sy), (cx + 8 * sx, y - 5.6 * sy)], stroke="#9A6656",
-                     width=1.4, opacity=0.5))
+def marks_shapes(marks):
+    out = []
+    for m in marks:
+        if m == "freckles":
+            for x, y in [(-36, 52), (-31, 56), (-28, 50), (-38, 46), (-6, 52), (0, 56), (4, 50), (8, 54), (-2, 47), (-24, 58),
+                         (-14, 60), (12, 49)]:
+                out.append(ell(x, y, 1.5, 1.5, fill="#C4C4C4"))
+        elif m == "mole":
+            out.append(ell(6, 38, 1.8, 1.8, fill="#6A6A6A"))
+        elif m == "stubble":  # a shadow of beard along the jaw and the chin
+            out.append(blob([(-44, 52), (-40, 22), (-16, -2), (16, 4), (38, 26), (42, 50), (30, 40), (12, 20), (-2, 14),
+                             (-22, 16), (-34, 30)], fill="#C8C8C8", opacity=0.55))
+        elif m == "chin_patch":
+            out.append(blob([(-20, 18), (-13, 21), (-6, 18), (-9, 9), (-17, 9)], fill="#BEBEBE", opacity=0.7))
+        elif m == "age":  # lines at the eyes' outer corners, under the eyes and from the nose to the mouth
+            out += [curve([(24, 74), (28, 71)], stroke=SKIN_LINE, width=1.6), curve([(24, 69), (28, 67)], stroke=SKIN_LINE, width=1.6),
+                    curve([(-45, 74), (-48, 72)], stroke=SKIN_LINE, width=1.6), curve([(-45, 69), (-47, 67)], stroke=SKIN_LINE, width=1.6),
+                    curve([(-2, 56), (8, 54), (17, 57)], stroke=SKIN_LINE, width=1.6, opacity=0.8),
+                    curve([(-38, 57), (-31, 55), (-25, 57)], stroke=SKIN_LINE, width=1.6, opacity=0.8),
+                    curve([(-8, 44), (-3, 36), (-1, 27)], stroke=SKIN_LINE, width=1.8),
+                    curve([(-30, 42), (-32, 34), (-31, 27)], stroke=SKIN_LINE, width=1.8)]
+        elif m == "hollow":  # a lean face's cheek line
+            out += [curve([(22, 46), (18, 36), (16, 26)], stroke="#B4B4B4", width=2, opacity=0.8)]
+        elif m == "dimples":
+            out += [curve([(-29, 32), (-30, 28)], stroke=SKIN_LINE, width=1.6), curve([(3, 32), (4, 28)], stroke=SKIN_LINE, width=1.6)]
+        elif m == "cheekbones":
+            out += [curve([(-44, 66), (-40, 58), (-34, 52)], stroke="#B8B8B8", width=2, opacity=0.7),
+                    curve([(34, 66), (30, 56), (24, 50)], stroke="#B8B8B8", width=2, opacity=0.7)]
+        elif m == "cleft":
+            out.append(curve([(-10, 9), (-11, 4)], stroke=SKIN_LINE, width=1.6))
+        else:
+            raise ValueError(m)
     return out
 
 
-def eyes_shapes(kind):
-    s = []
-    for i, cx in enumerate((EYE_L, EYE_R)):
-        outer = -1 if i == 0 else 1
-        k = kind
-        if kind == "wink":
-            k = "open" if i == 0 else "happy"
-        y = EYE_Y
-        if k in ("open", "up", "wide", "sad"):
-            sc = 1.15 if k == "wide" else 1.0
-            s.append(blob(_almond(cx, y, sc, sc * (1.1 if k == "wide" else 1.0)), fill="#FFFFFF"))
-            s += _iris(cx, y, 6.2 if k == "wide" else 6.6, 2.2 if k == "up" else 0.0)
-            s += _lids(cx, y, outer, sc, sc * (1.1 if k == "wide" else 1.0), slant=3.0 if k == "sad" else 0.0)
-        elif k == "half":
-            lower = [(cx - 12.5, y + 1.5), (cx + 12.5, y + 2.5), (cx + 8, y - 4.5), (cx, y - 6.5), (cx - 8, y - 4.5)]
-            s.append(blob(lower, fill="#FFFFFF"))
-            ir = 6.4
-            half = [(cx - 1 + ir * math.cos(a), y + 0.5 + ir * math.sin(a)) for a in
-                    [math.radians(d) for d in range(190, 351, 20)]]
-            s.append(poly([(cx - 1 - ir, y + 1.5)] + half + [(cx - 1 + ir, y + 1.8)], fill=IRIS_OUT))
-            s.append(ell(cx - 1, y - 1.5, 2.6, 2.0, fill=PUPIL))
-            s.append(tapered([(cx - 13.5, y + 1.2), (cx, y + 3.4), (cx + 13.5, y + 2.6)][::outer], 2.4, 4.2, LID))
-            s.append(curve([(cx - 8, y - 5.2), (cx, y - 7.4), (cx + 8, y - 5.6)], stroke="#9A6656", width=1.4, opacity=0.5))
-        elif k == "closed":
-            line_ = [(cx - 12, y + 1), (cx - 5, y - 3.5), (cx + 5, y - 3.5), (cx + 12, y + 1)]
-            s.append(tapered(line_[::outer], 2.2, 4, LID))
-            ox = cx + 12 * outer
-            s.append(tapered([(ox, y + 1), (ox + 4 * outer, y - 1), (ox + 6 * outer, y - 4)], 2.6, 0.8, LID))
-        elif k == "happy":
-            line_ = [(cx - 12, y - 2), (cx - 5, y + 5), (cx + 5, y + 5.5), (cx + 12, y - 1)]
-            s.append(tapered(line_[::outer], 2.4, 4.2, LID))
-    return s
-
-
-def brows_shapes(kind):
-    s = []
-    for i, cx in enumerate((EYE_L, EYE_R)):
-        inner = 1 if i == 0 else -1  # direction towards the middle of the face
-        y = EYE_Y + 19
-        if kind == "neutral":
-            pts = [(cx + 11 * inner, y), (cx, y + 3.5), (cx - 12 * inner, y + 0.5)]
-        elif kind == "angry":
-            pts = [(cx + 11 * inner, y - 4), (cx, y + 1), (cx - 12 * inner, y + 4)]
-        elif kind == "sad":
-            pts = [(cx + 11 * inner, y + 5), (cx, y + 2.5), (cx - 12 * inner, y - 3)]
-        elif kind == "raised":
-            pts = [(cx + 11 * inner, y + 5), (cx, y + 10), (cx - 12 * inner, y + 6)]
-        elif kind == "oneup":
-            pts = [(cx + 11 * inner, y + 5), (cx, y + 10), (cx - 12 * inner, y + 6)] if i == 0 else \
-                [(cx + 11 * inner, y - 1), (cx, y + 1), (cx - 12 * inner, y - 1)]
-        else:
-            raise ValueError(kind)
-        s.append(tapered(pts, 5.5, 2.4, BROW))
-    return s
-
-
-MX, MY = -13, 30  # mouth centre
-
-
-def _lips(x, y, curve_up=0.0, width=1.0):
-    """Closed lips: a soft upper and fuller lower lip under the mouth's line."""
-    w = 11 * width
-    lower = blob([(x - w, y + curve_up), (x, y - 1.5), (x + w, y + curve_up), (x + w * 0.5, y - 6), (x - w * 0.5, y - 6)],
-                 fill=LIP_FILL, opacity=0.42)
-    upper = blob([(x - w, y + curve_up), (x - w * 0.4, y + 4), (x, y + 2.6), (x + w * 0.4, y + 4), (x + w, y + curve_up),
-                  (x, y + 0.5)], fill=LIP_FILL, opacity=0.5)
-    return [lower, upper]
-
-
-def mouth_shapes(kind):
-    x, y = MX, MY
-    if kind == "neutral":
-        return _lips(x, y) + [curve([(x - 10, y + 0.5), (x, y - 0.5), (x + 10, y + 0.5)], stroke=LIP_LINE, width=2.4)]
-    if kind == "smile":
-        return _lips(x, y + 1, 3.5, 1.1) + [curve([(x - 13, y + 5), (x - 5, y - 1.5), (x + 5, y - 1.5), (x + 13, y + 5)],
-                                                  stroke=LIP_LINE, width=2.6),
-                                            curve([(x - 15, y + 7), (x - 13, y + 4.5)], stroke=LIP_LINE, width=2),
-                                            curve([(x + 15, y + 7), (x + 13, y + 4.5)], stroke=LIP_LINE, width=2)]
-    if kind == "laugh":
-        return [_mouth_fill([(x - 14, y + 5), (x + 14, y + 5), (x + 9, y - 6), (x, y - 10), (x - 9, y - 6)]),
-                blob([(x - 10, y + 4), (x + 10, y + 4), (x + 9, y + 0.5), (x - 9, y + 0.5)], fill="#FFFFFF"),
-                blob([(x - 6, y - 7), (x + 6, y - 7), (x + 3, y - 3), (x - 3, y - 3)], fill="#D9707A")]
-    if kind == "talkA":
-        return [_mouth_fill([(x - 7, y + 1), (x, y + 4), (x + 7, y + 1), (x + 5, y - 3), (x, y - 4.5), (x - 5, y - 3)]),
-                ell(x, y - 2.5, 3.5, 1.5, fill="#D9707A")]
-    if kind == "talkB":
-        return [_mouth_fill([(x - 9, y + 2), (x, y + 5), (x + 9, y + 2), (x + 7, y - 5), (x, y - 8), (x - 7, y - 5)]),
-                blob([(x - 6, y + 3), (x + 6, y + 3), (x + 5, y + 1), (x - 5, y + 1)], fill="#FFFFFF"),
-                ell(x, y - 5, 4.5, 2.2, fill="#D9707A")]
-    if kind == "sad":
-        return _lips(x, y - 1, -2.5) + [curve([(x - 11, y - 4), (x - 4, y + 1.5), (x + 4, y + 1.5), (x + 11, y - 4)],
-                                              stroke=LIP_LINE, width=2.6)]
-    if kind == "angry":
-        return [_mouth_fill([(x - 14, y - 2), (x - 7, y + 4), (x + 7, y + 4), (x + 14, y - 2), (x + 7, y - 7),
-                             (x - 7, y - 7)]),
-                blob([(x - 9, y + 2.5), (x + 9, y + 2.5), (x + 8, y), (x - 8, y)], fill="#FFFFFF"),
-                blob([(x - 8, y - 4), (x + 8, y - 4), (x + 7, y - 6), (x - 7, y - 6)], fill="#F2F2F2")]
-    if kind == "frown":
-        return _lips(x, y - 1, -1.5) + [curve([(x - 10, y - 2.5), (x - 3, y + 0.8), (x + 3, y + 0.8), (x + 10, y - 2.5)],
-                                              stroke=LIP_LINE, width=2.6)]
-    if kind == "o":
-        return [_mouth_fill([(x - 5.5, y), (x, y + 5.5), (x + 5.5, y), (x, y - 7.5)]),
-                ell(x, y - 4, 3, 1.6, fill="#D9707A")]
-    if kind == "pucker":
-        return [blob([(x - 7, y), (x - 3, y + 5), (x + 3, y + 4), (x + 5, y), (x + 2, y - 5), (x - 4, y - 5)],
-                     fill=LIP_FILL, opacity=0.85),
-                curve([(x - 4, y), (x - 1, y + 1), (x + 2, y)], stroke=LIP_LINE, width=2)]
-    if kind == "side":
-        return _lips(x + 1, y, 1.5) + [curve([(x - 9, y - 2.5), (x, y - 0.5), (x + 8, y + 2), (x + 11, y + 4.5)],
-                                             stroke=LIP_LINE, width=2.6)]
-    raise ValueError(kind)
-
-
-EYES = ["open", "closed", "happy", "wide", "up", "half", "wink", "sad"]
-BROWS = ["neutral", "angry", "sad", "raised", "oneup"]
-MOUTHS = ["neutral", "smile", "laugh", "talkA", "talkB", "sad", "angry", "frown", "o", "pucker", "side"]
-
-
-def face_path(kind, name):
-    return f"{IMG}/face/{kind}_{name}.svg"
-
-
-def write_faces():
-    for e in EYES:
-        write_svg(face_path("eyes", e), eyes_shapes(e), FACE_BOX)
-    for b in BROWS:
-        write_svg(face_path("brows", b), brows_shapes(b), FACE_BOX)
-    for m in MOUTHS:
-        write_svg(face_path("mouth", m), mouth_shapes(m), FACE_BOX)
-    write_svg(face_path("blush", "on"), [ell(EYE_L - 4, 50, 12, 7, fill=glow("#FF6A82", 0.6, 0)),
-                                         ell(EYE_R + 12, 50, 12, 7, fill=glow("#FF6A82", 0.6, 0))], FACE_BOX)
-
-
-# ---------------------------------------------------------------------------------------------
-# Heads, hair and extras (tinted), in coordinates around the neck joint.
-def head_shapes(g):
-    """The head in skin: the face turned a little to the left, the ear behind, a nose and soft
-    shading on the cheek and under the jaw."""
-    w = 1.06 if g == "m" else 1.0
-    face = [(-50 * w, 82), (-48 * w, 50), (-38 * w, 20), (-12, 0), (14 * w, 6), (36 * w, 28), (46 * w, 62),
-            (44 * w, 104), (24, 128), (-10, 132), (-40 * w, 120)]
-    if g == "m":
-        face[2] = (-40, 14)
-        face[3] = (-12, -3)
-        face[4] = (18, 4)
+def head_shapes(g, head=None):
+    """The head in skin: the face turned a little to the left, the ear behind, a nose, marks on
+    the skin and soft shading on the cheek and under the jaw."""
+    head = head or (Head() if g == "f" else MALE_HEAD)
+    ex, ey = head.cheek_r[0] - 5, 62
     skin = Gradient("radial", [(0, "#FFFFFF"), (0.7, "#FFFFFF"), (1, "#E4E4E4")], cx=0.42, cy=0.42, r=0.62)
-    return [ell(41 * w, 62, 9, 14, fill=W, stroke=OL, width=LW),
-            curve([(41 * w, 72), (45 * w, 64), (42 * w, 54)], stroke=OL, width=2),
-            blob(face, fill=skin, stroke=OL, width=LW),
-            curve([(-21, 54), (-27, 45), (-24, 40.5), (-17, 41)], stroke=OL, width=2.4),
-            ell(-20.5, 42.5, 2.0, 1.4, fill=OL, opacity=0.6),
-            blob([(-15, 60), (-11, 47), (-13, 42), (-17, 50)], fill="#E6E6E6")]
+    side, nostril, light = NOSES[head.nose]
+    out = [ell(ex, ey, 9, 14, fill=W, stroke=OL, width=LW),
+           curve([(ex, ey + 10), (ex + 4, ey + 2), (ex + 1, ey - 8)], stroke=OL, width=2),
+           blob(head.outline(), fill=skin, stroke=OL, width=LW)]
+    out += marks_shapes(head.marks)
+    out += [blob(light, fill="#E6E6E6"), curve(side, stroke=OL, width=2.4), ell(*nostril, 2.0, 1.4, fill=OL, opacity=0.6)]
+    if head.nose in ("wide", "broad", "bulb"):  # the near nostril's wing
+        out.append(curve([(-9, 45), (-6.5, 41), (-10, 38.5)], stroke=OL, width=2, opacity=0.8))
+    return out
+
+
+MALE_HEAD = Head(far=(-53, 82, -51, 50), jaw=(-40, 14), chin=(-12, -3), chin_r=(18, 4), jaw_r=(38, 28), cheek_r=(49, 62))
 
 
 HAIR = {}
@@ -363,12 +245,15 @@ def _(part):
 
 
 @hair_style("long_m")
-def _(part):
+def _(part):  # shaggy, parted in the middle, to the jaw, tucked behind the near ear
     if part == "back":
-        return _locks([(-56, 120), (-64, 40), (-60, -10), (-20, 0), (20, 0), (60, -10), (64, 40), (56, 120),
-                       (0, 146)])
-    return _locks([(-58, 40), (-56, 118), (-26, 146), (24, 144), (54, 118), (58, 50), (46, 40), (44, 100),
-                   (-2, 122), (-36, 110), (-50, 40)])
+        return _locks([(-58, 110), (-64, 50), (-62, 4), (-40, 8), (-20, 0), (20, 0), (40, 10), (58, 30), (60, 70),
+                       (54, 118), (0, 146)])
+    return _locks([(-60, 50), (-62, 96), (-54, 128), (-28, 148), (2, 150), (30, 144), (52, 124), (56, 96), (52, 80),
+                   (44, 100), (34, 118), (14, 128), (2, 122), (-8, 128), (-26, 118), (-40, 98), (-46, 70), (-50, 44),
+                   (-55, 58)],
+                  strands=[[(2, 146), (-24, 136), (-44, 110), (-52, 80)], [(4, 146), (28, 136), (44, 116)]],
+                  shine=[(-40, 128), (-20, 141), (-2, 144)])
 
 
 @hair_style("sidepart")
@@ -380,14 +265,17 @@ def _(part):
 
 
 def extra_shapes(kind):
-    if kind == "beard":
-        return [blob([(-44, 70), (-40, 20), (-14, -6), (16, 2), (40, 30), (44, 70), (34, 46), (0, 34), (-34, 50)],
-                     fill=W, stroke=OL, width=LW),
-                blob([(-26, 40), (-14, 44), (-2, 40), (-14, 36)], fill=SH)]
-    if kind == "glasses":
-        return [ell(EYE_L, EYE_Y, 15, 12, fill="#FFFFFF", stroke="#2A2A35", width=3.5, opacity=0.9),
-                ell(EYE_R, EYE_Y, 15, 12, fill="#FFFFFF", stroke="#2A2A35", width=3.5, opacity=0.9),
-                line([(EYE_L + 15, EYE_Y + 2), (EYE_R - 15, EYE_Y + 2)], stroke="#2A2A35", width=3),
+    if kind == "beard":  # a full beard along the jaw round the mouth, and a moustache over the upper lip
+        return [blob([(-53, 64), (-49, 22), (-14, -9), (22, -2), (46, 22), (50, 64), (40, 50), (8, 32), (5, 21), (-13, 15),
+                      (-31, 21), (-37, 34), (-44, 50)], fill=W, stroke=OL, width=LW),
+                blob([(-34, 34), (-22, 43), (-13, 41), (-4, 43), (8, 35), (6, 31), (-4, 36), (-13, 34), (-22, 36), (-32, 30)],
+                     fill=SH, stroke=OL, width=2)]
+    if kind == "glasses":  # thin rims; the lenses only catch a little light
+        frame = dict(fill=None, stroke="#2A2A35", width=3.2)
+        return [ell(EYE_L, EYE_Y, 14, 11.5, fill="#FFFFFF", opacity=0.16), ell(EYE_R, EYE_Y, 15, 12, fill="#FFFFFF", opacity=0.16),
+                ell(EYE_L, EYE_Y, 14, 11.5, **frame), ell(EYE_R, EYE_Y, 15, 12, **frame),
+                curve([(EYE_R + 4, EYE_Y + 8), (EYE_R + 9, EYE_Y + 5)], stroke="#FFFFFF", width=2.5, opacity=0.7),
+                line([(EYE_L + 14, EYE_Y + 2), (EYE_R - 15, EYE_Y + 2)], stroke="#2A2A35", width=3),
                 line([(EYE_R + 15, EYE_Y + 3), (40, EYE_Y + 6)], stroke="#2A2A35", width=3)]
     raise ValueError(kind)
 

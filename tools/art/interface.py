@@ -341,8 +341,7 @@ def promos():
     from scenery import BACKGROUNDS
     import characters
     for k, (place, who) in enumerate(PROMOS):
-        c = characters.CAST[who]
-        figure = characters.figure_shapes(c["g"], c["skin"], c["hair"], c["hair_c"], c["extra"], c["outfits"][0])
+        figure = characters.figure_shapes(characters.member_look(who), characters.CAST[who]["outfits"][0])
         x = 330 if k % 2 == 0 else -330
         shapes = BACKGROUNDS[place]() + [rect(-600, -180, 1200, 360, fill="#2E2440", opacity=0.18)]
         shapes += [ell(x, -110, 240, 240, fill=PAPER, opacity=0.25)]

@@ -1,9 +1,10 @@
 // Loads the demo pack's art and chapter drafts through the game's own loaders and checks what
 // the stage will rely on: every catalogue, template and controller loads without a message;
-// the character controller offers every animation state; reactions lead to a state with the
-// reaction listener; chapters name only known backgrounds, objects, animations, outfits and
+// every cast member's controller offers every animation state; reactions lead to a state with
+// the reaction listener; chapters name only known backgrounds, objects, animations, outfits and
 // text keys. Build and run with tools/art/check.sh.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -102,8 +103,7 @@ int main(int argc, char** argv) {
     }
     std::printf("templates: %d\n", templates);
 
-    // The character controller.
-    auto controller = assets.load<AnimatorController>("animators/character.json");
+    // The cast's controllers: the one each outfit template's Animator names.
     static const char* names[] = {
         "WALK", "WALKLOOP", "ANGRYP1", "HAPPYP1", "NORMALP1", "PHONECALL", "PHONECALLANGRY", "PHONECALLHAPPY",
         "PHONECALLSAD", "SADP1", "IDDLEANGRYP1", "IDDLEHAPPYP1", "IDDLENORMAL", "IDDLESADP1", "PHONECALLIDDLE",
@@ -115,46 +115,53 @@ int main(int argc, char** argv) {
         std::erase(n, '*');
         return n;
     };
-    if (!controller) {
-        problem("animators/character.json does not load");
-    } else {
+    auto checkController = [&](const std::string& path, const AnimatorController& controller) {
         for (const char* n : names) {
             const std::string name = played(n);
-            const AnimatorState* s = controller->state(name);
+            const AnimatorState* s = controller.state(name);
             if (!s) {
-                problem("character controller lacks state " + name);
+                problem(path + " lacks state " + name);
                 continue;
             }
             if (std::string(n).back() == '*') {
                 // A reaction plays once and must reach a state that carries the listener.
-                if (s->loop || s->next.empty()) problem(name + " should play once and go on");
-                const AnimatorState* target = s->next.empty() ? nullptr : controller->state(s->next[0].state);
+                if (s->loop || s->next.empty()) problem(path + ": " + name + " should play once and go on");
+                const AnimatorState* target = s->next.empty() ? nullptr : controller.state(s->next[0].state);
                 if (!target || std::find(target->listeners.begin(), target->listeners.end(), "ReactionStateListener") ==
                                    target->listeners.end())
-                    problem(name + " does not lead to a state with ReactionStateListener");
+                    problem(path + ": " + name + " does not lead to a state with ReactionStateListener");
             }
         }
-        std::printf("controller: %zu states\n", controller->states.size());
-    }
-
-    // Outfit templates: every keyframe target exists in every outfit.
-    if (controller) {
-        std::set<std::string> targets;
-        for (const auto& s : controller->states)
-            for (const auto& f : s.frames) targets.insert(f.target);
-        for (const auto& [path, cat] : cloths) {
-            if (!cat) continue;
-            for (const auto& c : cat->Cloths) {
-                if (!c.PrefabCloth) {
-                    problem(path + ": an outfit without a template");
-                    continue;
-                }
-                const GameObject& root = *c.PrefabCloth->root;
-                for (const auto& t : targets)
-                    if (!root.find(t)) problem(c.PrefabCloth.path() + " has no part " + t);
+    };
+    // Outfit templates: an Animator with a controller whose every keyframe target exists in the outfit.
+    std::map<std::string, std::shared_ptr<const AnimatorController>> controllers;
+    for (const auto& [path, cat] : cloths) {
+        if (!cat) continue;
+        for (const auto& c : cat->Cloths) {
+            if (!c.PrefabCloth) {
+                problem(path + ": an outfit without a template");
+                continue;
             }
+            const GameObject& root = *c.PrefabCloth->root;
+            const Animator* animator = root.getComponent<Animator>();
+            if (!animator || !animator->controller) {
+                problem(c.PrefabCloth.path() + " has no Animator with a controller");
+                continue;
+            }
+            const std::string controllerPath = animator->controller.path();
+            if (!controllers.contains(controllerPath)) {
+                controllers[controllerPath] = animator->controller.shared();
+                checkController(controllerPath, *animator->controller);
+            }
+            std::set<std::string> targets;
+            for (const auto& s : animator->controller->states)
+                for (const auto& f : s.frames) targets.insert(f.target);
+            for (const auto& t : targets)
+                if (!root.find(t)) problem(c.PrefabCloth.path() + " has no part " + t);
         }
     }
+    std::printf("controllers: %zu, with %zu states each\n", controllers.size(),
+                controllers.empty() ? std::size_t{0} : controllers.begin()->second->states.size());
 
     // Chapters.
     std::set<std::string> cast = {"Destiny", "Sophia", "Maria", "Olivia", "Emma", "Dylan", "Logan", "George", "Jack", "Richard"};
@@ -174,7 +181,9 @@ int main(int argc, char** argv) {
             if (!backgrounds || backgrounds->indexOf(b) < 0) problem(where + ": unknown background '" + b + "'");
         };
         auto anim = [&](const std::string& a) {
-            if (!a.empty() && controller && !controller->state(played(a))) problem(where + ": unknown animation '" + a + "'");
+            for (const auto& [path, controller] : controllers)
+                if (!a.empty() && !controller->state(played(a)))
+                    problem(where + ": animation '" + a + "' unknown to " + path);
         };
         auto who = [&](const std::string& w) {
             if (!cast.contains(w)) problem(where + ": unknown character '" + w + "'");

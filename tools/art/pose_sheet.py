@@ -7,13 +7,15 @@ without running the game.
 Each TEMPLATE (a path under content/, e.g. templates/outfits/destiny/destiny_s0_00_jeans.json)
 is drawn in every listed state (default: all states of its controller) at the given time in
 seconds (default 0; keyframes hold, so the pose at a time is the last keyframe at or before it).
-Pictures are composed as the stage composes them: each object at its parent's position plus its
-own, turned counter-clockwise by its rotation, its picture's pivot on its origin, tinted by the
-renderer's colour. Render OUT.svg with any SVG viewer (SDL_image draws it like the game).
+Pictures are composed as the stage composes them: each object at its parent's transform of its
+position, turned counter-clockwise by the sum of the rotations down to it, scaled by the product
+of the scales, its picture's pivot on its origin, tinted by the renderer's colour. Render
+OUT.svg with any SVG viewer (SDL_image draws it like the game).
 """
 
 import argparse
 import json
+import math
 import os
 import re
 
@@ -75,7 +77,10 @@ def pose_at(controller, state, t):
     return pose
 
 
-def draw(obj, path, pose, out):
+def draw(obj, path, pose, out, parent=None):
+    """Draws obj and its children as the stage does: each object at its parent's transform of
+    its position, turned by the sum of the rotations down to it and scaled by the product of the
+    scales (so a scaled parent never shears a turned child)."""
     if obj.get("active", True) is False and not pose.get(path, {}).get("visible"):
         return
     p = pose.get(path, {})
@@ -88,17 +93,29 @@ def draw(obj, path, pose, out):
     if isinstance(rot, list):
         rot = rot[-1]
     sx, sy = p.get("scale", tr.get("scale", [1, 1, 1]))[:2]
-    out.append(f'<g transform="translate({(x + off[0]) * PX:.2f} {-(y + off[1]) * PX:.2f}) rotate({-rot:.2f}) '
-               f'scale({sx} {sy})">')
+    local = (x + off[0], y + off[1])
+    if parent:
+        wx, wy = parent["point"](local)
+        world_rot, lossy = parent["rot"] + rot, (parent["scale"][0] * sx, parent["scale"][1] * sy)
+    else:
+        (wx, wy), world_rot, lossy = local, rot, (sx, sy)
+
+    def point(q, r=math.radians(rot), s=(sx, sy), up=parent):
+        qx, qy = q[0] * s[0], q[1] * s[1]
+        qx, qy = qx * math.cos(r) - qy * math.sin(r), qx * math.sin(r) + qy * math.cos(r)
+        if up:  # the parent's transform of (own position + turned and scaled point)
+            return up["point"]((local[0] + qx, local[1] + qy))
+        return (local[0] + qx, local[1] + qy)
     for c in obj.get("components", []):
         if c["type"] == "SpriteRenderer":
             w, h, body = picture(p.get("sprite", c["sprite"]))
             px, py = c.get("pivot", [0.5, 0.5])
-            out.append(f'<g transform="translate({-px * w:.2f} {-(1 - py) * h:.2f})">'
+            out.append(f'<g transform="translate({wx * PX:.2f} {-wy * PX:.2f}) rotate({-world_rot:.2f}) '
+                       f'scale({lossy[0]:.4f} {lossy[1]:.4f}) translate({-px * w:.2f} {-(1 - py) * h:.2f})">'
                        f'{unique_ids(tint_text(body, c.get("color")))}</g>')
+    me = {"point": point, "rot": world_rot, "scale": lossy}
     for ch in obj.get("children", []):
-        draw(ch, (path + "/" if path else "") + ch["name"], pose, out)
-    out.append("</g>")
+        draw(ch, (path + "/" if path else "") + ch["name"], pose, out, me)
 
 
 def main():
