@@ -50,9 +50,10 @@ def ik(g, wrist, elbow_hint):
 
 
 def on_skeleton(g, p):
-    """A point given on the female figure, moved to the same place on the g figure."""
+    """A point given on the female figure, moved to the same place on the g figure (a man is a
+    little wider and taller)."""
     f, s = SKELETONS["f"], SKELETONS[g]
-    return (p[0] * s["waist"] / f["waist"], p[1] * s["neck"][1] / f["neck"][1])
+    return (p[0] * (1.1 if g == "m" else 1.0), p[1] * s["neck"][1] / f["neck"][1])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -110,15 +111,15 @@ def arm_poses(g):
     arms = {
         "down": dict(armb=-4, armf=4, fore=-8),
         "chin": pose(-5, (-4, 670), (40, 560)),
-        "hip": pose(-6, (62, 476), (112, 590)),
-        "up": dict(armb=-172, armf=172, fore=-8),
-        "upleft": pose(-172, (96, 806), (136, 690)),
-        "upright": dict(armb=-10, armf=166, fore=-14),
-        "front": pose(-14, (-36, 646), (30, 560)),
+        "hip": pose(-6, (62, 446), (100, 600)),
+        "up": dict(armb=-176, armf=176, fore=-6),
+        "upleft": dict(armb=-176, armf=168, fore=24),
+        "upright": dict(armb=-6, armf=174, fore=-8),
+        "front": pose(-7, (-34, 648), (30, 560)),
         "clasp": pose(-8, (-8, 486), (66, 560)),
-        "shrug": pose(12, (112, 592), (70, 560)),
-        "reach": pose(-10, (-70, 640), (20, 560)),
-        "gesture": pose(-4, (-46, 604), (56, 545)),
+        "shrug": pose(10, (64, 604), (56, 566)),
+        "reach": pose(-8, (-66, 640), (20, 560)),
+        "gesture": pose(-4, (-40, 606), (56, 545)),
         "fist": pose(-8, (-10, 646), (60, 550)),
         "phone": phone_geometry(g)[0],
     }
