@@ -332,9 +332,21 @@ def desk(x, y, w=360, c="#E8E4DC", leg="#9A9AA6", monitor=True):
 
 
 def office_chair(x, y, c="#3A3A44"):
-    return [shadow(x, y + 2, 60), line([(x - 40, y + 6), (x + 40, y + 6)], stroke=c, width=6),
-            rect(x - 4, y + 6, 8, 70, fill=c), rect(x - 44, y + 74, 88, 18, fill=c, r=8),
-            rect(x + 16, y + 80, 18, 120, fill=shade(c, 1.2), r=8)]
+    """A swivel chair seen from the front: five feet on castors, the gas column, a padded seat,
+    armrests and a tall rounded back."""
+    seat, edge = vgrad(shade(c, 1.35), shade(c, 1.0)), shade(c, 0.7)
+    out = [shadow(x, y + 2, 70, 12)]
+    for dx, dy in ((-52, 4), (52, 4), (-26, 12), (26, 12), (0, -2)):  # the star base and its castors
+        out += [line([(x, y + 24), (x + dx, y + dy + 8)], stroke=c, width=7), ell(x + dx, y + dy + 4, 7, 6, fill=shade(c, 0.7))]
+    out += [rect(x - 5, y + 22, 10, 56, fill=hgrad(shade(c, 1.3), shade(c, 0.8)), r=3),
+            rect(x - 34, y + 150, 68, 96, fill=vgrad(shade(c, 1.3), shade(c, 0.95)), r=26),  # the back
+            rect(x - 26, y + 160, 52, 74, fill=None, r=20, stroke=shade(c, 1.5), width=2, opacity=0.5),
+            rect(x - 6, y + 112, 12, 40, fill=shade(c, 0.8)),
+            rect(x - 50, y + 74, 100, 30, fill=seat, r=14, stroke=edge, width=2),  # the seat's cushion
+            ell(x, y + 100, 44, 8, fill=shade(c, 1.55), opacity=0.5),
+            rect(x - 58, y + 102, 10, 34, fill=c, r=4), rect(x + 48, y + 102, 10, 34, fill=c, r=4),  # armrests
+            rect(x - 64, y + 132, 22, 9, fill=shade(c, 1.2), r=4), rect(x + 42, y + 132, 22, 9, fill=shade(c, 1.2), r=4)]
+    return out
 
 
 def tree(x, y, s=1.0, c="#4E9A5A"):
@@ -425,9 +437,11 @@ def _():
         for i, (x, y) in enumerate(pts[1:-1:2]):
             c = ["#FFB86A", "#FF8A8A", "#FFE38A", "#FFC8E0"][(i + row) % 4]
             s += [light(x, y - 16, 46, c, 0.4), ell(x, y - 16, 13, 16, fill=vgrad(shade(c, 1.15), shade(c, 0.85)))]
-    s += table(-330, -360, 200, 130, "#4A3A30") + chair(-460, -370, "#3A2A22", 1) + plant(440, -360, 1.0, "#5A5A66", 4)
-    s += [rect(-370, -226, 24, 34, fill="#F4F0E8", r=3), light(-358, -200, 60, "#FFE38A", 0.4),
-          rect(-300, -230, 40, 20, fill="#C9A36B", r=4), *vignette(0.3)]
+    # A small table by the railing between where the couple stand, with a lantern on it (the
+    # roses are set down on it in the story), a chair beside it and a plant at the corner.
+    s += table(0, -360, 200, 130, "#4A3A30") + chair(-150, -370, "#3A2A22", 1) + plant(440, -360, 1.0, "#5A5A66", 4)
+    s += [rect(-76, -226, 24, 34, fill="#F4F0E8", r=3), light(-64, -200, 60, "#FFE38A", 0.4),
+          rect(44, -230, 40, 20, fill="#C9A36B", r=4), *vignette(0.3)]
     return s
 
 
@@ -854,12 +868,35 @@ def roses():
     return out
 
 
+def vase():
+    """The roses set down in a glass jar of water: a round jar, the wrapping gone, the heads above
+    its rim and a few leaves; its base on the bottom edge."""
+    out = [shadow(0, 2, 70, 10, 0.35)]
+    for x, y in ((-62, 150), (66, 146), (-40, 190), (44, 186)):
+        out.append(blob([(x * 0.2, y - 60), (x, y), (x * 1.2, y + 26), (x * 0.7, y - 4)], fill="#3E8A4C"))
+    for x, y, r in [(-44, 170, 30), (44, 166, 30), (0, 196, 32), (-16, 150, 28), (22, 148, 28), (-66, 140, 24), (68, 136, 24)]:
+        out += [ell(x, y, r, r * 0.92, fill=Gradient("radial", [(0, "#E24A5A"), (0.7, "#B8243A"), (1, "#8E1A28")],
+                                                        cx=0.45, cy=0.4, r=0.6)),
+                curve([(x - r * 0.55, y + r * 0.1), (x - r * 0.2, y + r * 0.5), (x + r * 0.4, y + r * 0.35),
+                       (x + r * 0.45, y - r * 0.1)], stroke="#7A1420", width=3),
+                curve([(x - r * 0.3, y), (x, y + r * 0.25), (x + r * 0.2, y)], stroke="#7A1420", width=2.5)]
+    for x in (-14, 0, 12):  # the stems in the water
+        out.append(line([(x, 120), (x * 1.6, 14)], stroke="#3E7A44", width=5, opacity=0.8))
+    jar = [(-44, 8), (44, 8), (54, 40), (50, 100), (36, 122), (-36, 122), (-50, 100), (-54, 40)]
+    out += [blob(jar, fill=vgrad("#DDEFF6", "#9CC6D8"), opacity=0.55),
+            blob([(-50, 70), (50, 70), (52, 40), (44, 8), (-44, 8), (-52, 40)], fill="#8EC4DE", opacity=0.35),  # water
+            blob(jar, fill=None, stroke="#E8F4FA", width=3),
+            rect(-38, 118, 76, 10, fill="#E8F4FA", r=4, opacity=0.9),
+            curve([(-36, 30), (-42, 64), (-34, 96)], stroke="#FFFFFF", width=5, opacity=0.6)]
+    return out
+
+
 def write_entering_objects():
     prefabs = []
     # The node sizes the template's box; the picture fills the box's centre share (see
     # storykit.OBJECT_BOX_SCALE), so boxes within the authoring range show props at a believable size.
     share = 0.5 / OBJECT_BOX_SCALE
-    for name, fn in (("Dog", dog), ("Cocain", parcel), ("Man", man_at_window), ("Roses", roses)):
+    for name, fn in (("Dog", dog), ("Cocain", parcel), ("Man", man_at_window), ("Roses", roses), ("Vase", vase)):
         pic = f"images/objects/{name.lower()}.svg"
         write_svg(pic, fn(), margin=2 if name == "Man" else 10)
         rel = f"templates/objects/{name}.json"
