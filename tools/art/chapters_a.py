@@ -4,6 +4,11 @@ from storykit import say, think, narr
 
 L, R, FL, FR, C = -1.5, 1.5, -2.2, 2.2, 0.0
 OFFL, OFFR = -6.5, 6.5
+CAFE_L, CAFE_R = -1.7, 1.8  # wider in the café, where Dylan comes to stand between them
+# Props (name, x, y, width, height on the canvas): the bouquet in Dylan's hand in front of him, and
+# once it is given, the roses in a jar on the rooftop's table between the two.
+HELD_ROSES = ("Roses", 142, 59, 160, 222)
+VASE = ("Vase", -5, -208, 125, 157)
 
 
 def chapter0(ch):
@@ -11,12 +16,12 @@ def chapter0(ch):
     ch.bg("cofeeny")
     ch.node([narr("Monday, 8:02 a.m. A new city, a new job, and exactly one coffee between Destiny and panic.")])
     ch.node([say("Destiny", "Okay. Big day. Destiny Hart, architect, reporting for caffeine.", "HAPPYP1")],
-            enter=[("Destiny", OFFL, L)])
+            enter=[("Destiny", OFFL, CAFE_L)])
     ch.node([say("George", "Good morning! You look like someone who needs the house special.", "HAPPYP1",
-                 extra=[("Destiny", "SMILE*", 0.6)])], enter=[("George", OFFR, R)])
+                 extra=[("Destiny", "SMILE*", 0.6)])], enter=[("George", OFFR, CAFE_R)])
     ch.node([say("Destiny", "Is it strong?"), say("George", "Strong enough to hold up a skyscraper.", "HAPPYP1")])
     ch.node([narr("The door bangs open. A tall stranger with a camera bag rushes in — straight into Destiny's elbow.")],
-            enter=[("Dylan", OFFR, 0.2, False, 1)], anims=[("Destiny", "SUPRISED*", 2.2)])
+            enter=[("Dylan", OFFR, 0.0, False, 1)], anims=[("Destiny", "SUPRISED*", 2.2)])
     ch.node([say("Destiny", "Hey! My coffee! And my shirt!", "ANGRYP1")])
     ch.node([say("Dylan", "Oh no. I'm so sorry! Let me pay for the shirt. And the coffee. And the emotional damage.",
                  "SADP1", extra=[("Dylan", "WORRIED*", 1.0)])])
@@ -38,7 +43,7 @@ def chapter0(ch):
     ch.node([say("George", "That boy comes in every morning. Funny, he never ran before.", "NORMALP1",
                  extra=[("Destiny", "CONFUSED*", 0.5)])])
     ch.node([think("Destiny", "8:25?! I'm going to be late on my very first day!")],
-            cam=dict(Move=L, zoomForPhoneCall=True, zoomPosition="up", SpeedMove=2, SpeedZoom=2),
+            cam=dict(Move=CAFE_L, zoomForPhoneCall=True, zoomPosition="up", SpeedMove=2, SpeedZoom=2),
             anims=[("Destiny", "SCARED*", 0.3)])
     ch.node([say("George", "Run, kiddo! Good luck!", "HAPPYP1")], leave=[("Destiny", OFFL)],
             cam=dict(Move=0, MoveVertical=0, Zoom=5, SpeedMove=2, SpeedZoom=2))
@@ -51,14 +56,14 @@ def chapter0(ch):
     ch.node([say("Destiny", "Destiny. Thank you! I was afraid everyone here would be... serious.", "HAPPYP1")])
     ch.node([say("Maria", "Everyone here IS serious. Some of us just hide it better.", "NORMALP1",
                  extra=[("Sophia", "TWISTEYES*", 0.8)])],
-            move=[("Sophia", 0.5, False)], enter=[("Maria", OFFR, FR + 0.3, False, 1)])
+            move=[("Sophia", 0.3, False)], enter=[("Maria", OFFR, FR + 0.3, False, 1)])
     ch.node([say("Maria", "Maria. Senior designer. You're sitting at my old desk.", "ANGRYP1",
                  extra=[("Destiny", "WORRIED*", 0.6)])])
     ch.node([say("Sophia", "Don't mind her. She bites, but only on weekdays.", "NORMALP1",
                  custom=(-40, "left", -120), rot=0.2)])
     ch.node([narr("Maria walks off without waiting for an answer.")], leave=[("Maria", OFFR)])
     ch.node([say("Richard", "Miss Hart. Welcome to Harbor & Vale. I hope you like deadlines.", "NORMALP1",
-                 extra=[("Destiny", "SMILE*", 0.8)])], enter=[("Richard", OFFR, FR, False, 1)])
+                 extra=[("Destiny", "SMILE*", 0.8)])], enter=[("Richard", OFFR, FR + 0.1, False, 1)])
     ch.node([say("Richard", "On Friday we pitch a new city library to the Logan Group. I want fresh eyes on it. Yours.")])
     ch.node([say("Destiny", "Me? In my first week?", "NORMALP1", extra=[("Destiny", "SUPRISED*", 0.4)])])
     ch.node([say("Richard", "Unless you would rather sort the archive.", "NORMALP1", extra=[("Sophia", "EXCITED*", 0.5)])])
@@ -98,7 +103,7 @@ def chapter0(ch):
     ch.bg("rooftop")
     ch.node([narr("The rooftop glows with paper lanterns. Somewhere, a guitar is being tuned, badly.")])
     ch.node([say("Jack", "Olivia! And you must be the famous roommate.", "HAPPYP1")],
-            enter=[("Olivia", OFFL, -0.4, True, 1), ("Destiny", OFFL, FL, True, 0, 0.6), ("Jack", OFFR, 1.8)])
+            enter=[("Olivia", OFFL, -0.3, True, 1), ("Destiny", OFFL, FL, True, 0, 0.6), ("Jack", OFFR, 1.8)])
     ch.node([say("Destiny", "Famous? What did she tell you?", "NORMALP1", extra=[("Olivia", "WINK*", 0.5)])])
     ch.node([say("Jack", "Only the good parts. Gotta run, we're on in five!", "HAPPYP1")])
     ch.node([narr("Jack runs to the stage with Olivia right behind him, and Destiny is alone with the city lights.")],
@@ -107,35 +112,37 @@ def chapter0(ch):
             enter=[("Dylan", OFFR, R)])
     ch.node([say("Destiny", "Victim is the right word. You owe me a shirt.", "ANGRYP1", extra=[("Dylan", "SMILE*", 0.6)])],
             move=[("Destiny", L, True)])
-    ch.node([say("Dylan", "I came to apologise properly. I even brought a peace offering.", "NORMALP1")],
-            obj=("Roses", 172, 96, 200, 278))
+    # Dylan holds the bouquet in his hand in front of him (the sad talk and idle hold it there).
+    ch.node([say("Dylan", "I came to apologise properly. I even brought a peace offering.", "SADP1")], obj=HELD_ROSES)
     ch.node([think("Destiny", "Roses. He brought roses. To a rooftop. Who ARE you, Dylan?", custom=(-80, "left", -150))],
-            obj=("Roses", 172, 96, 200, 278))
+            obj=HELD_ROSES)
 
     def roses_yes(c):
         c.node([say("Destiny", "They're beautiful. Thank you.", "HAPPYP1"),
-                say("Dylan", "Want to see the best view in the city?", "HAPPYP1")])
-        c.node(choice=("Go with him?", "Destiny", [("Yes, show me",), ("Maybe next time",)]))
+                say("Dylan", "Want to see the best view in the city?", "HAPPYP1")], obj=VASE)
+        c.node(choice=("Go with him?", "Destiny", [("Yes, show me",), ("Maybe next time",)]), obj=VASE)
         return [lambda s: (s.node([narr("He leads her to the railing, where the whole city lies open like a blueprint.")],
                                   move=[("Dylan", 1.0, False)], cam=dict(Move=0.5, MoveVertical=1, Zoom=3.5)),
                            s.node([say("Destiny", "It's... perfect. Every light is a window someone built.", "HAPPYP1",
                                        extra=[("Destiny", "EXCITED*", 1.2)])], cam=dict(Move=0, MoveVertical=0, Zoom=5))),
                 lambda s: s.node([say("Destiny", "Next time. I have a library to draw.", "NORMALP1"),
-                                  say("Dylan", "Then I'll hold you to it.", "HAPPYP1", extra=[("Dylan", "SMILE*")])])]
+                                  say("Dylan", "Then I'll hold you to it.", "HAPPYP1", extra=[("Dylan", "SMILE*")])],
+                                 obj=VASE)]
 
     ch.choose("What does Destiny do?", "Destiny",
               [("Accept the roses", 0, True, 2), ("Tease him a little", 0, True, 0), ("Hug him", 15, True, 0)],
               [roses_yes,
                lambda c: c.node([say("Destiny", "Roses at a second meeting? Bold.", "NORMALP1",
                                      extra=[("Destiny", "TWISTEYES*", 0.3)]),
-                                 say("Dylan", "The coffee counts as the first. I'm right on schedule.", "HAPPYP1")]),
+                                 say("Dylan", "The coffee counts as the first. I'm right on schedule.", "HAPPYP1")],
+                                obj=VASE),
                lambda c: (c.node([narr("Before she can think, Destiny throws her arms around him. He laughs, surprised.")],
-                                 move=[("Destiny", -0.6, True)]),
+                                 move=[("Destiny", -0.6, True)], obj=VASE),
                           c.node([say("Dylan", "Okay. Best apology I ever made.", "HAPPYP1", extra=[("Dylan", "EXCITED*")])],
-                                 move=[("Destiny", L, True)]))])
-    ch.node([narr("Below them, Jack's band starts the first song. It is, somehow, about coffee.")])
-    ch.node([say("Dylan", "I should find my friends before the encore. Goodnight, Destiny.", "HAPPYP1")])
-    ch.node([think("Destiny", "Best. First. Day. Ever.", "DANCE1*")], leave=[("Dylan", OFFR)])
+                                 move=[("Destiny", L, True)], obj=VASE))])
+    ch.node([narr("Below them, Jack's band starts the first song. It is, somehow, about coffee.")], obj=VASE)
+    ch.node([say("Dylan", "I should find my friends before the encore. Goodnight, Destiny.", "HAPPYP1")], obj=VASE)
+    ch.node([think("Destiny", "Best. First. Day. Ever.", "DANCE1*")], leave=[("Dylan", OFFR)], obj=VASE)
 
     # ---- bed ----
     ch.bg("BED")
@@ -170,7 +177,8 @@ def chapter1(ch):
     ch.node([say("Sophia", "Coffee, snacks, sharpened pencils. Let's build a library!", "HAPPYP1")],
             enter=[("Destiny", L, L, True), ("Sophia", R, R)])
     ch.node([say("Maria", "Oh, didn't anyone tell you? Richard moved the pitch to tomorrow morning.", "NORMALP1",
-                 extra=[("Destiny", "SCARED*", 0.8), ("Sophia", "ANGRYR*", 1.2)])], enter=[("Maria", OFFR, FR + 0.4, False, 1)])
+                 extra=[("Destiny", "SCARED*", 0.8), ("Sophia", "ANGRYR*", 1.2)])],
+            move=[("Sophia", 0.3, False)], enter=[("Maria", OFFR, FR + 0.1, False, 1)])
     ch.choose("Tomorrow?! What now?", "Destiny",
               [("Thank Maria politely",), ("Ask Richard yourself",), ("Show them the old sketchbook", 20)],
               [lambda c: c.node([say("Destiny", "Thanks for the warning, Maria. We'll be ready.", "NORMALP1"),

@@ -32,10 +32,11 @@ def chapter2(ch):
             cam=dict(Move=L, MoveVertical=2, Zoom=3))
     ch.node([say("Maria", "Well, well. The new girl and the photographer.", "NORMALP1",
                  extra=[("Destiny", "SCARED*", 0.5), ("Dylan", "CONFUSED*", 0.9)])],
-            enter=[("Maria", OFFR, FR + 0.5, False, 1)], cloth=dict(cloths=[("Maria", 1)]),
+            enter=[("Maria", OFFR, FR + 0.1, False, 1)], move=[("Destiny", -0.8, True), ("Dylan", 0.8, False)],
+            cloth=dict(cloths=[("Maria", 1)]),
             cam=dict(Move=0, MoveVertical=0, Zoom=5))
     ch.node([say("Logan", "Maria, leave them alone. Good evening, Destiny.", "NORMALP1", custom=(-100, "left", -200))],
-            enter=[("Logan", OFFL, FL - 0.5, True, 1)])
+            enter=[("Logan", OFFL, FL - 0.1, True, 1)])
     ch.choose("Logan and Maria at your table. What now?", "Destiny",
               [("Invite them to join",), ("Ask them to leave",), ("Order champagne for everyone", 25)],
               [lambda c: c.node([say("Destiny", "Join us! The more, the merrier.", "HAPPYP1"),
@@ -86,7 +87,8 @@ def chapter3(ch):
     ch.node([narr("A wet, cheerful dog bounds out of the reeds and shakes himself all over them.", vpos=480)],
             obj=("Dog", 40, -461, 440, 344), anims=[("Emma", "SCARED*"), ("Destiny", "SUPRISED*", 0.3)])
     ch.node([say("Dylan", "Biscuit! Sit! Sorry, he thinks rain is a party.", "HAPPYP1")],
-            enter=[("Dylan", OFFR, FR + 0.4, False, 1)], obj=("Dog", 40, -461, 440, 344), move=[("Destiny", L, True)])
+            enter=[("Dylan", OFFR, FR + 0.1, False, 1)], obj=("Dog", 40, -461, 440, 344),
+            move=[("Destiny", L, True), ("Emma", 0.3, False)])
     ch.node([say("Emma", "So THIS is the coffee man.", "NORMALP1", extra=[("Emma", "WINK*", 0.5)])])
     ch.node([say("Dylan", "Coffee man, dog owner, excellent cook. Come on, the cottage has a fire.", "HAPPYP1")])
 
@@ -94,7 +96,7 @@ def chapter3(ch):
     ch.node([narr("The cottage is warm and small and full of friends. Outside, the snow-white mist rolls in.")])
     ch.node([say("Jack", "To the lake, the rain, and the worst weekend weather in history!", "HAPPYP1",
                  extra=[("Olivia", "DANCE1*", 0.4)])],
-            enter=[("Olivia", -0.6, -0.6, True, 1), ("Jack", 0.8, 0.8, False, 0), ("Destiny", OFFL, -2.1, True, 0, 0.4)])
+            enter=[("Olivia", -0.3, -0.3, True, 1), ("Jack", 1.4, 1.4, False, 0), ("Destiny", OFFL, -2.0, True, 0, 0.4)])
     ch.node([say("Olivia", "Destiny, tell them about the mystery sketchbook!", "HAPPYP1")])
     ch.node([say("Destiny", "There's a drawing of a glass pavilion on page 31. And someone texted me about it.", "NORMALP1",
                  extra=[("Jack", "CONFUSED*", 0.5)])])
@@ -125,12 +127,11 @@ def chapter3(ch):
     ch.bg("club")
     ch.node([narr("Sunday night, back in the city. Jack's band plays the Violet Room.")])
     ch.node([say("Jack", "This one is for the girl who makes buildings and chases shadows!", "HAPPYP1")],
-            enter=[("Jack", FR, FR), ("Destiny", OFFL, L, True), ("Emma", OFFL, FL - 0.4, True, 1, 0.6)],
+            enter=[("Jack", FR, FR), ("Destiny", OFFL, -1.7, True), ("Emma", OFFL, 0.2, True, 1, 0.6)],
             cloth=dict(cloths=[("Destiny", 9)]))
     ch.node([narr("The music starts. Nobody can stand still.")],
             anims=[("Destiny", "DANCE*"), ("Emma", "DANCE1*", 0.4), ("Jack", "EXCITED*", 0.8)])
-    ch.node([say("Emma", "Destiny. The man at the cottage. You think it's someone from your studio?", "NORMALP1")],
-            move=[("Emma", -0.2, True)])
+    ch.node([say("Emma", "Destiny. The man at the cottage. You think it's someone from your studio?", "NORMALP1")])
     ch.node([think("Destiny", "HV-1. Harbor and Vale. But who? And why the drawings?", "THINKING1*")])
 
     ch.bg("kitchen")
@@ -169,7 +170,7 @@ def chapter4(ch):
     ch.node([say("Sophia", "Look at it! Your library, your pavilion, your name!", "HAPPYP1", extra=[("Sophia", "DANCE*", 0.5)])],
             enter=[("Sophia", OFFR, FR, False, 0), ("Destiny", OFFL, L, True, 1)], cloth=dict(cloths=[("Sophia", 1)]))
     ch.node([say("Maria", "Fine. It's good. Don't make me say it twice.", "NORMALP1", extra=[("Maria", "TWISTEYES*", 0.5)])],
-            enter=[("Maria", OFFR, 0.6, False, 1)])
+            enter=[("Maria", OFFR, 0.4, False, 1)])
     ch.node([say("Destiny", "Thank you, Maria. That means a lot.", "HAPPYP1", extra=[("Maria", "SMILE*", 0.6)])])
     ch.node([narr("Two men walk towards her from opposite ends of the square.")], leave=[("Maria", OFFR), ("Sophia", OFFR, 0.5)])
     ch.node([say("Logan", "Destiny. My offer stands. Dinner, and a partnership in everything we build next.", "NORMALP1")],

@@ -87,7 +87,7 @@ class Chapter:
         moves = []
         named = set()
         for e in enter:
-            name, a, b = e[0], e[1], e[2]
+            name, a, b = e[0], round(e[1], 3), round(e[2], 3)
             flip = e[3] if len(e) > 3 else (b < 0)
             layer = e[4] if len(e) > 4 else 0
             delay = e[5] if len(e) > 5 else 0
@@ -109,7 +109,7 @@ class Chapter:
             if delay:
                 self.note("move delay")
         for mv in move:
-            name, b = mv[0], mv[1]
+            name, b = mv[0], round(mv[1], 3)
             st = self.stage[name]
             flip = mv[2] if len(mv) > 2 else (b < 0)
             layer = mv[3] if len(mv) > 3 else st["layer"]
