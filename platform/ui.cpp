@@ -110,6 +110,8 @@ void Text::visitFields(FieldVisitor& v) {
     enumField(v, "alignment", alignment, textAnchorNames);
     field(v, "wrap", wrap);
     field(v, "lineSpacing", lineSpacing);
+    field(v, "bestFit", bestFit);
+    field(v, "minFontSize", minFontSize);
 }
 
 void Text::forceLayout() {
@@ -119,32 +121,121 @@ void Text::forceLayout() {
 }
 
 const std::vector<TextRow>& Text::rows() {
-    const float width = gameObject().rectTransform() ? gameObject().rectTransform()->size().x : -1;
-    if (laidOutText_ != text || laidOutSize_ != fontSize || laidOutWidth_ != width || laidOutFont_ != font ||
-        laidOutWrap_ != wrap)
-        forceLayout();
+    const RectTransform* rect = gameObject().rectTransform();
+    const float width = rect ? rect->size().x : -1;
+    const float height = rect ? rect->size().y : -1;
+    bool stale = laidOutText_ != text || laidOutSize_ != fontSize || laidOutWidth_ != width || laidOutFont_ != font ||
+                 laidOutWrap_ != wrap || laidOutBestFit_ != bestFit || (bestFit && laidOutMinSize_ != minFontSize);
+    // A best-fit text laid out at its full size that still fits keeps its rows in a new height.
+    if (!stale && bestFit && height != laidOutHeight_) {
+        if (shownSize_ == fontSize && fitsHeight(height)) laidOutHeight_ = height;
+        else stale = true;
+    }
+    if (stale) forceLayout();
     return rows_;
+}
+
+int Text::shownFontSize() {
+    (void)rows();
+    return shownSize_;
 }
 
 float Text::preferredHeight() {
     return static_cast<float>(rows().size()) * lineHeight_ * lineSpacing;
 }
 
+Rect Text::rowRect(std::size_t i) {
+    const auto& laid = rows();
+    const RectTransform* rect = gameObject().rectTransform();
+    const Rect r = rect ? rect->rect() : Rect{};
+    const float step = lineHeight_ * lineSpacing;
+    const float block = static_cast<float>(laid.size()) * step;
+    const int column = static_cast<int>(alignment) % 3;  // left, centre, right
+    const int line = static_cast<int>(alignment) / 3;    // upper, middle, lower
+    float top = r.y + r.height;
+    if (line == 1) top = r.y + r.height / 2 + block / 2;
+    if (line == 2) top = r.y + block;
+    const float width = i < laid.size() ? laid[i].width : 0;
+    float x = r.x;
+    if (column == 1) x = r.x + (r.width - width) / 2;
+    if (column == 2) x = r.x + r.width - width;
+    return {x, top - static_cast<float>(i + 1) * step, width, step};
+}
+
+bool Text::breaksInsideWord() {
+    (void)rows();
+    return breaksWord();
+}
+
+int Text::sizeToFit(const std::string& sample, int largest) {
+    const std::string kept = text;
+    const int keptSize = fontSize;
+    const bool keptFit = bestFit;
+    text = sample;
+    fontSize = largest;
+    bestFit = true;
+    const int size = shownFontSize();
+    text = kept;
+    fontSize = keptSize;
+    bestFit = keptFit;
+    return size;
+}
+
+bool Text::fitsHeight(float height) const {
+    return static_cast<float>(rows_.size()) * lineHeight_ * lineSpacing <= height + 0.5f;
+}
+
+bool Text::breaksWord() const {
+    const std::vector<std::size_t> offsets = utf8Offsets(laidOutText_);
+    for (std::size_t r = 0; r + 1 < rows_.size(); ++r) {
+        const int end = rows_[r].firstCharacter + rows_[r].length;
+        if (rows_[r + 1].firstCharacter != end || end <= 0 || end >= static_cast<int>(offsets.size()) - 1) continue;
+        const char at = laidOutText_[offsets[static_cast<std::size_t>(end)]];
+        if (at != ' ' && at != '\n') return true;
+    }
+    return false;
+}
+
 void Text::layoutWith(const TextMetrics& metrics) {
     const RectTransform* rect = gameObject().rectTransform();
     const float maxWidth = rect ? rect->size().x : -1;
+    const float height = rect ? rect->size().y : -1;
     laidOutText_ = text;
     laidOutFont_ = font;
     laidOutWrap_ = wrap;
+    laidOutBestFit_ = bestFit;
     laidOutSize_ = fontSize;
+    laidOutMinSize_ = minFontSize;
     laidOutWidth_ = maxWidth;
-    lineHeight_ = metrics.lineHeight(fontSize, font);
+    laidOutHeight_ = height;
+    layoutAt(metrics, fontSize, maxWidth);
+    if (!bestFit || height <= 0 || (fitsHeight(height) && !breaksWord())) return;
+    // The largest size that fits, between the smallest allowed and the one that did not: a
+    // smaller size never needs more rows, so halving finds it.
+    int low = std::min(minFontSize, fontSize), high = fontSize - 1;
+    int best = low;
+    while (low <= high) {
+        const int mid = low + (high - low) / 2;
+        layoutAt(metrics, mid, maxWidth);
+        if (fitsHeight(height) && !breaksWord()) {
+            best = mid;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    if (shownSize_ != best) layoutAt(metrics, best, maxWidth);
+}
+
+void Text::layoutAt(const TextMetrics& metrics, int size, float maxWidth) {
+    shownSize_ = size;
+    lineHeight_ = metrics.lineHeight(size, font);
     rows_.clear();
 
     const std::vector<std::size_t> offsets = utf8Offsets(text);  // byte offset of each character, plus the end
     const int count = static_cast<int>(offsets.size()) - 1;
     auto measure = [&](int from, int to) {
-        return metrics.width(std::string_view(text).substr(offsets[from], offsets[to] - offsets[from]), fontSize, font);
+        return metrics.width(std::string_view(text).substr(offsets[from], offsets[to] - offsets[from]), size, font);
     };
     auto charAt = [&](int i) { return text[offsets[i]]; };
     const bool limited = wrap && maxWidth > 0;
@@ -216,49 +307,206 @@ void Button::onPointerClick(const PointerEventData&) {
     onClick.invoke();
 }
 
+Graphic* Button::target() const {
+    if (Graphic* named = targetGraphic.get()) return named;
+    return gameObject().getComponent<Graphic>();
+}
+
+void Button::onPointerDown(const PointerEventData&) {
+    release();
+    Graphic* graphic = target();
+    if (!graphic || !interactable || !activeAndEnabled()) return;
+    pressed_ = Ref<Graphic>(*graphic);
+    normal_ = graphic->color;
+    shown_ = {normal_.r * pressedColor.r, normal_.g * pressedColor.g, normal_.b * pressedColor.b, normal_.a * pressedColor.a};
+    graphic->color = shown_;
+}
+
+void Button::onPointerUp(const PointerEventData&) { release(); }
+
+void Button::release() {
+    Graphic* graphic = pressed_.get();
+    pressed_.reset();
+    if (graphic && graphic->color.r == shown_.r && graphic->color.g == shown_.g && graphic->color.b == shown_.b &&
+        graphic->color.a == shown_.a)
+        graphic->color = normal_;
+}
+
 // ---- ScrollRect ---------------------------------------------------------------------------
+
+namespace {
+
+const std::vector<std::string_view> movementTypeNames{"Unrestricted", "Elastic", "Clamped"};
+
+// How far an elastic pull moves the content when the finger is `over` units past the edge of a
+// view of `viewSize`: less and less the farther it goes, never more than the view's size.
+float rubberDelta(float over, float viewSize) {
+    if (viewSize <= 0) return 0;
+    return (1 - 1 / (std::abs(over) * 0.55f / viewSize + 1)) * viewSize * (over < 0 ? -1.0f : 1.0f);
+}
+
+// A critically damped spring from `current` towards `target` (the velocity is carried between
+// frames), as game engines ease a value back into place.
+float smoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    const float omega = 2 / smoothTime;
+    const float x = omega * dt;
+    const float exp = 1 / (1 + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float change = current - target;
+    const float temp = (velocity + omega * change) * dt;
+    velocity = (velocity - omega * temp) * exp;
+    float result = target + (change + temp) * exp;
+    // Never past the target.
+    if ((target - current > 0) == (result > target)) {
+        result = target;
+        velocity = 0;
+    }
+    return result;
+}
+
+}  // namespace
 
 void ScrollRect::visitFields(FieldVisitor& v) {
     field(v, "content", content);
     field(v, "viewport", viewport);
     enumField(v, "direction", direction, scrollDirectionNames);
+    enumField(v, "movementType", movementType, movementTypeNames);
+    field(v, "elasticity", elasticity);
     field(v, "inertia", inertia);
     field(v, "decelerationRate", decelerationRate);
 }
 
-void ScrollRect::onBeginDrag(const PointerEventData&) {
+const RectTransform* ScrollRect::view() const {
+    if (const RectTransform* named = viewport.get()) return named;
+    return gameObject().rectTransform();
+}
+
+Vec2 ScrollRect::masked(Vec2 v) const {
+    if (direction == ScrollDirection::Horizontal) v.y = 0;
+    if (direction == ScrollDirection::Vertical) v.x = 0;
+    return v;
+}
+
+Vec2 ScrollRect::boundsOffset(Vec2 delta) const {
+    const RectTransform* c = content.get();
+    const RectTransform* v = view();
+    if (!c || !v || movementType == MovementType::Unrestricted) return {};
+    const Rect viewRect = v->worldRect();
+    Rect bounds = c->worldRect();
+    // A content smaller than the view is seen as the view's size, grown away from its pivot:
+    // a list shorter than its view stays at its top when pivoted there.
+    if (bounds.width < viewRect.width) {
+        bounds.x -= (viewRect.width - bounds.width) * c->pivot.x;
+        bounds.width = viewRect.width;
+    }
+    if (bounds.height < viewRect.height) {
+        bounds.y -= (viewRect.height - bounds.height) * c->pivot.y;
+        bounds.height = viewRect.height;
+    }
+    bounds.x += delta.x;
+    bounds.y += delta.y;
+    Vec2 offset;
+    auto axis = [](float viewMin, float viewMax, float min, float max) {
+        if (min > viewMin + 0.001f) return viewMin - min;  // a gap at the low side: move back
+        if (max < viewMax - 0.001f) return viewMax - max;  // a gap at the high side
+        return 0.0f;
+    };
+    if (direction != ScrollDirection::Vertical)
+        offset.x = axis(viewRect.x, viewRect.x + viewRect.width, bounds.x, bounds.x + bounds.width);
+    if (direction != ScrollDirection::Horizontal)
+        offset.y = axis(viewRect.y, viewRect.y + viewRect.height, bounds.y, bounds.y + bounds.height);
+    return offset;
+}
+
+void ScrollRect::onBeginDrag(const PointerEventData& data) {
     dragging_ = true;
     velocity = {};
+    // The content follows the finger from where it was pressed, the drag threshold included.
+    pointerStart_ = data.pressPosition;
+    if (const RectTransform* c = content.get()) contentStart_ = c->anchoredPosition;
     if (Engine* e = engine()) lastDragTime_ = e->realTime();
 }
 
 void ScrollRect::onDrag(const PointerEventData& data) {
     RectTransform* c = content.get();
-    if (!c) return;
-    Vec2 delta = data.delta;
-    if (direction == ScrollDirection::Horizontal) delta.y = 0;
-    if (direction == ScrollDirection::Vertical) delta.x = 0;
-    c->anchoredPosition = c->anchoredPosition + delta;
+    if (!c || !dragging_) return;
+    const Vec2 before = c->anchoredPosition;
+    Vec2 position = contentStart_ + masked(data.position - pointerStart_);
+    // Past an edge the content follows the finger less and less (elastic), or not at all.
+    const Vec2 offset = boundsOffset(position - before);
+    if (movementType == MovementType::Clamped) {
+        position = position + offset;
+    } else if (movementType == MovementType::Elastic) {
+        const RectTransform* v = view();
+        const Vec2 viewSize = v ? v->size() : Vec2{};
+        if (offset.x != 0) position.x = position.x + offset.x - rubberDelta(offset.x, viewSize.x);
+        if (offset.y != 0) position.y = position.y + offset.y - rubberDelta(offset.y, viewSize.y);
+    }
+    c->anchoredPosition = position;
     if (Engine* e = engine()) {
         const double dt = e->realTime() - lastDragTime_;
         lastDragTime_ = e->realTime();
-        if (dt > 0) velocity = delta * static_cast<float>(1.0 / dt);
+        if (dt > 0) velocity = (position - before) * static_cast<float>(1.0 / dt);
     }
 }
 
-void ScrollRect::onEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollRect::onEndDrag(const PointerEventData&) {
+    dragging_ = false;
+    // Let go past an edge, it springs back rather than coasting on.
+    const Vec2 offset = boundsOffset();
+    if (offset.x != 0) velocity.x = 0;
+    if (offset.y != 0) velocity.y = 0;
+}
 
 void ScrollRect::update() {
     RectTransform* c = content.get();
     Engine* e = engine();
-    if (!c || !e || dragging_ || !inertia) return;
-    if (std::abs(velocity.x) < 1 && std::abs(velocity.y) < 1) {
-        velocity = {};
-        return;
-    }
+    if (!c || !e || dragging_) return;
     const float dt = static_cast<float>(e->deltaTime());
-    c->anchoredPosition = c->anchoredPosition + velocity * dt;
-    velocity = velocity * std::pow(decelerationRate, dt);
+    if (dt <= 0) return;
+    const Vec2 offset = boundsOffset();
+    Vec2 position = c->anchoredPosition;
+    float v[2] = {velocity.x, velocity.y};
+    float* p[2] = {&position.x, &position.y};
+    const float o[2] = {offset.x, offset.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (o[axis] != 0 && movementType == MovementType::Elastic) {
+            // Out of bounds: back to the edge with a spring.
+            float speed = v[axis];
+            const float start = *p[axis];
+            *p[axis] = smoothDamp(start, start + o[axis], speed, elasticity, dt);
+            if (std::abs(*p[axis] - (start + o[axis])) < 0.01f) *p[axis] = start + o[axis];
+            v[axis] = std::abs(speed) < 1 ? 0 : speed;
+        } else if (o[axis] != 0) {
+            *p[axis] += o[axis];
+            v[axis] = 0;
+        } else if (inertia && std::abs(v[axis]) >= 1) {
+            *p[axis] += v[axis] * dt;
+            v[axis] *= std::pow(decelerationRate, dt);
+            if (std::abs(v[axis]) < 1) v[axis] = 0;
+        } else {
+            v[axis] = 0;
+        }
+    }
+    velocity = {v[0], v[1]};
+    // Coasting stops at an edge.
+    const Vec2 past = boundsOffset(position - c->anchoredPosition);
+    if (offset.x == 0 && past.x != 0) {
+        position.x += past.x;
+        velocity.x = 0;
+    }
+    if (offset.y == 0 && past.y != 0) {
+        position.y += past.y;
+        velocity.y = 0;
+    }
+    c->anchoredPosition = position;
+}
+
+// ---- RectMask -------------------------------------------------------------------------------
+
+Rect RectMask::clipRect() const {
+    const RectTransform* rect = gameObject().rectTransform();
+    return rect ? rect->worldRect() : Rect{};
 }
 
 }  // namespace sg
