@@ -117,7 +117,7 @@ def chapter0(ch):
                 say("Dylan", "Want to see the best view in the city?", "HAPPYP1")])
         c.node(choice=("Go with him?", "Destiny", [("Yes, show me",), ("Maybe next time",)]))
         return [lambda s: (s.node([narr("He leads her to the railing, where the whole city lies open like a blueprint.")],
-                                  move=[("Dylan", 1.0, False)], cam=dict(Move=0.5, MoveVertical=1, Zoom=3.5)),
+                                  move=[("Dylan", 1.0, False)], cam=dict(Move=0.5, MoveVertical=1.3, Zoom=3.5)),
                            s.node([say("Destiny", "It's... perfect. Every light is a window someone built.", "HAPPYP1",
                                        extra=[("Destiny", "EXCITED*", 1.2)])], cam=dict(Move=0, MoveVertical=0, Zoom=5))),
                 lambda s: s.node([say("Destiny", "Next time. I have a library to draw.", "NORMALP1"),
@@ -148,7 +148,7 @@ def chapter0(ch):
         ("Sophia", False, "WHAT. Details. Tomorrow. 8 a.m. Coffee."),
         ("Destiny", True, "George's place. Deal. Goodnight!")]))
     ch.node([narr("In her dream a library grows out of the harbour, all glass and light, and someone is taking its picture.",
-                  vpos=640)], blur=(720, 1280, 0, 0))
+                  vpos=520)], blur=(720, 1280, 0, 0))
     ch.node([think("Destiny", "Tomorrow, I start building.", "SMILE*")])
     ch.node([narr("End of chapter one.")])
 

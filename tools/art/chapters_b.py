@@ -98,7 +98,7 @@ def chapter3(ch):
     ch.node([say("Olivia", "Destiny, tell them about the mystery sketchbook!", "HAPPYP1")])
     ch.node([say("Destiny", "There's a drawing of a glass pavilion on page 31. And someone texted me about it.", "NORMALP1",
                  extra=[("Jack", "CONFUSED*", 0.5)])])
-    ch.node([narr("A shape moves past the window: a man in a long coat, watching. Then he is gone.", vpos=820)],
+    ch.node([narr("A shape moves past the window: a man in a long coat, watching. Then he is gone.", vpos=150)],
             obj=("Man", 230, 250, 520, 700), anims=[("Olivia", "SCARED*"), ("Destiny", "SCARED*", 0.3)])
     ch.node([say("Jack", "Did you see that? There was someone out there!", "ANGRYP1")], obj=("Man", 230, 250, 520, 700))
     def run_outside(c):

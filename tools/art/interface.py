@@ -25,17 +25,23 @@ def shadowed(x, y, w, h, r, fill, stroke=None, sw=0, drop=6):
 
 # ---- dialogue ----------------------------------------------------------------------------------
 def dialogue():
-    write_svg(f"{UI}/speech_bubble.svg", shadowed(-300, -110, 600, 220, 48, PAPER, INK, 5), box(612, 236))
+    # The bubble's outline runs along its box, so that the stage can set a tail on it; the
+    # tail's box starts 10 units inside the bubble (its pivot at 66 of 76 from the top of its
+    # tip is the outline): its paper covers the outline between its two sides.
+    write_svg(f"{UI}/speech_bubble.svg", [rect(-304, -116, 608, 232, fill=PAPER, r=46, stroke=INK, width=4)],
+              box(612, 236))
     write_svg(f"{UI}/speech_pointer.svg",
-              [poly([(-34, 30), (34, 30), (-6, -46)], fill=PAPER, stroke=INK, width=5),
-               rect(-40, 26, 80, 12, fill=PAPER)], (-44, -52, 44, 40))
+              [poly([(-33, 10), (33, 10), (0, -64)], fill=PAPER),
+               line([(-31, 4), (0, -63), (31, 4)], stroke=INK, width=4)], (-40, -66, 40, 10))
     cloud = [(-300, 0), (-270, 80), (-180, 110), (-80, 130), (20, 120), (120, 132), (220, 106), (290, 60),
              (300, -20), (260, -90), (160, -116), (40, -104), (-60, -120), (-170, -108), (-260, -80)]
     write_svg(f"{UI}/thought_cloud.svg", [blob([(x, y - 6) for x, y in cloud], fill="#000000", opacity=0.15),
                                            blob(cloud, fill=PAPER, stroke=INK, width=5)], box(640, 280))
-    write_svg(f"{UI}/thought_tail.svg", [ell(0, 30, 20, 16, fill=PAPER, stroke=INK, width=4),
-                                          ell(-18, -12, 12, 10, fill=PAPER, stroke=INK, width=4),
-                                          ell(-30, -42, 7, 6, fill=PAPER, stroke=INK, width=3)], (-44, -54, 26, 52))
+    # Thought circles trailing away from the cloud along the picture's axis, the largest at the
+    # cloud's edge (the pivot, 18 units below the top of the box).
+    write_svg(f"{UI}/thought_tail.svg", [ell(0, -4, 18, 15, fill=PAPER, stroke=INK, width=4),
+                                          ell(0, -42, 12, 10, fill=PAPER, stroke=INK, width=4),
+                                          ell(0, -70, 7, 6, fill=PAPER, stroke=INK, width=3)], (-22, -80, 22, 18))
     write_svg(f"{UI}/narrator_box.svg", [rect(-320, -100, 640, 200, fill="#1E1A2E", r=28, opacity=0.86),
                                           rect(-306, -86, 612, 172, fill=None, r=20, stroke=GOLD, width=3, opacity=0.8)],
               box(644, 204))
