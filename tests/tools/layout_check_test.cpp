@@ -1,0 +1,164 @@
+// The screen's layout as the explorer looks at it: a box over a face, a text outside its
+// padding and a list drawn outside its viewport are each named; and the demo's chapters, read
+// along every path in every language that has their texts, show none of them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "home/process_state.h"
+#include "platform/framed_text.h"
+#include "platform/ui.h"
+#include "story/main_manager.h"
+#include "tests/support/demo_fixture.h"
+#include "tools/authoring/explorer.h"
+#include "tools/authoring/layout_check.h"
+#include "tools/authoring/pack.h"
+
+namespace sg {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool mentions(const std::vector<std::string>& problems, const std::string& part) {
+    for (const auto& p : problems)
+        if (p.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::string listed(const std::vector<std::string>& problems) {
+    std::string out;
+    for (const auto& p : problems) out += "  " + p + "\n";
+    return out;
+}
+
+class LayoutCheckTest : public test::DemoFixture {
+protected:
+    LayoutCheckTest() {
+        bootDemo(true, 2);
+        driver->advance(1);  // past the chapter's first background
+        stage().GoChar(0, -1.5, -1.5, 0, true, 0, true);
+        driver->advance(0.5);
+    }
+};
+
+TEST_F(LayoutCheckTest, NamesABoxOverAFace) {
+    MainManager& m = stage();
+    m.SetText("The whole city below, and not a sound.", 2, "");
+    m.setNaratorDialog(150);
+    driver->advance(1);
+    EXPECT_TRUE(stageLayoutProblems(m).empty()) << listed(stageLayoutProblems(m));
+    m.setNaratorDialog(900);
+    driver->frames(1);
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "the narrator box of \"The whole city below")) << listed(stageLayoutProblems(m));
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "meets Destiny's head")) << listed(stageLayoutProblems(m));
+}
+
+TEST_F(LayoutCheckTest, NamesATextThatLeavesItsPadding) {
+    MainManager& m = stage();
+    m.SetText("Fine.", 0, "Destiny");
+    m.setNormalTextDialog(-75, -150, 0, "left");
+    driver->advance(1);
+    EXPECT_TRUE(stageLayoutProblems(m).empty()) << listed(stageLayoutProblems(m));
+    // A label that cannot shrink, given far more than its bubble holds.
+    Text& typed = *m.ConversationText;
+    typed.text = std::string(60, 'x') + std::string(" and so on and so forth") + std::string(400, ' ') + "end";
+    for (int i = 0; i < 30; ++i) typed.text += " word";
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "outside the padding of its frame")) << listed(stageLayoutProblems(m));
+}
+
+TEST_F(LayoutCheckTest, NamesAListDrawnOutsideItsViewport) {
+    MainManager& m = stage();
+    // The chat's column scrolls behind the phone's screen, which clips it.
+    m.EDSms(true);
+    for (int i = 0; i < 6; ++i) {
+        m.CreateSms("Message " + std::to_string(i), i % 2 ? "Destiny" : "Sophia", i % 2 == 1, 0);
+        driver->advance(0.7);
+    }
+    EXPECT_NE(m.CaseForSmss->parent()->getComponent<RectMask>(), nullptr);
+    EXPECT_TRUE(stageLayoutProblems(m).empty()) << listed(stageLayoutProblems(m));
+    m.EDSms(false);
+    // A scroll view whose content is taller than it: drawn outside it until a mask clips it.
+    GameObject& canvas = *m.CaseAll->parent();
+    GameObject& view = canvas.createChild("List");
+    auto& viewRect = view.addComponent<RectTransform>();
+    viewRect.anchoredPosition = {0, 0};
+    viewRect.sizeDelta = {300, 200};
+    auto& scroll = view.addComponent<ScrollRect>();
+    GameObject& content = view.createChild("Content");
+    auto& contentRect = content.addComponent<RectTransform>();
+    contentRect.sizeDelta = {300, 600};
+    content.addComponent<Image>().raycastTarget = false;
+    scroll.content = Ref<RectTransform>(contentRect);
+    driver->frames(1);
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "outside the viewport")) << listed(stageLayoutProblems(m));
+    view.addComponent<RectMask>();
+    EXPECT_FALSE(mentions(stageLayoutProblems(m), "outside the viewport")) << listed(stageLayoutProblems(m));
+}
+
+// ---- the demo's chapters ----------------------------------------------------------------------
+
+struct Reading {
+    int chapter;
+    std::string language;
+};
+
+void PrintTo(const Reading& r, std::ostream* os) { *os << "chapter" << r.chapter << "_" << r.language; }
+
+// Every chapter of the demo with every language that has its texts.
+std::vector<Reading> demoReadings() {
+    const fs::path content = fs::path(SG_SOURCE_DIR) / "content";
+    std::vector<Reading> readings;
+    const std::regex name("local_([a-z]{2})\\.txt");
+    for (int chapter = 0; fs::exists(content / "chapters" / ("chapter" + std::to_string(chapter) + ".json")); ++chapter) {
+        const fs::path texts = content / "Languages" / ("chapter" + std::to_string(chapter + 1));
+        if (!fs::is_directory(texts)) continue;
+        std::vector<std::string> languages;
+        for (const auto& file : fs::directory_iterator(texts)) {
+            std::smatch m;
+            const std::string filename = file.path().filename().string();
+            if (std::regex_match(filename, m, name)) languages.push_back(m[1]);
+        }
+        std::sort(languages.begin(), languages.end());
+        for (const auto& language : languages) readings.push_back({chapter, language});
+    }
+    return readings;
+}
+
+class DemoLayout : public ::testing::TestWithParam<Reading> {};
+
+TEST_P(DemoLayout, NoPathShowsABoxOverAFaceATextOutOfItsPaddingOrAListOutOfItsViewport) {
+    ExploreOptions options;
+    options.packs = {fs::path(SG_SOURCE_DIR) / "content"};
+    options.chapter = GetParam().chapter;
+    options.language = GetParam().language;
+    options.jobs = 2;
+    std::string error;
+    auto report = explore(options, error);
+    ASSERT_TRUE(report) << error;
+    ASSERT_FALSE(report->runs.empty());
+    for (const auto& run : report->runs) {
+        EXPECT_TRUE(run.outcome == PathRun::Outcome::End || run.outcome == PathRun::Outcome::Merged)
+            << outcomeName(run.outcome) << ": " << run.detail;
+        EXPECT_TRUE(run.layout.empty()) << listed(run.layout);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoLayout, ::testing::ValuesIn(demoReadings()),
+                         [](const ::testing::TestParamInfo<Reading>& info) {
+                             return "chapter" + std::to_string(info.param.chapter) + "_" + info.param.language;
+                         });
+
+TEST(DemoLayoutReadings, CoverEveryChapterInEnglishAndTheTranslatedOnesInTheirLanguages) {
+    const auto readings = demoReadings();
+    auto has = [&](int chapter, const std::string& language) {
+        return std::any_of(readings.begin(), readings.end(),
+                           [&](const Reading& r) { return r.chapter == chapter && r.language == language; });
+    };
+    EXPECT_TRUE(has(0, "en") && has(0, "de") && has(0, "ar"));
+    EXPECT_TRUE(has(4, "en"));
+}
+
+}  // namespace
+}  // namespace sg

@@ -1,0 +1,242 @@
+#include "tools/authoring/layout_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+#include "home/global_controls.h"
+#include "platform/framed_text.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "platform/stage.h"
+#include "platform/ui.h"
+#include "platform/utf8.h"
+#include "story/bubble_layout.h"
+#include "story/head_box.h"
+#include "story/main_manager.h"
+
+namespace sg {
+
+namespace {
+
+struct Head {
+    std::string who;
+    Rect rect;
+};
+
+const Rect screen{0, 0, Canvas::referenceWidth, Canvas::referenceHeight};
+
+std::string rectText(const Rect& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.0f..%.0f, %.0f..%.0f)", r.x, r.x + r.width, r.y, r.y + r.height);
+    return text;
+}
+
+std::optional<Rect> intersection(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+bool shown(const GameObject* o) { return o && o->activeInHierarchy(); }
+
+// The first characters of a text (not bytes: a character is never cut), for a message.
+std::string opening(const std::string& text) {
+    constexpr std::size_t most = 45;
+    const std::vector<std::size_t> offsets = utf8Offsets(text);
+    if (offsets.size() <= most + 4) return text;
+    return text.substr(0, offsets[most]) + "...";
+}
+
+// Everyone on stage whose art says where the head is, as the camera shows it now.
+std::vector<Head> headsOnScreen(const MainManager& stage) {
+    std::vector<Head> heads;
+    const Camera* camera = stage.Cam.get();
+    if (!camera) return heads;
+    for (const auto& entry : stage.Chars) {
+        const CharControl* c = entry.Character.get();
+        if (!c || !shown(&c->gameObject()) || !c->item) continue;
+        const HeadBox* box = c->item->getComponent<HeadBox>();
+        if (!box) continue;
+        if (auto visible = intersection(box->canvasRect(*camera), screen)) heads.push_back({entry.NameOfChar, *visible});
+    }
+    return heads;
+}
+
+class Checker {
+public:
+    explicit Checker(const MainManager& stage) : stage_(stage), heads_(headsOnScreen(stage)) {}
+
+    std::vector<std::string> run() {
+        topBar();
+        callBoxes();
+        dialogueBoxes();
+        choiceBoxes();
+        dressRoom();
+        if (const Scene* scene = stage_.gameObject().scene())
+            for (std::size_t i = 0; i < scene->rootCount(); ++i) walk(*scene->root(i), screen, nullptr);
+        return std::move(problems_);
+    }
+
+private:
+    // `except`: whose head the part may meet (a speech tail points into its speaker's face).
+    void clearOfHeads(const GameObject* part, const std::string& what, const std::string& except = {}) {
+        if (!shown(part) || !part->rectTransform()) return;
+        const Rect r = part->rectTransform()->worldRect();
+        for (const Head& head : heads_) {
+            if (head.who == except || !overlaps(r, head.rect)) continue;
+            problems_.push_back("the " + what + " " + rectText(r) + " meets " + head.who + "'s head " + rectText(head.rect));
+        }
+    }
+
+    void dialogueBoxes() {
+        const auto& cases = stage_.Cases;
+        auto caseShown = [&](std::size_t k) { return k < cases.size() && shown(cases[k].get()); };
+        auto objectOf = [](const auto& ref) -> const GameObject* { return ref ? &ref->gameObject() : nullptr; };
+        auto tagOf = [](const Text* name) -> const GameObject* { return name ? name->gameObject().parent() : nullptr; };
+        const std::string line = lineText();
+        if (caseShown(0)) clearOfHeads(objectOf(stage_.NaratorDialog), "narrator box" + line);
+        if (caseShown(1)) {
+            clearOfHeads(objectOf(stage_.TextDialog), "speech bubble" + line);
+            clearOfHeads(tagOf(stage_.NameTextConversation.get()), "speech bubble's name tag" + line);
+            clearOfHeads(objectOf(stage_.TextDialogPointer), "speech bubble's tail" + line, speakerName());
+        }
+        if (caseShown(2)) {
+            clearOfHeads(objectOf(stage_.ThinkDialog), "thought bubble" + line);
+            clearOfHeads(tagOf(stage_.NameTextThink.get()), "thought bubble's name tag" + line);
+            clearOfHeads(objectOf(stage_.ThinkCloud), "thought bubble's circles" + line);
+        }
+    }
+
+    std::string speakerName() const {
+        const std::string& who = stage_.currentCharacterForText;
+        return who == "Char1" ? "Destiny" : who;
+    }
+
+    std::string lineText() const {
+        std::string text;
+        for (const auto& c : stage_.TextToSet) text += c;
+        return text.empty() ? std::string() : " of \"" + opening(text) + "\"";
+    }
+
+    // The top bar (the wallet's header, the way home) cuts no head that the screen shows whole.
+    void topBar() {
+        const GlobalControls* shell = GlobalControls::instance.get();
+        const GameObject* header = shell ? shell->MainHeader.get() : nullptr;
+        if (!shown(header) || !header->rectTransform()) return;
+        const Rect bar = header->rectTransform()->worldRect();
+        const Camera* camera = stage_.Cam.get();
+        for (const auto& entry : stage_.Chars) {
+            const CharControl* c = entry.Character.get();
+            const HeadBox* box = c && shown(&c->gameObject()) && c->item ? c->item->getComponent<HeadBox>() : nullptr;
+            if (!box || !camera) continue;
+            const Rect head = box->canvasRect(*camera);
+            // A head box has some air around the hair: reaching that far under the bar cuts nothing.
+            constexpr float air = 10;
+            const float reach = head.y + head.height - bar.y;
+            if (head.y + head.height <= screen.height && reach > air && head.x < bar.x + bar.width && bar.x < head.x + head.width)
+                problems_.push_back("the top bar " + rectText(bar) + " cuts " + entry.NameOfChar + "'s head " + rectText(head));
+        }
+    }
+
+    void callBoxes() {
+        if (!shown(stage_.PhoneUI.get())) return;
+        for (std::size_t k = 0; k < stage_.CaseForTextPhone.size(); ++k)
+            clearOfHeads(stage_.CaseForTextPhone[k].get(), std::string(k == 0 ? "first" : "second") + " caller's line box");
+    }
+
+    void choiceBoxes() {
+        if (!shown(stage_.ChoiceUI.get())) return;
+        clearOfHeads(stage_.QuestionChoice.get(), "choice's question box");
+        clearOfHeads(stage_.NoQuestionName.get(), "choice's name box");
+    }
+
+    void dressRoom() {
+        if (stage_.Clothroom.size() < 2 || !shown(stage_.Clothroom[1].get())) return;
+        const CharControl* heroine = stage_.Chars.empty() ? nullptr : stage_.Chars.front().Character.get();
+        const std::string name = stage_.Chars.empty() ? std::string() : stage_.Chars.front().NameOfChar;
+        // Her head stays clear of every control of the room.
+        if (const GameObject* controls = stage_.Clothroom[1]->child(0)) {
+            std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
+                if (!o.activeInHierarchy()) return;
+                if (o.getComponent<Graphic>()) {
+                    const Rect r = o.rectTransform() ? o.rectTransform()->worldRect() : Rect{};
+                    for (const Head& head : heads_)
+                        if (head.who == name && overlaps(r, head.rect))
+                            problems_.push_back("the dress room's " + o.name() + " " + rectText(r) + " meets her head " +
+                                                rectText(head.rect));
+                }
+                for (std::size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i));
+            };
+            visit(*controls);
+        }
+        // Nobody else stands in front of the room's backdrop.
+        const GameObject* backdrop = stage_.Clothroom[0].get();
+        if (!shown(backdrop) || !heroine) return;
+        const float backdropZ = backdrop->transform().position().z;
+        for (const auto& entry : stage_.Chars) {
+            const CharControl* c = entry.Character.get();
+            if (!c || c == heroine || !shown(&c->gameObject())) continue;
+            if (c->gameObject().transform().position().z < backdropZ && headsInclude(entry.NameOfChar))
+                problems_.push_back(entry.NameOfChar + " stands in front of the dress room with her");
+        }
+    }
+
+    bool headsInclude(const std::string& who) const {
+        return std::any_of(heads_.begin(), heads_.end(), [&](const Head& h) { return h.who == who; });
+    }
+
+    // The viewport of a list whose content `o` is: a scroll view's, or the chat column's parent.
+    const RectTransform* viewportOf(const GameObject& o) const {
+        // The chat's column shows through its parent.
+        if (stage_.CaseForSmss && &o == stage_.CaseForSmss.get()) return o.parent() ? o.parent()->rectTransform() : nullptr;
+        for (const GameObject* p = o.parent(); p; p = p->parent())
+            if (const ScrollRect* scroll = p->getComponent<ScrollRect>(); scroll && scroll->content.get() == o.rectTransform())
+                return scroll->viewport ? scroll->viewport.get() : p->rectTransform();
+        return nullptr;
+    }
+
+    // Every shown object: framed labels against their padding; what a list shows (within the
+    // masks around it) against its viewport.
+    void walk(const GameObject& o, Rect clip, const RectTransform* list) {
+        if (!o.activeInHierarchy()) return;
+        if (const FramedText* framed = o.getComponent<FramedText>()) {
+            const std::string over = framed->overflow();
+            if (!over.empty()) problems_.push_back("the text \"" + labelText(o) + "\" of " + o.path() + ": " + over);
+        }
+        if (const RectTransform* viewport = viewportOf(o)) list = viewport;
+        if (list && o.getComponent<Graphic>() && o.rectTransform()) {
+            if (auto drawn = intersection(o.rectTransform()->worldRect(), clip)) {
+                const Rect view = list->worldRect();
+                constexpr float slack = 1;
+                if (drawn->x < view.x - slack || drawn->y < view.y - slack || drawn->x + drawn->width > view.x + view.width + slack ||
+                    drawn->y + drawn->height > view.y + view.height + slack)
+                    problems_.push_back(o.path() + " draws " + rectText(*drawn) + ", outside the viewport " +
+                                        rectText(view) + " of its list");
+            }
+        }
+        if (const RectMask* mask = o.getComponent<RectMask>()) {
+            const auto inner = intersection(clip, mask->clipRect());
+            if (!inner) return;
+            clip = *inner;
+        }
+        for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), clip, list);
+    }
+
+    static std::string labelText(const GameObject& o) {
+        const Text* t = o.getComponent<Text>();
+        return t ? opening(t->text) : std::string();
+    }
+
+    const MainManager& stage_;
+    std::vector<Head> heads_;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace
+
+std::vector<std::string> stageLayoutProblems(const MainManager& stage) { return Checker(stage).run(); }
+
+}  // namespace sg
