@@ -205,6 +205,15 @@ def phone_and_chat():
                                                 ell(0, 0, 57, 57, fill=None, stroke=ACCENT2, width=3)], (-60, -60, 60, 60))
 
 
+# ---- full-screen dialogs: a dimmed screen with the dialog's own card ---------------------------------
+def dialog_screens():
+    def screen(name, bottom, top):
+        write_svg(f"{UI}/{name}.svg", [rect(-360, -640, 720, 1280, fill="#120D1A", opacity=0.82)] +
+                  shadowed(-320, bottom, 640, top - bottom, 40, "#2E2440", GOLD, 4, 10), box(720, 1280))
+    screen("start_dialog_screen", -390, 490)
+    screen("timer_dialog_screen", -490, 470)
+
+
 # ---- dress room ------------------------------------------------------------------------------------
 def dress_room():
     arrow = [ell(0, 0, 46, 46, fill=PAPER, stroke=ACCENT2, width=5), poly([(14, -26), (14, 26), (-24, 0)], fill=ACCENT2)]
@@ -321,6 +330,7 @@ def build():
     buttons()
     phone_and_chat()
     dress_room()
+    dialog_screens()
     splash()
     tiles()
     shop()

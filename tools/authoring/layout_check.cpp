@@ -65,6 +65,62 @@ std::vector<Head> headsOnScreen(const MainManager& stage) {
     return heads;
 }
 
+// Framed labels and lists, wherever they are shown.
+class SceneWalker {
+public:
+    explicit SceneWalker(const GameObject* column) : column_(column) {}
+    std::vector<std::string> run(const Scene& scene) {
+        for (std::size_t i = 0; i < scene.rootCount(); ++i) walk(*scene.root(i), screen, nullptr);
+        return std::move(problems_);
+    }
+
+private:
+    // The viewport of a list whose content `o` is: a scroll view's, or the chat column's parent.
+    const RectTransform* viewportOf(const GameObject& o) const {
+        // The chat's column shows through its parent.
+        if (column_ && &o == column_) return o.parent() ? o.parent()->rectTransform() : nullptr;
+        for (const GameObject* p = o.parent(); p; p = p->parent())
+            if (const ScrollRect* scroll = p->getComponent<ScrollRect>(); scroll && scroll->content.get() == o.rectTransform())
+                return scroll->viewport ? scroll->viewport.get() : p->rectTransform();
+        return nullptr;
+    }
+
+    // Every shown object: framed labels against their padding; what a list shows (within the
+    // masks around it) against its viewport.
+    void walk(const GameObject& o, Rect clip, const RectTransform* list) {
+        if (!o.activeInHierarchy()) return;
+        if (const FramedText* framed = o.getComponent<FramedText>()) {
+            const std::string over = framed->overflow();
+            if (!over.empty()) problems_.push_back("the text \"" + labelText(o) + "\" of " + o.path() + ": " + over);
+        }
+        if (const RectTransform* viewport = viewportOf(o)) list = viewport;
+        if (list && o.getComponent<Graphic>() && o.rectTransform()) {
+            if (auto drawn = intersection(o.rectTransform()->worldRect(), clip)) {
+                const Rect view = list->worldRect();
+                constexpr float slack = 1;
+                if (drawn->x < view.x - slack || drawn->y < view.y - slack || drawn->x + drawn->width > view.x + view.width + slack ||
+                    drawn->y + drawn->height > view.y + view.height + slack)
+                    problems_.push_back(o.path() + " draws " + rectText(*drawn) + ", outside the viewport " +
+                                        rectText(view) + " of its list");
+            }
+        }
+        if (const RectMask* mask = o.getComponent<RectMask>()) {
+            const auto inner = intersection(clip, mask->clipRect());
+            if (!inner) return;
+            clip = *inner;
+        }
+        for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), clip, list);
+    }
+
+    static std::string labelText(const GameObject& o) {
+        const Text* t = o.getComponent<Text>();
+        return t ? opening(t->text) : std::string();
+    }
+
+    const GameObject* column_;
+    std::vector<std::string> problems_;
+};
+
 class Checker {
 public:
     explicit Checker(const MainManager& stage) : stage_(stage), heads_(headsOnScreen(stage)) {}
@@ -76,7 +132,7 @@ public:
         choiceBoxes();
         dressRoom();
         if (const Scene* scene = stage_.gameObject().scene())
-            for (std::size_t i = 0; i < scene->rootCount(); ++i) walk(*scene->root(i), screen, nullptr);
+            for (std::string& p : sceneLayoutProblems(*scene, stage_.CaseForSmss.get())) problems_.push_back(std::move(p));
         return std::move(problems_);
     }
 
@@ -188,48 +244,6 @@ private:
         return std::any_of(heads_.begin(), heads_.end(), [&](const Head& h) { return h.who == who; });
     }
 
-    // The viewport of a list whose content `o` is: a scroll view's, or the chat column's parent.
-    const RectTransform* viewportOf(const GameObject& o) const {
-        // The chat's column shows through its parent.
-        if (stage_.CaseForSmss && &o == stage_.CaseForSmss.get()) return o.parent() ? o.parent()->rectTransform() : nullptr;
-        for (const GameObject* p = o.parent(); p; p = p->parent())
-            if (const ScrollRect* scroll = p->getComponent<ScrollRect>(); scroll && scroll->content.get() == o.rectTransform())
-                return scroll->viewport ? scroll->viewport.get() : p->rectTransform();
-        return nullptr;
-    }
-
-    // Every shown object: framed labels against their padding; what a list shows (within the
-    // masks around it) against its viewport.
-    void walk(const GameObject& o, Rect clip, const RectTransform* list) {
-        if (!o.activeInHierarchy()) return;
-        if (const FramedText* framed = o.getComponent<FramedText>()) {
-            const std::string over = framed->overflow();
-            if (!over.empty()) problems_.push_back("the text \"" + labelText(o) + "\" of " + o.path() + ": " + over);
-        }
-        if (const RectTransform* viewport = viewportOf(o)) list = viewport;
-        if (list && o.getComponent<Graphic>() && o.rectTransform()) {
-            if (auto drawn = intersection(o.rectTransform()->worldRect(), clip)) {
-                const Rect view = list->worldRect();
-                constexpr float slack = 1;
-                if (drawn->x < view.x - slack || drawn->y < view.y - slack || drawn->x + drawn->width > view.x + view.width + slack ||
-                    drawn->y + drawn->height > view.y + view.height + slack)
-                    problems_.push_back(o.path() + " draws " + rectText(*drawn) + ", outside the viewport " +
-                                        rectText(view) + " of its list");
-            }
-        }
-        if (const RectMask* mask = o.getComponent<RectMask>()) {
-            const auto inner = intersection(clip, mask->clipRect());
-            if (!inner) return;
-            clip = *inner;
-        }
-        for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), clip, list);
-    }
-
-    static std::string labelText(const GameObject& o) {
-        const Text* t = o.getComponent<Text>();
-        return t ? opening(t->text) : std::string();
-    }
-
     const MainManager& stage_;
     std::vector<Head> heads_;
     std::vector<std::string> problems_;
@@ -238,5 +252,9 @@ private:
 }  // namespace
 
 std::vector<std::string> stageLayoutProblems(const MainManager& stage) { return Checker(stage).run(); }
+
+std::vector<std::string> sceneLayoutProblems(const Scene& scene, const GameObject* column) {
+    return SceneWalker(column).run(scene);
+}
 
 }  // namespace sg

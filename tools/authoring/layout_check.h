@@ -10,9 +10,15 @@
 
 namespace sg {
 
+class GameObject;
 class MainManager;
+class Scene;
 
-// What is wrong on the screen now, one sentence each; empty when nothing is.
+// What is wrong on the chapter screen now, one sentence each; empty when nothing is.
 [[nodiscard]] std::vector<std::string> stageLayoutProblems(const MainManager& stage);
+// The part of it any screen has: framed labels out of their padding, lists drawn outside
+// their viewport. `column` is a list content without a scroll view (the chat's), shown
+// through its parent.
+[[nodiscard]] std::vector<std::string> sceneLayoutProblems(const Scene& scene, const GameObject* column = nullptr);
 
 }  // namespace sg
