@@ -229,7 +229,9 @@ void Text::layoutWith(const TextMetrics& metrics) {
 
 void Text::layoutAt(const TextMetrics& metrics, int size, float maxWidth) {
     shownSize_ = size;
-    lineHeight_ = metrics.lineHeight(size, font);
+    const LineMetrics line = metrics.lineMetrics(text, size, font);
+    lineHeight_ = line.height;
+    ascent_ = line.ascent;
     rows_.clear();
 
     const std::vector<std::size_t> offsets = utf8Offsets(text);  // byte offset of each character, plus the end

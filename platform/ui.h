@@ -124,6 +124,8 @@ public:
     // The size the rows were laid out at: fontSize, or what best fit chose.
     [[nodiscard]] int shownFontSize();
     [[nodiscard]] float lineHeight() const { return lineHeight_; }
+    // How far the glyphs of the last layout rise above a row's baseline.
+    [[nodiscard]] float ascent() const { return ascent_; }
     [[nodiscard]] float preferredHeight();
     // Where row i is drawn, in the label's own space (y up): its measured width placed by the
     // alignment, one row step high.
@@ -151,6 +153,7 @@ private:
     float laidOutWidth_ = -1;
     float laidOutHeight_ = -1;
     float lineHeight_ = 0;
+    float ascent_ = 0;
 };
 
 // ---- pointer events -------------------------------------------------------------------------

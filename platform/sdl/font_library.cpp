@@ -295,6 +295,25 @@ float FontLibrary::lineHeight(int fontSize, std::string_view font) {
     return static_cast<float>(faces_[static_cast<std::size_t>(c.faces.front())]->lineSkip) * fontSize / referenceSize;
 }
 
+LineMetrics FontLibrary::lineMetrics(std::string_view utf8, int fontSize, std::string_view font) {
+    fontSize = std::max(fontSize, 1);
+    Chain& c = chain(font);
+    if (c.faces.empty()) return {fontSize * 1.2f, fontSize * 0.9f};
+    const Face* first = faces_[static_cast<std::size_t>(c.faces.front())].get();
+    int lineSkip = first->lineSkip, rise = first->ascent;
+    int last = c.faces.front();
+    for (std::uint32_t cp : decodeUtf8(utf8)) {
+        if (cp <= 0x20) continue;
+        const int face = faceFor(c, cp);
+        if (face < 0 || face == last) continue;
+        last = face;
+        lineSkip = std::max(lineSkip, faces_[static_cast<std::size_t>(face)]->lineSkip);
+        rise = std::max(rise, faces_[static_cast<std::size_t>(face)]->ascent);
+    }
+    const float scale = static_cast<float>(fontSize) / referenceSize;
+    return {static_cast<float>(lineSkip) * scale, static_cast<float>(rise) * scale};
+}
+
 float FontLibrary::ascent(int fontSize, std::string_view font) {
     fontSize = std::max(fontSize, 1);
     Chain& c = chain(font);

@@ -20,6 +20,8 @@
 
 #include <SDL_ttf.h>
 
+#include "platform/text_metrics.h"
+
 namespace sg {
 
 struct PlacedGlyph {
@@ -49,6 +51,8 @@ public:
     [[nodiscard]] bool hasGlyph(std::uint32_t codepoint, std::string_view font);
     [[nodiscard]] float lineHeight(int fontSize, std::string_view font);
     [[nodiscard]] float ascent(int fontSize, std::string_view font);
+    // Row height and ascent for a text: the largest of the faces that draw its characters.
+    [[nodiscard]] LineMetrics lineMetrics(std::string_view utf8, int fontSize, std::string_view font);
 
     // The face at a pixel size, for drawing; null when it cannot be opened.
     TTF_Font* sizedFont(int face, int pixelSize);

@@ -556,7 +556,7 @@ void FrameDrawer::emitText(Text& text) {
     const Rect r = rect->rect();
     const int size = std::max(1, text.shownFontSize());
     const float step = text.lineHeight() * text.lineSpacing;
-    const float ascent = fonts_->ascent(size, text.font);
+    const float ascent = text.ascent();
     const float block = text.preferredHeight();
 
     const int column = static_cast<int>(text.alignment) % 3;  // left, centre, right

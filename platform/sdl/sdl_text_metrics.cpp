@@ -18,6 +18,10 @@ float SdlTextMetrics::width(std::string_view utf8, int fontSize, std::string_vie
 
 float SdlTextMetrics::lineHeight(int fontSize, std::string_view font) const { return fonts_->lineHeight(fontSize, font); }
 
+LineMetrics SdlTextMetrics::lineMetrics(std::string_view utf8, int fontSize, std::string_view font) const {
+    return fonts_->lineMetrics(utf8, fontSize, font);
+}
+
 std::vector<std::uint32_t> SdlTextMetrics::missingCharacters(std::string_view utf8, std::string_view font) const {
     std::vector<std::uint32_t> missing;
     for (std::uint32_t c : decodeUtf8(utf8)) {

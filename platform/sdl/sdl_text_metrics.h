@@ -20,6 +20,7 @@ public:
 
     [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font) const override;
     [[nodiscard]] float lineHeight(int fontSize, std::string_view font) const override;
+    [[nodiscard]] LineMetrics lineMetrics(std::string_view utf8, int fontSize, std::string_view font) const override;
     void useFonts(const std::vector<std::string>& families) override;
     [[nodiscard]] std::vector<std::uint32_t> missingCharacters(std::string_view utf8, std::string_view font) const override;
 

@@ -45,7 +45,7 @@ def chapter0(ch):
 
     # ---- the office ----
     ch.bg("office")
-    ch.node([narr("Harbor & Vale Architects. Forty floors up, glass on every side.", vpos=820)])
+    ch.node([narr("Harbor & Vale Architects. Forty floors up, glass on every side.", vpos=780)])
     ch.node([say("Sophia", "You must be the new one! I'm Sophia. I sit next to you and I know where the good snacks are.",
                  "HAPPYP1")], enter=[("Sophia", OFFR, R), ("Destiny", OFFL, L, True, 0, 0.5)])
     ch.node([say("Destiny", "Destiny. Thank you! I was afraid everyone here would be... serious.", "HAPPYP1")])
@@ -167,7 +167,7 @@ def chapter1(ch):
     ch.node([say("Olivia", "Creepy or romantic? I can't decide.", "NORMALP1", extra=[("Destiny", "SMILE*", 0.5)])])
 
     ch.bg("office")
-    ch.node([narr("At the studio, the library is still a blank sheet of paper.", vpos=820)])
+    ch.node([narr("At the studio, the library is still a blank sheet of paper.", vpos=780)])
     ch.node([say("Sophia", "Coffee, snacks, sharpened pencils. Let's build a library!", "HAPPYP1")],
             enter=[("Destiny", L, L, True), ("Sophia", R, R)])
     ch.node([say("Maria", "Oh, didn't anyone tell you? Richard moved the pitch to tomorrow morning.", "NORMALP1",

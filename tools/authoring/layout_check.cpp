@@ -195,6 +195,13 @@ private:
             if (head.y + head.height <= screen.height && reach > air && head.x < bar.x + bar.width && bar.x < head.x + head.width)
                 problems_.push_back("the top bar " + rectText(bar) + " cuts " + entry.NameOfChar + "'s head " + rectText(head));
         }
+        // Nor does a dialogue box reach under it.
+        for (const RectTransform* box : {stage_.NaratorDialog.get(), stage_.TextDialog.get(), stage_.ThinkDialog.get()}) {
+            if (!box || !shown(&box->gameObject())) continue;
+            if (overlaps(box->worldRect(), bar))
+                problems_.push_back("the " + box->gameObject().name() + " " + rectText(box->worldRect()) + lineText() +
+                                    " reaches under the top bar " + rectText(bar));
+        }
     }
 
     void callBoxes() {
@@ -207,6 +214,17 @@ private:
         if (!shown(stage_.ChoiceUI.get())) return;
         clearOfHeads(stage_.QuestionChoice.get(), "choice's question box");
         clearOfHeads(stage_.NoQuestionName.get(), "choice's name box");
+        // A tap meant to move the story on must not pick an answer as the panel comes up.
+        const GameObject* answers = stage_.CaseForChoices.get();
+        const RectTransform* tapArea = stage_.GlobalClickButton ? stage_.GlobalClickButton->gameObject().rectTransform() : nullptr;
+        if (!answers || !tapArea) return;
+        const Vec2 storyTap = tapArea->worldRect().center();
+        for (std::size_t k = 0; k < answers->childCount(); ++k) {
+            const GameObject* answer = answers->child(k);
+            if (shown(answer) && answer->rectTransform() && answer->rectTransform()->worldRect().contains(storyTap))
+                problems_.push_back("answer " + std::to_string(k) + " " + rectText(answer->rectTransform()->worldRect()) +
+                                    " lies on the story's tap point: a tap meant to read on would pick it");
+        }
     }
 
     void dressRoom() {
