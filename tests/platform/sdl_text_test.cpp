@@ -99,6 +99,21 @@ TEST(SdlTextMetrics, CharactersNoFontOfTheChainHasAreNamedOnceInOrder) {
     }
 }
 
+TEST(SdlTextMetrics, ARowIsAsHighAsTheTallestFontThatDrawsIt) {
+    // Characters only the Arabic font has: its rows are its height, whichever family comes first.
+    const std::string arabicOnly = "\xDD\x90\xDD\x91\xDD\x92";  // U+0750..0752
+    SdlTextMetrics naskh({"Noto Naskh Arabic"}), chain({"DejaVu Sans", "Noto Naskh Arabic"}), dejavu({"DejaVu Sans"});
+    const LineMetrics arabic = chain.lineMetrics(arabicOnly, 40, {});
+    const LineMetrics latin = chain.lineMetrics("Hello", 40, {});
+    EXPECT_FLOAT_EQ(arabic.height, naskh.lineMetrics(arabicOnly, 40, {}).height);
+    EXPECT_FLOAT_EQ(latin.height, dejavu.lineHeight(40, {})) << "a Latin text keeps the first family's rows";
+    EXPECT_GE(arabic.height, latin.height);
+    EXPECT_GE(arabic.ascent, latin.ascent);
+    const LineMetrics mixed = chain.lineMetrics("Hello " + arabicOnly, 40, {});
+    EXPECT_FLOAT_EQ(mixed.height, std::max(arabic.height, latin.height));
+    EXPECT_FLOAT_EQ(mixed.ascent, std::max(arabic.ascent, latin.ascent));
+}
+
 TEST(SdlTextMetrics, SizesScaleLinearlyAndTheLineIsTallerThanTheFontSize) {
     SdlTextMetrics metrics(packFamilies);
     const std::string text = "The quick brown fox";
