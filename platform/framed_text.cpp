@@ -13,17 +13,6 @@ namespace sg {
 
 namespace {
 
-// The bounding rectangle, in canvas units, of a rectangle in an object's own space.
-Rect toCanvas(const Transform& t, Rect r) {
-    const Vec3 a = t.transformPoint({r.x, r.y, 0});
-    const Vec3 b = t.transformPoint({r.x + r.width, r.y + r.height, 0});
-    const Vec3 c = t.transformPoint({r.x, r.y + r.height, 0});
-    const Vec3 d = t.transformPoint({r.x + r.width, r.y, 0});
-    const float x0 = std::min({a.x, b.x, c.x, d.x}), x1 = std::max({a.x, b.x, c.x, d.x});
-    const float y0 = std::min({a.y, b.y, c.y, d.y}), y1 = std::max({a.y, b.y, c.y, d.y});
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 std::string number(float v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", v);
@@ -79,7 +68,7 @@ Rect FramedText::allowedRect() const {
     const RectTransform* box = frameRect();
     if (!box) return {};
     const Rect r = box->rect();
-    return toCanvas(box->gameObject().transform(), {r.x + left, r.y + bottom, r.width - left - right, r.height - top - bottom});
+    return box->gameObject().transform().transformRect({r.x + left, r.y + bottom, r.width - left - right, r.height - top - bottom});
 }
 
 std::string FramedText::overflow() const {
@@ -90,7 +79,7 @@ std::string FramedText::overflow() const {
     const auto& rows = label->rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].length <= 0) continue;
-        const Rect row = toCanvas(label->transform(), label->rowRect(i));
+        const Rect row = label->transform().transformRect(label->rowRect(i));
         const float over = std::max({allowed.x - row.x, row.x + row.width - (allowed.x + allowed.width), allowed.y - row.y,
                                      row.y + row.height - (allowed.y + allowed.height)});
         if (over > slack)

@@ -59,21 +59,7 @@ Vec2 RectTransform::anchorReference() const {
     return {p.x + p.width * ax, p.y + p.height * ay};
 }
 
-Rect RectTransform::worldRect() const {
-    const Rect r = rect();
-    const Transform& t = gameObject().transform();
-    const Vec3 corners[4] = {t.transformPoint({r.x, r.y, 0}), t.transformPoint({r.x + r.width, r.y, 0}),
-                             t.transformPoint({r.x, r.y + r.height, 0}),
-                             t.transformPoint({r.x + r.width, r.y + r.height, 0})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec3& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-}
+Rect RectTransform::worldRect() const { return gameObject().transform().transformRect(rect()); }
 
 bool RectTransform::containsWorldPoint(Vec2 point) const {
     const Vec3 local = gameObject().transform().inverseTransformPoint({point.x, point.y, 0});

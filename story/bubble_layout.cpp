@@ -22,17 +22,6 @@ bool inside(const Rect& inner, const Rect& outer) {
            top(inner) <= top(outer) + slack;
 }
 
-Rect boundsOf(std::initializer_list<Vec2> points) {
-    float x0 = points.begin()->x, x1 = x0, y0 = points.begin()->y, y1 = y0;
-    for (const Vec2& p : points) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // The outward direction of the edge the tail leaves from.
 Vec2 outward(BubbleSide side) {
     switch (side) {
@@ -100,7 +89,7 @@ BubblePlacement finish(const BubbleStage& stage, const BubbleShape& shape, Rect 
     const Vec2 outer = p.tailBase + direction * shape.tailLength;
     const Vec2 inner = p.tailBase - direction * shape.tailInside;
     const Vec2 halfBase = tangent * (shape.tailWidth / 2);
-    p.tail = boundsOf({outer + halfBase, outer - halfBase, inner + halfBase, inner - halfBase});
+    p.tail = boundingRect({outer + halfBase, outer - halfBase, inner + halfBase, inner - halfBase});
 
     // The tail may reach out of the area towards a head beyond it.
     p.clear = inside(bubble, stage.area) && inside(p.tag, stage.area);

@@ -15,20 +15,11 @@ void HeadBox::visitFields(FieldVisitor& v) {
 }
 
 Rect HeadBox::canvasRect(const Camera& camera) const {
-    const Transform& t = transform();
-    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    bool first = true;
-    for (float fx : {-0.5f, 0.5f}) {
-        for (float fy : {-0.5f, 0.5f}) {
-            const Vec2 p = camera.worldToCanvas(t.transformPoint({center.x + fx * size.x, center.y + fy * size.y, 0}));
-            x0 = first ? p.x : std::min(x0, p.x);
-            x1 = first ? p.x : std::max(x1, p.x);
-            y0 = first ? p.y : std::min(y0, p.y);
-            y1 = first ? p.y : std::max(y1, p.y);
-            first = false;
-        }
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    // The camera maps world to canvas without turning, so the world rectangle's corners do.
+    const Rect world = transform().transformRect({center.x - size.x / 2, center.y - size.y / 2, size.x, size.y});
+    const Vec2 low = camera.worldToCanvas({world.x, world.y, 0});
+    const Vec2 high = camera.worldToCanvas({world.x + world.width, world.y + world.height, 0});
+    return boundingRect({low, high});
 }
 
 Vec2 HeadBox::canvasMouth(const Camera& camera) const {
