@@ -79,7 +79,7 @@ std::string FramedText::overflow() const {
     const auto& rows = label->rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].length <= 0) continue;
-        const Rect row = label->transform().transformRect(label->rowRect(i));
+        const Rect row = label->transform().transformRect(label->rowRect(i, rows[i].width));
         const float over = std::max({allowed.x - row.x, row.x + row.width - (allowed.x + allowed.width), allowed.y - row.y,
                                      row.y + row.height - (allowed.y + allowed.height)});
         if (over > slack)

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_direction.h"
+
 namespace sg {
 
 // The height of a row and the rise of its glyphs above the baseline, both in canvas units.
@@ -18,8 +20,10 @@ struct LineMetrics {
 class TextMetrics {
 public:
     virtual ~TextMetrics() = default;
-    // Width in canvas units of a run of text (UTF-8) at a font size.
-    [[nodiscard]] virtual float width(std::string_view utf8, int fontSize, std::string_view font) const = 0;
+    // Width in canvas units of a row of text (UTF-8, no line feeds) at a font size, drawn as a
+    // row of a paragraph of that direction: right-to-left runs are measured shaped, as drawn.
+    [[nodiscard]] virtual float width(std::string_view utf8, int fontSize, std::string_view font,
+                                      TextDirection direction = TextDirection::LeftToRight) const = 0;
     [[nodiscard]] virtual float lineHeight(int fontSize, std::string_view font) const = 0;
     // The rows of this text: as high, and rising as far, as the tallest of the fonts that draw
     // its characters (an Arabic line drawn by a fallback font needs that font's room).
@@ -40,7 +44,8 @@ public:
 // Every character half the font size wide; lines 1.2 font sizes high.
 class ApproximateTextMetrics final : public TextMetrics {
 public:
-    [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font) const override;
+    [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font,
+                              TextDirection direction = TextDirection::LeftToRight) const override;
     [[nodiscard]] float lineHeight(int fontSize, std::string_view) const override { return fontSize * 1.2f; }
 };
 

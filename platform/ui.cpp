@@ -111,7 +111,9 @@ const std::vector<TextRow>& Text::rows() {
     const float width = rect ? rect->size().x : -1;
     const float height = rect ? rect->size().y : -1;
     bool stale = laidOutText_ != text || laidOutSize_ != fontSize || laidOutWidth_ != width || laidOutFont_ != font ||
-                 laidOutWrap_ != wrap || laidOutBestFit_ != bestFit || (bestFit && laidOutMinSize_ != minFontSize);
+                 laidOutWrap_ != wrap || laidOutDrawingOrder_ != inDrawingOrder() ||
+                 std::string_view(laidOutFinal_) != (typing() ? std::string_view(finalText) : std::string_view()) ||
+                 laidOutBestFit_ != bestFit || (bestFit && laidOutMinSize_ != minFontSize);
     // A best-fit text laid out at its full size that still fits keeps its rows in a new height.
     if (!stale && bestFit && height != laidOutHeight_) {
         if (shownSize_ == fontSize && fitsHeight(height)) laidOutHeight_ = height;
@@ -130,22 +132,30 @@ float Text::preferredHeight() {
     return static_cast<float>(rows().size()) * lineHeight_ * lineSpacing;
 }
 
-Rect Text::rowRect(std::size_t i) {
-    const auto& laid = rows();
+Rect Text::rowRect(std::size_t i, float width) {
     const RectTransform* rect = gameObject().rectTransform();
     const Rect r = rect ? rect->rect() : Rect{};
+    const float block = preferredHeight();
     const float step = lineHeight_ * lineSpacing;
-    const float block = static_cast<float>(laid.size()) * step;
     const int column = static_cast<int>(alignment) % 3;  // left, centre, right
     const int line = static_cast<int>(alignment) / 3;    // upper, middle, lower
     float top = r.y + r.height;
     if (line == 1) top = r.y + r.height / 2 + block / 2;
     if (line == 2) top = r.y + block;
-    const float width = i < laid.size() ? laid[i].width : 0;
-    float x = r.x;
-    if (column == 1) x = r.x + (r.width - width) / 2;
-    if (column == 2) x = r.x + r.width - width;
-    return {x, top - static_cast<float>(i + 1) * step, width, step};
+    float left = r.x;
+    if (column == 1) left = r.x + (r.width - width) / 2;
+    if (column == 2) left = r.x + r.width - width;
+    const float rowTop = top - static_cast<float>(i) * step;
+    return {left, rowTop - step, width, step};
+}
+
+void Text::markDrawingOrder() {
+    drawingOrderText_ = text;
+    drawingOrderMarked_ = true;
+}
+
+bool Text::typing() const {
+    return !finalText.empty() && finalText.size() > text.size() && std::string_view(finalText).starts_with(text);
 }
 
 bool Text::breaksInsideWord() {
@@ -172,70 +182,39 @@ bool Text::fitsHeight(float height) const {
 }
 
 bool Text::breaksWord() const {
-    const std::vector<std::size_t> offsets = utf8Offsets(laidOutText_);
+    const std::string& laid = laidOutFinal_.empty() ? laidOutText_ : laidOutFinal_;
+    const std::vector<std::size_t> offsets = utf8Offsets(laid);
     for (std::size_t r = 0; r + 1 < rows_.size(); ++r) {
         const int end = rows_[r].firstCharacter + rows_[r].length;
         if (rows_[r + 1].firstCharacter != end || end <= 0 || end >= static_cast<int>(offsets.size()) - 1) continue;
-        const char at = laidOutText_[offsets[static_cast<std::size_t>(end)]];
+        const char at = laid[offsets[static_cast<std::size_t>(end)]];
         if (at != ' ' && at != '\n') return true;
     }
     return false;
 }
 
-void Text::layoutWith(const TextMetrics& metrics) {
-    const RectTransform* rect = gameObject().rectTransform();
-    const float maxWidth = rect ? rect->size().x : -1;
-    const float height = rect ? rect->size().y : -1;
-    laidOutText_ = text;
-    laidOutFont_ = font;
-    laidOutWrap_ = wrap;
-    laidOutBestFit_ = bestFit;
-    laidOutSize_ = fontSize;
-    laidOutMinSize_ = minFontSize;
-    laidOutWidth_ = maxWidth;
-    laidOutHeight_ = height;
-    layoutAt(metrics, fontSize, maxWidth);
-    if (!bestFit || height <= 0 || (fitsHeight(height) && !breaksWord())) return;
-    // The largest size that fits, between the smallest allowed and the one that did not: a
-    // smaller size never needs more rows, so halving finds it.
-    int low = std::min(minFontSize, fontSize), high = fontSize - 1;
-    int best = low;
-    while (low <= high) {
-        const int mid = low + (high - low) / 2;
-        layoutAt(metrics, mid, maxWidth);
-        if (fitsHeight(height) && !breaksWord()) {
-            best = mid;
-            low = mid + 1;
-        } else {
-            high = mid - 1;
-        }
-    }
-    if (shownSize_ != best) layoutAt(metrics, best, maxWidth);
-}
+namespace {
 
-void Text::layoutAt(const TextMetrics& metrics, int size, float maxWidth) {
-    shownSize_ = size;
-    const LineMetrics line = metrics.lineMetrics(text, size, font);
-    lineHeight_ = line.height;
-    ascent_ = line.ascent;
-    rows_.clear();
-
+// Rows break at line feeds, and where a row would be too wide, at its last blank; a word
+// wider than the row breaks inside it. Each paragraph is measured in its own direction.
+std::vector<TextRow> breakIntoRows(const std::string& text, const TextMetrics& metrics, int fontSize,
+                                   const std::string& font, float maxWidth, bool drawingOrder) {
+    std::vector<TextRow> rows;
     const std::vector<std::size_t> offsets = utf8Offsets(text);  // byte offset of each character, plus the end
     const int count = static_cast<int>(offsets.size()) - 1;
-    auto measure = [&](int from, int to) {
-        return metrics.width(std::string_view(text).substr(offsets[from], offsets[to] - offsets[from]), size, font);
-    };
+    auto slice = [&](int from, int to) { return std::string_view(text).substr(offsets[from], offsets[to] - offsets[from]); };
+    TextDirection direction = TextDirection::LeftToRight;
+    auto measure = [&](int from, int to) { return metrics.width(slice(from, to), fontSize, font, direction); };
     auto charAt = [&](int i) { return text[offsets[i]]; };
-    const bool limited = wrap && maxWidth > 0;
+    const bool limited = maxWidth > 0;
 
-    // Rows break at line feeds, and where a row would be too wide, at its last blank; a word
-    // wider than the row breaks inside it.
     int start = 0;
     int hardEnd = -1;  // the end of the paragraph `start` is in, found once per paragraph
     while (true) {
         if (hardEnd < start) {
             hardEnd = start;
             while (hardEnd < count && charAt(hardEnd) != '\n') ++hardEnd;
+            direction = drawingOrder ? TextDirection::AsWritten : paragraphDirection(slice(start, hardEnd));
         }
         int end = hardEnd;
         int next = hardEnd < count ? hardEnd + 1 : -1;
@@ -276,10 +255,69 @@ void Text::layoutAt(const TextMetrics& metrics, int size, float maxWidth) {
                 next = end;
             }
         }
-        rows_.push_back(TextRow{start, end - start, measure(start, end)});
+        rows.push_back(TextRow{start, end - start, measure(start, end), direction});
         if (next < 0) break;
         start = next;
     }
+    return rows;
+}
+
+}  // namespace
+
+void Text::layoutWith(const TextMetrics& metrics) {
+    const RectTransform* rect = gameObject().rectTransform();
+    const float maxWidth = rect ? rect->size().x : -1;
+    const float height = rect ? rect->size().y : -1;
+    laidOutText_ = text;
+    laidOutFont_ = font;
+    laidOutWrap_ = wrap;
+    laidOutBestFit_ = bestFit;
+    laidOutSize_ = fontSize;
+    laidOutMinSize_ = minFontSize;
+    laidOutWidth_ = maxWidth;
+    laidOutHeight_ = height;
+    laidOutDrawingOrder_ = inDrawingOrder();
+    layoutAt(metrics, fontSize, maxWidth);
+    if (!bestFit || height <= 0 || (fitsHeight(height) && !breaksWord())) return;
+    // The largest size that fits, between the smallest allowed and the one that did not: a
+    // smaller size never needs more rows, so halving finds it.
+    int low = std::min(minFontSize, fontSize), high = fontSize - 1;
+    int best = low;
+    while (low <= high) {
+        const int mid = low + (high - low) / 2;
+        layoutAt(metrics, mid, maxWidth);
+        if (fitsHeight(height) && !breaksWord()) {
+            best = mid;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    if (shownSize_ != best) layoutAt(metrics, best, maxWidth);
+}
+
+void Text::layoutAt(const TextMetrics& metrics, int size, float maxWidth) {
+    const bool typed = typing();
+    shownSize_ = size;
+    const LineMetrics line = metrics.lineMetrics(typed ? finalText : text, size, font);
+    lineHeight_ = line.height;
+    ascent_ = line.ascent;
+    const float limit = wrap ? maxWidth : -1;
+    if (!typed) {
+        laidOutFinal_.clear();
+        rows_ = breakIntoRows(text, metrics, size, font, limit, laidOutDrawingOrder_);
+        return;
+    }
+    // The whole text's rows, each cut to what has been typed of it (rows not reached yet show
+    // nothing but keep their place). The whole text is laid out again only when it changes.
+    if (laidOutFinal_ != finalText || finalRows_.empty() || finalRowsKey_ != std::tuple(size, font, limit)) {
+        laidOutFinal_ = finalText;
+        finalRowsKey_ = std::tuple(size, font, limit);
+        finalRows_ = breakIntoRows(finalText, metrics, size, font, limit, false);
+    }
+    const int typedCharacters = static_cast<int>(utf8Length(text));
+    rows_ = finalRows_;
+    for (TextRow& row : rows_) row.length = std::clamp(typedCharacters - row.firstCharacter, 0, row.length);
 }
 
 // ---- Button -------------------------------------------------------------------------------

@@ -148,6 +148,10 @@ Routine MainManager::SetText(int which) {
     if (Text* label = typed.get()) {
         label->fontSize = typedFontSize(which);
         label->text.clear();
+        // Laid out as the whole line from the start: rows break where they will, and a
+        // right-to-left line grows from the right end of its first row.
+        label->finalText.clear();
+        for (const std::string& character : TextToSet) label->finalText += character;
         label->alignment = PrefsManager::getSelectedLanguage() == "ar" ? TextAnchor::UpperRight : TextAnchor::UpperLeft;
     }
     // A bubble whose speaker is still coming shows (and types) once she stands in her place.
@@ -164,6 +168,7 @@ Routine MainManager::SetText(int which) {
             for (std::size_t k = i; k < i + charactersPerStep && k < TextToSet.size(); ++k) label->text += TextToSet[k];
         co_await endOfFrame();
     }
+    if (Text* label = typed.get()) label->finalText.clear();
     stopTalking();
     stopClickForText = false;
     NodeManager::CanText = true;

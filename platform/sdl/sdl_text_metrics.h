@@ -18,7 +18,8 @@ public:
     explicit SdlTextMetrics(std::vector<std::string> families = {});
     ~SdlTextMetrics() override;
 
-    [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font) const override;
+    [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font,
+                              TextDirection direction = TextDirection::LeftToRight) const override;
     [[nodiscard]] float lineHeight(int fontSize, std::string_view font) const override;
     [[nodiscard]] LineMetrics lineMetrics(std::string_view utf8, int fontSize, std::string_view font) const override;
     void useFonts(const std::vector<std::string>& families) override;
