@@ -49,6 +49,7 @@ TEST_P(HomeLayout, EveryDialogsLabelsKeepInsideTheirPadding) {
         {"the wait timer", [&] { home().ShowTimerPanel(1); }, &HomeManager::TimerDialog},
         {"a locked chapter's message", [&] { home().showInfo("Complete the previous chapter to unlock the next one."); },
          &HomeManager::InfoDialog},
+        {"the loading screen", [&] { home().startLoadingChapter(0, false); }, &HomeManager::LoadingDialog},
     };
     for (const Step& step : steps) {
         step.open();

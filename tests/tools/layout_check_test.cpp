@@ -1,6 +1,7 @@
 // The screen's layout as the explorer looks at it: a box over a face, a text outside its
-// padding and a list drawn outside its viewport are each named; and the demo's chapters, read
-// along every path in every language that has their texts, show none of them.
+// padding, a label at the screen's side and a list drawn outside its viewport are each named;
+// and the demo's chapters, read along every path in every language that has their texts, show
+// none of them.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,50 @@ TEST_F(LayoutCheckTest, NamesAListDrawnOutsideItsViewport) {
     EXPECT_TRUE(mentions(stageLayoutProblems(m), "outside the viewport")) << listed(stageLayoutProblems(m));
     view.addComponent<RectMask>();
     EXPECT_FALSE(mentions(stageLayoutProblems(m), "outside the viewport")) << listed(stageLayoutProblems(m));
+}
+
+TEST_F(LayoutCheckTest, NamesALabelAtTheScreensSide) {
+    MainManager& m = stage();
+    GameObject& canvas = *m.CaseAll->parent();
+    // A list whose content may run past the screen's sides (a carousel's pages peek in).
+    GameObject& view = canvas.createChild("Pages");
+    view.addComponent<RectTransform>().sizeDelta = {720, 200};
+    view.addComponent<RectMask>();
+    GameObject& pages = view.createChild("Content");
+    auto& pagesRect = pages.addComponent<RectTransform>();
+    pagesRect.sizeDelta = {2000, 200};
+    view.addComponent<ScrollRect>().content = Ref<RectTransform>(pagesRect);
+    struct Case {
+        const char* what;
+        GameObject* parent;
+        float x;      // the label's centre from the screen's
+        float width;  // its rectangle's
+        bool named;
+    };
+    const Case cases[] = {
+        {"clear of both sides", &canvas, 0, 600, false},
+        {"centred but as wide as the screen", &canvas, 0, 720, true},
+        {"reaching the right side", &canvas, 200, 400, true},
+        {"reaching past the left side", &canvas, -250, 400, true},
+        {"off the screen altogether", &canvas, 1000, 400, false},
+        {"in a list past the side", &pages, 200, 400, false},
+    };
+    for (const Case& c : cases) {
+        GameObject& label = c.parent->createChild("Label");
+        auto& rect = label.addComponent<RectTransform>();
+        rect.anchoredPosition = {c.x, 0};
+        rect.sizeDelta = {c.width, 60};
+        Text& text = label.addComponent<Text>();
+        text.alignment = TextAnchor::MiddleCenter;
+        // Short words, more than a row holds: the first row fills its rectangle's width.
+        text.text.clear();
+        for (int i = 0; i < 60; ++i) text.text += "m ";
+        text.raycastTarget = false;
+        driver->frames(1);
+        EXPECT_EQ(mentions(stageLayoutProblems(m), "units of the screen's side"), c.named)
+            << c.what << "\n" << listed(stageLayoutProblems(m));
+        label.setActive(false);
+    }
 }
 
 // ---- the demo's chapters ----------------------------------------------------------------------

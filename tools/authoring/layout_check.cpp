@@ -65,7 +65,7 @@ std::vector<Head> headsOnScreen(const MainManager& stage) {
     return heads;
 }
 
-// Framed labels and lists, wherever they are shown.
+// Labels and lists, wherever they are shown.
 class SceneWalker {
 public:
     explicit SceneWalker(const GameObject* column) : column_(column) {}
@@ -85,8 +85,9 @@ private:
         return nullptr;
     }
 
-    // Every shown object: framed labels against their padding; what a list shows (within the
-    // masks around it) against its viewport.
+    // Every shown object: framed labels against their padding, other labels outside lists
+    // against the screen's sides; what a list shows (within the masks around it) against its
+    // viewport.
     void walk(const GameObject& o, Rect clip, const RectTransform* list) {
         if (!o.activeInHierarchy()) return;
         if (const FramedText* framed = o.getComponent<FramedText>()) {
@@ -94,6 +95,7 @@ private:
             if (!over.empty()) problems_.push_back("the text \"" + labelText(o) + "\" of " + o.path() + ": " + over);
         }
         if (const RectTransform* viewport = viewportOf(o)) list = viewport;
+        if (!list && !o.getComponent<FramedText>()) besideTheScreensSides(o);
         if (list && o.getComponent<Graphic>() && o.rectTransform()) {
             if (auto drawn = intersection(o.rectTransform()->worldRect(), clip)) {
                 const Rect view = list->worldRect();
@@ -110,6 +112,25 @@ private:
             clip = *inner;
         }
         for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i), clip, list);
+    }
+
+    // A label outside any list keeps its rows clear of the screen's sides.
+    void besideTheScreensSides(const GameObject& o) {
+        // Asking for its rows lays the label out, as drawing it would.
+        Text* label = const_cast<GameObject&>(o).getComponent<Text>();
+        if (!label || label->text.empty()) return;
+        constexpr float margin = 24;
+        const auto& rows = label->rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].length <= 0) continue;
+            const Rect row = label->transform().transformRect(label->rowRect(i, rows[i].width));
+            if (!intersection(row, screen)) continue;
+            if (row.x < margin - 1 || row.x + row.width > screen.width - margin + 1) {
+                problems_.push_back("the text \"" + labelText(o) + "\" of " + o.path() + " reaches " + rectText(row) +
+                                    ", within " + std::to_string(int(margin)) + " units of the screen's side");
+                return;
+            }
+        }
     }
 
     static std::string labelText(const GameObject& o) {
