@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 
 #include "home/process_state.h"
@@ -96,6 +97,37 @@ TEST_F(LayoutCheckTest, NamesAListDrawnOutsideItsViewport) {
     EXPECT_TRUE(mentions(stageLayoutProblems(m), "outside the viewport")) << listed(stageLayoutProblems(m));
     view.addComponent<RectMask>();
     EXPECT_FALSE(mentions(stageLayoutProblems(m), "outside the viewport")) << listed(stageLayoutProblems(m));
+}
+
+TEST_F(LayoutCheckTest, NamesARowUnderItsBoxsNameTag) {
+    MainManager& m = stage();
+    struct Case {
+        const char* what;
+        int which;  // as SetText takes it
+        std::function<void()> place;
+        Text* label;
+        Text* name;
+    };
+    const Case cases[] = {
+        {"speech bubble", 0, [&] { m.setNormalTextDialog(-75, -150, 0, "left"); }, m.ConversationText.get(),
+         m.NameTextConversation.get()},
+        {"thought bubble", 1, [&] { m.setThinkDialog(-75, -150, 0, "left"); }, m.ThinkText.get(), m.NameTextThink.get()},
+    };
+    for (const Case& c : cases) {
+        m.SetText("Fine, thank you, and a second row of words to come.", c.which, "Destiny");
+        c.place();
+        driver->advance(2);
+        const std::string named = "of the " + std::string(c.what);
+        ASSERT_TRUE(c.label && c.name && c.label->gameObject().activeInHierarchy()) << c.what;
+        EXPECT_FALSE(mentions(stageLayoutProblems(m), "meets its name tag")) << c.what << "\n" << listed(stageLayoutProblems(m));
+        // The tag let down onto the first row.
+        RectTransform& tag = *c.name->gameObject().parent()->rectTransform();
+        const Rect row = c.label->transform().transformRect(c.label->rowRect(0, c.label->rows().front().width));
+        const Rect plate = tag.worldRect();
+        tag.anchoredPosition.y -= plate.y - row.y;
+        EXPECT_TRUE(mentions(stageLayoutProblems(m), named + " of \"Fine, thank you")) << c.what << "\n" << listed(stageLayoutProblems(m));
+        EXPECT_TRUE(mentions(stageLayoutProblems(m), "meets its name tag")) << c.what << "\n" << listed(stageLayoutProblems(m));
+    }
 }
 
 TEST_F(LayoutCheckTest, NamesALabelAtTheScreensSide) {

@@ -179,11 +179,29 @@ private:
             clearOfHeads(objectOf(stage_.TextDialog), "speech bubble" + line);
             clearOfHeads(tagOf(stage_.NameTextConversation.get()), "speech bubble's name tag" + line);
             clearOfHeads(objectOf(stage_.TextDialogPointer), "speech bubble's tail" + line, speakerName());
+            rowsClearOfTag(stage_.ConversationText.get(), tagOf(stage_.NameTextConversation.get()), "speech bubble" + line);
         }
         if (caseShown(2)) {
             clearOfHeads(objectOf(stage_.ThinkDialog), "thought bubble" + line);
             clearOfHeads(tagOf(stage_.NameTextThink.get()), "thought bubble's name tag" + line);
             clearOfHeads(objectOf(stage_.ThinkCloud), "thought bubble's circles" + line);
+            rowsClearOfTag(stage_.ThinkText.get(), tagOf(stage_.NameTextThink.get()), "thought bubble" + line);
+        }
+    }
+
+    // The name tag sits on its box's edge: the box's rows keep clear of it.
+    void rowsClearOfTag(Text* label, const GameObject* tag, const std::string& what) {
+        if (!label || !shown(&label->gameObject()) || !shown(tag) || !tag->rectTransform()) return;
+        const Rect plate = tag->rectTransform()->worldRect();
+        const auto& rows = label->rows();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].length <= 0) continue;
+            const Rect row = label->transform().transformRect(label->rowRect(i, rows[i].width));
+            if (overlaps(row, plate)) {
+                problems_.push_back("row " + std::to_string(i + 1) + " " + rectText(row) + " of the " + what +
+                                    " meets its name tag " + rectText(plate));
+                return;
+            }
         }
     }
 
@@ -227,8 +245,14 @@ private:
 
     void callBoxes() {
         if (!shown(stage_.PhoneUI.get())) return;
-        for (std::size_t k = 0; k < stage_.CaseForTextPhone.size(); ++k)
-            clearOfHeads(stage_.CaseForTextPhone[k].get(), std::string(k == 0 ? "first" : "second") + " caller's line box");
+        for (std::size_t k = 0; k < stage_.CaseForTextPhone.size(); ++k) {
+            const GameObject* box = stage_.CaseForTextPhone[k].get();
+            const std::string what = std::string(k == 0 ? "first" : "second") + " caller's line box";
+            clearOfHeads(box, what);
+            if (!box) continue;
+            GameObject* line = box->find("Box/Line");
+            rowsClearOfTag(line ? line->getComponent<Text>() : nullptr, box->find("NameTag"), what);
+        }
     }
 
     void choiceBoxes() {
