@@ -1,7 +1,7 @@
 // The screen's layout as the explorer looks at it: a box over a face, a text outside its
-// padding, a label at the screen's side and a list drawn outside its viewport are each named;
-// and the demo's chapters, read along every path in every language that has their texts, show
-// none of them.
+// padding or under its box's name tag, the tap hint over a box, a label at the screen's side
+// and a list drawn outside its viewport are each named; and the demo's chapters, read along
+// every path in every language that has their texts, show none of them.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,9 @@
 #include "home/process_state.h"
 #include "platform/framed_text.h"
 #include "platform/ui.h"
+#include "services/language_codes.h"
+#include "services/text_manager.h"
+#include "services/tx_loc.h"
 #include "story/main_manager.h"
 #include "tests/support/demo_fixture.h"
 #include "tools/authoring/explorer.h"
@@ -128,6 +131,37 @@ TEST_F(LayoutCheckTest, NamesARowUnderItsBoxsNameTag) {
         EXPECT_TRUE(mentions(stageLayoutProblems(m), named + " of \"Fine, thank you")) << c.what << "\n" << listed(stageLayoutProblems(m));
         EXPECT_TRUE(mentions(stageLayoutProblems(m), "meets its name tag")) << c.what << "\n" << listed(stageLayoutProblems(m));
     }
+}
+
+TEST_F(LayoutCheckTest, NamesTheTapHintOverABox) {
+    MainManager& m = stage();
+    m.SetText("The whole city below, and not a sound.", 2, "");
+    m.setNaratorDialog(500);
+    driver->advance(3);
+    ASSERT_TRUE(m.storyTapWouldAct()) << "the line is read: a tap moves the story on";
+    EXPECT_TRUE(stageLayoutProblems(m).empty()) << listed(stageLayoutProblems(m));
+    // The narrator's box let down onto the hint's place.
+    m.setNaratorDialog(m.Tap->rectTransform()->worldRect().center().y);
+    driver->frames(1);
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "the tap hint")) << listed(stageLayoutProblems(m));
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "meets the narrator box")) << listed(stageLayoutProblems(m));
+}
+
+TEST_F(LayoutCheckTest, TheTapHintHoldsItsWordsInEveryLanguage) {
+    MainManager& m = stage();
+    GameObject& hint = *m.Tap;
+    hint.setActive(true);
+    tx_LOC* words = hint.getComponentInChildren<tx_LOC>(true);
+    ASSERT_NE(words, nullptr);
+    for (std::string_view code : languageCodes) {
+        TxtUIMng::LoadLanguage("local_" + std::string(code));
+        words->Show("tap_to_continue");
+        driver->frames(1);
+        const Text* label = words->gameObject().getComponent<Text>();
+        EXPECT_EQ(label->text, TxtUIMng::GetText("tap_to_continue")) << code;
+        EXPECT_FALSE(mentions(stageLayoutProblems(m), "of Canvas/Tap")) << code << "\n" << listed(stageLayoutProblems(m));
+    }
+    TxtUIMng::LoadLanguage("local_en");
 }
 
 TEST_F(LayoutCheckTest, NamesALabelAtTheScreensSide) {

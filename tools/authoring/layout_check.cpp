@@ -152,6 +152,7 @@ public:
         dialogueBoxes();
         choiceBoxes();
         dressRoom();
+        tapHint();
         if (const Scene* scene = stage_.gameObject().scene())
             for (std::string& p : sceneLayoutProblems(*scene, stage_.CaseForSmss.get())) problems_.push_back(std::move(p));
         return std::move(problems_);
@@ -250,6 +251,8 @@ private:
             const std::string what = std::string(k == 0 ? "first" : "second") + " caller's line box";
             clearOfHeads(box, what);
             if (!box) continue;
+            clearOfHeads(box->find("Box"), what);
+            clearOfHeads(box->find("NameTag"), what + "'s name tag");
             GameObject* line = box->find("Box/Line");
             rowsClearOfTag(line ? line->getComponent<Text>() : nullptr, box->find("NameTag"), what);
         }
@@ -300,6 +303,56 @@ private:
             if (!c || c == heroine || !shown(&c->gameObject())) continue;
             if (c->gameObject().transform().position().z < backdropZ && headsInclude(entry.NameOfChar))
                 problems_.push_back(entry.NameOfChar + " stands in front of the dress room with her");
+        }
+    }
+
+    // Wherever a tap would move the story on, the tap hint (shown then, or as soon as its
+    // timer is due) lies on nothing the player reads: no face, box, tag, tail or message.
+    void tapHint() {
+        const GameObject* hint = stage_.Tap.get();
+        if (!hint || !hint->rectTransform() || !stage_.storyTapWouldAct()) return;
+        const Rect plate = hint->rectTransform()->worldRect();
+        for (const Head& head : heads_)
+            if (overlaps(plate, head.rect))
+                problems_.push_back("the tap hint " + rectText(plate) + " meets " + head.who + "'s head " + rectText(head.rect));
+        auto clear = [&](const GameObject* part, const std::string& what) {
+            if (!shown(part) || !part->rectTransform()) return;
+            const Rect r = part->rectTransform()->worldRect();
+            if (overlaps(plate, r)) problems_.push_back("the tap hint " + rectText(plate) + " meets the " + what + " " + rectText(r));
+        };
+        auto objectOf = [](const auto& ref) -> const GameObject* { return ref ? &ref->gameObject() : nullptr; };
+        auto tagOf = [](const Text* name) -> const GameObject* { return name ? name->gameObject().parent() : nullptr; };
+        const auto& cases = stage_.Cases;
+        auto caseShown = [&](std::size_t k) { return k < cases.size() && shown(cases[k].get()); };
+        if (caseShown(0)) clear(objectOf(stage_.NaratorDialog), "narrator box");
+        if (caseShown(1)) {
+            clear(objectOf(stage_.TextDialog), "speech bubble");
+            clear(tagOf(stage_.NameTextConversation.get()), "speech bubble's name tag");
+            clear(objectOf(stage_.TextDialogPointer), "speech bubble's tail");
+        }
+        if (caseShown(2)) {
+            clear(objectOf(stage_.ThinkDialog), "thought bubble");
+            clear(tagOf(stage_.NameTextThink.get()), "thought bubble's name tag");
+            clear(objectOf(stage_.ThinkCloud), "thought bubble's circles");
+        }
+        if (shown(stage_.PhoneUI.get()))
+            for (const auto& line : stage_.CaseForTextPhone)
+                if (shown(line.get())) {
+                    clear(line->find("Box"), "caller's line box");
+                    clear(line->find("NameTag"), "caller's name tag");
+                }
+        // The chat's messages, as far as its screen shows them.
+        const GameObject* column = stage_.CaseForSmss.get();
+        const GameObject* screenOfChat = column ? column->parent() : nullptr;
+        if (!shown(column) || !screenOfChat || !screenOfChat->rectTransform()) return;
+        const Rect view = screenOfChat->rectTransform()->worldRect();
+        for (std::size_t k = 0; k < column->childCount(); ++k) {
+            const GameObject* message = column->child(k);
+            if (!shown(message) || !message->rectTransform()) continue;
+            const auto seen = intersection(message->rectTransform()->worldRect(), view);
+            if (seen && overlaps(plate, *seen))
+                problems_.push_back("the tap hint " + rectText(plate) + " meets the chat's message " + std::to_string(k + 1) + " " +
+                                    rectText(*seen));
         }
     }
 
