@@ -175,7 +175,7 @@ def buttons():
     write_svg(f"{UI}/counter_pill.svg", [rect(-90, -28, 180, 56, fill="#150F22", r=28, opacity=0.78, stroke="#8A7AAA", width=2.5)],
               box(184, 60))
     # The tap hint's plate: its white words read on any background and on the phone's screen.
-    write_svg(f"{UI}/tap_hint_pill.svg", [rect(-170, -26, 340, 52, fill="#150F22", r=26, opacity=0.62)], box(344, 56))
+    write_svg(f"{UI}/tap_hint_pill.svg", [rect(-170, -29, 340, 58, fill="#150F22", r=29, opacity=0.62)], box(344, 62))
     write_svg(f"{UI}/wallet_pill.svg", [rect(-88, -27, 176, 54, fill="#150F22", r=27, opacity=0.75, stroke="#6A5A8A", width=2.5),
                                          ell(62, 0, 19, 19, fill=vgrad("#F08AA2", ACCENT)),
                                           line([(54, 0), (70, 0)], stroke=PAPER, width=4),
