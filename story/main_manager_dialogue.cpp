@@ -10,7 +10,6 @@
 #include "platform/log.h"
 #include "platform/stage.h"
 #include "platform/utf8.h"
-#include "services/prefs_manager.h"
 #include "story/bubble_layout.h"
 #include "story/fit_to_text.h"
 #include "story/head_box.h"
@@ -152,7 +151,7 @@ Routine MainManager::SetText(int which) {
         // right-to-left line grows from the right end of its first row.
         label->finalText.clear();
         for (const std::string& character : TextToSet) label->finalText += character;
-        label->alignment = PrefsManager::getSelectedLanguage() == "ar" ? TextAnchor::UpperRight : TextAnchor::UpperLeft;
+        label->alignment = storyAlignment(TextAnchor::UpperLeft);
     }
     // A bubble whose speaker is still coming shows (and types) once she stands in her place.
     if (which != 0) {

@@ -154,6 +154,7 @@ Routine MainManager::CreatePhone(std::string Text, bool Who, std::string Anim1, 
         box->setActive(true);
         if (sg::Text* name = labelOf(box->child(1))) name->text = translate(speakerName);
         if (sg::Text* label = labelOf(box->child(0))) {
+            label->alignment = storyAlignment(label->alignment);
             typed = Ref<sg::Text>(*label);
             // The box's own size for the line, or smaller where the whole line would not fit.
             label->fontSize = label->sizeToFit(Text, full ? full->fontSize : label->fontSize);
