@@ -76,14 +76,11 @@ std::string FramedText::overflow() const {
     if (!label || label->text.empty() || !frameRect()) return {};
     const Rect allowed = allowedRect();
     constexpr float slack = 1;
-    const auto& rows = label->rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].length <= 0) continue;
-        const Rect row = label->transform().transformRect(label->rowRect(i, rows[i].width));
+    for (const auto& [i, row] : label->shownRows()) {
         const float over = std::max({allowed.x - row.x, row.x + row.width - (allowed.x + allowed.width), allowed.y - row.y,
                                      row.y + row.height - (allowed.y + allowed.height)});
         if (over > slack)
-            return "row " + std::to_string(i + 1) + " of " + std::to_string(rows.size()) + " at size " +
+            return "row " + std::to_string(i + 1) + " of " + std::to_string(label->rows().size()) + " at size " +
                    std::to_string(label->shownFontSize()) + " lies " + number(over) +
                    " units outside the padding of its frame " + frameRect()->gameObject().path();
     }

@@ -149,6 +149,14 @@ Rect Text::rowRect(std::size_t i, float width) {
     return {left, rowTop - step, width, step};
 }
 
+std::vector<Text::ShownRow> Text::shownRows() {
+    std::vector<ShownRow> shown;
+    const auto& laidOut = rows();
+    for (std::size_t i = 0; i < laidOut.size(); ++i)
+        if (laidOut[i].length > 0) shown.push_back({i, transform().transformRect(rowRect(i, laidOut[i].width))});
+    return shown;
+}
+
 void Text::markDrawingOrder() {
     drawingOrderText_ = text;
     drawingOrderMarked_ = true;

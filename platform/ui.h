@@ -141,6 +141,13 @@ public:
     // Where row i of the last layout is drawn, in the label's own rectangle space (as
     // RectTransform::rect()): the place its alignment gives a row of `width`, one line high.
     [[nodiscard]] Rect rowRect(std::size_t i, float width);
+    // The rows of the layout that show characters (index i of rows()), each where it is drawn
+    // in canvas units: the layout checks look at these.
+    struct ShownRow {
+        std::size_t index;
+        Rect rect;
+    };
+    [[nodiscard]] std::vector<ShownRow> shownRows();
     // Some row ends inside a word (a word wider than the rectangle).
     [[nodiscard]] bool breaksInsideWord();
     // The size best fit would show `sample` at in this label, from `largest` down to

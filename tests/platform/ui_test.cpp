@@ -493,5 +493,29 @@ TEST_F(UiTest, ARowIsPlacedByTheAlignmentInTheLabelsRectangle) {
     }
 }
 
+TEST_F(UiTest, TheShownRowsAreTheRowsWithCharactersWhereTheCanvasDrawsThem) {
+    // The label's centre 100 units right of the canvas's, drawn at half size.
+    GameObject& o = box("t", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {200, 100});
+    o.transform().setLocalScale({0.5f, 0.5f, 1});
+    auto& text = o.addComponent<Text>();
+    text.fontSize = 20;
+    text.alignment = TextAnchor::UpperLeft;
+    text.text = "ab\n\ncd";
+    text.forceLayout();
+    ASSERT_EQ(text.rows().size(), 3u);
+    const auto shown = text.shownRows();
+    ASSERT_EQ(shown.size(), 2u) << "the empty row between shows nothing";
+    const Vec2 centre = o.rectTransform()->worldRect().center();
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const std::size_t i = k == 0 ? 0 : 2;
+        EXPECT_EQ(shown[k].index, i);
+        const Rect own = text.rowRect(i, text.rows()[i].width);
+        EXPECT_FLOAT_EQ(shown[k].rect.x, centre.x + own.x * 0.5f) << i;
+        EXPECT_FLOAT_EQ(shown[k].rect.y, centre.y + own.y * 0.5f) << i;
+        EXPECT_FLOAT_EQ(shown[k].rect.width, own.width * 0.5f) << i;
+        EXPECT_FLOAT_EQ(shown[k].rect.height, own.height * 0.5f) << i;
+    }
+}
+
 }  // namespace
 }  // namespace sg::test

@@ -125,7 +125,7 @@ TEST_F(LayoutCheckTest, NamesARowUnderItsBoxsNameTag) {
         EXPECT_FALSE(mentions(stageLayoutProblems(m), "meets its name tag")) << c.what << "\n" << listed(stageLayoutProblems(m));
         // The tag let down onto the first row.
         RectTransform& tag = *c.name->gameObject().parent()->rectTransform();
-        const Rect row = c.label->transform().transformRect(c.label->rowRect(0, c.label->rows().front().width));
+        const Rect row = c.label->shownRows().front().rect;
         const Rect plate = tag.worldRect();
         tag.anchoredPosition.y -= plate.y - row.y;
         EXPECT_TRUE(mentions(stageLayoutProblems(m), named + " of \"Fine, thank you")) << c.what << "\n" << listed(stageLayoutProblems(m));

@@ -120,10 +120,7 @@ private:
         Text* label = const_cast<GameObject&>(o).getComponent<Text>();
         if (!label || label->text.empty()) return;
         constexpr float margin = 24;
-        const auto& rows = label->rows();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].length <= 0) continue;
-            const Rect row = label->transform().transformRect(label->rowRect(i, rows[i].width));
+        for (const auto& [i, row] : label->shownRows()) {
             if (!intersection(row, screen)) continue;
             if (row.x < margin - 1 || row.x + row.width > screen.width - margin + 1) {
                 problems_.push_back("the text \"" + labelText(o) + "\" of " + o.path() + " reaches " + rectText(row) +
@@ -169,35 +166,49 @@ private:
         }
     }
 
-    void dialogueBoxes() {
-        const auto& cases = stage_.Cases;
-        auto caseShown = [&](std::size_t k) { return k < cases.size() && shown(cases[k].get()); };
+    // A part of the dialogue box shown now; a speech tail points into its speaker's face.
+    struct DialoguePart {
+        const GameObject* object;
+        std::string what;
+        bool pointsAtSpeaker = false;
+    };
+
+    bool caseShown(std::size_t k) const { return k < stage_.Cases.size() && shown(stage_.Cases[k].get()); }
+
+    static const GameObject* tagOf(const Text* name) { return name ? name->gameObject().parent() : nullptr; }
+
+    std::vector<DialoguePart> shownDialogueParts() const {
         auto objectOf = [](const auto& ref) -> const GameObject* { return ref ? &ref->gameObject() : nullptr; };
-        auto tagOf = [](const Text* name) -> const GameObject* { return name ? name->gameObject().parent() : nullptr; };
-        const std::string line = lineText();
-        if (caseShown(0)) clearOfHeads(objectOf(stage_.NaratorDialog), "narrator box" + line);
+        std::vector<DialoguePart> parts;
+        if (caseShown(0)) parts.push_back({objectOf(stage_.NaratorDialog), "narrator box"});
         if (caseShown(1)) {
-            clearOfHeads(objectOf(stage_.TextDialog), "speech bubble" + line);
-            clearOfHeads(tagOf(stage_.NameTextConversation.get()), "speech bubble's name tag" + line);
-            clearOfHeads(objectOf(stage_.TextDialogPointer), "speech bubble's tail" + line, speakerName());
-            rowsClearOfTag(stage_.ConversationText.get(), tagOf(stage_.NameTextConversation.get()), "speech bubble" + line);
+            parts.push_back({objectOf(stage_.TextDialog), "speech bubble"});
+            parts.push_back({tagOf(stage_.NameTextConversation.get()), "speech bubble's name tag"});
+            parts.push_back({objectOf(stage_.TextDialogPointer), "speech bubble's tail", true});
         }
         if (caseShown(2)) {
-            clearOfHeads(objectOf(stage_.ThinkDialog), "thought bubble" + line);
-            clearOfHeads(tagOf(stage_.NameTextThink.get()), "thought bubble's name tag" + line);
-            clearOfHeads(objectOf(stage_.ThinkCloud), "thought bubble's circles" + line);
-            rowsClearOfTag(stage_.ThinkText.get(), tagOf(stage_.NameTextThink.get()), "thought bubble" + line);
+            parts.push_back({objectOf(stage_.ThinkDialog), "thought bubble"});
+            parts.push_back({tagOf(stage_.NameTextThink.get()), "thought bubble's name tag"});
+            parts.push_back({objectOf(stage_.ThinkCloud), "thought bubble's circles"});
         }
+        return parts;
+    }
+
+    void dialogueBoxes() {
+        const std::string line = lineText();
+        for (const DialoguePart& part : shownDialogueParts())
+            clearOfHeads(part.object, part.what + line, part.pointsAtSpeaker ? speakerName() : std::string());
+        if (caseShown(1))
+            rowsClearOfTag(stage_.ConversationText.get(), tagOf(stage_.NameTextConversation.get()), "speech bubble" + line);
+        if (caseShown(2))
+            rowsClearOfTag(stage_.ThinkText.get(), tagOf(stage_.NameTextThink.get()), "thought bubble" + line);
     }
 
     // The name tag sits on its box's edge: the box's rows keep clear of it.
     void rowsClearOfTag(Text* label, const GameObject* tag, const std::string& what) {
         if (!label || !shown(&label->gameObject()) || !shown(tag) || !tag->rectTransform()) return;
         const Rect plate = tag->rectTransform()->worldRect();
-        const auto& rows = label->rows();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].length <= 0) continue;
-            const Rect row = label->transform().transformRect(label->rowRect(i, rows[i].width));
+        for (const auto& [i, row] : label->shownRows()) {
             if (overlaps(row, plate)) {
                 problems_.push_back("row " + std::to_string(i + 1) + " " + rectText(row) + " of the " + what +
                                     " meets its name tag " + rectText(plate));
@@ -320,21 +331,7 @@ private:
             const Rect r = part->rectTransform()->worldRect();
             if (overlaps(plate, r)) problems_.push_back("the tap hint " + rectText(plate) + " meets the " + what + " " + rectText(r));
         };
-        auto objectOf = [](const auto& ref) -> const GameObject* { return ref ? &ref->gameObject() : nullptr; };
-        auto tagOf = [](const Text* name) -> const GameObject* { return name ? name->gameObject().parent() : nullptr; };
-        const auto& cases = stage_.Cases;
-        auto caseShown = [&](std::size_t k) { return k < cases.size() && shown(cases[k].get()); };
-        if (caseShown(0)) clear(objectOf(stage_.NaratorDialog), "narrator box");
-        if (caseShown(1)) {
-            clear(objectOf(stage_.TextDialog), "speech bubble");
-            clear(tagOf(stage_.NameTextConversation.get()), "speech bubble's name tag");
-            clear(objectOf(stage_.TextDialogPointer), "speech bubble's tail");
-        }
-        if (caseShown(2)) {
-            clear(objectOf(stage_.ThinkDialog), "thought bubble");
-            clear(tagOf(stage_.NameTextThink.get()), "thought bubble's name tag");
-            clear(objectOf(stage_.ThinkCloud), "thought bubble's circles");
-        }
+        for (const DialoguePart& part : shownDialogueParts()) clear(part.object, part.what);
         if (shown(stage_.PhoneUI.get()))
             for (const auto& line : stage_.CaseForTextPhone)
                 if (shown(line.get())) {
