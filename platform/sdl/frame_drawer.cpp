@@ -8,6 +8,7 @@
 #include <future>
 #include <numbers>
 
+#include "platform/background_work.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
 #include "platform/game_object.h"
@@ -847,7 +848,7 @@ FrameDrawer::TextureRegion FrameDrawer::regionOf(const Picture& picture, SDL_Rec
 
 void FrameDrawer::startRaster(PictureSource& source, int width, int height) {
     if (source.pending.valid() || source.backgroundFailed) return;
-    source.pending = std::async(std::launch::async, [bytes = source.bytes, width, height] { return decode(*bytes, true, width, height); });
+    source.pending = runInBackground([bytes = source.bytes, width, height] { return decode(*bytes, true, width, height); });
 }
 
 void FrameDrawer::collectRaster(PictureSource& source, const std::string& path) {
