@@ -50,11 +50,13 @@ private:
     }
 };
 
-// The page keeps the last frames' durations (ms) in Module.storygameFrames, for the figures.
-EM_JS(void, recordFrameTime, (double milliseconds), {
+// The page keeps the last frames' durations (ms) in Module.storygameFrames and how many of
+// them were drawn (a frame like the last one shown is not drawn again), for the figures.
+EM_JS(void, recordFrameTime, (double milliseconds, int drawn), {
     const frames = Module.storygameFrames || (Module.storygameFrames = []);
     frames.push(milliseconds);
     if (frames.length > 1200) frames.splice(0, frames.length - 1200);
+    Module.storygameFramesDrawn = (Module.storygameFramesDrawn || 0) + drawn;
 });
 
 // The browser's first language as a locale name ("pt-BR" -> "pt_BR").
@@ -84,8 +86,10 @@ void runFrame(void* argument) {
     if (elapsed < 0.75 / rate) return;
     session.last = now;
     // A long pause (a hidden page, a debugger) counts as one ordinary frame.
+    const long long presented = session.window->framesPresented();
     engine.step(std::min(elapsed, 0.1));
-    recordFrameTime(std::chrono::duration<double, std::milli>(Steady::now() - now).count());
+    recordFrameTime(std::chrono::duration<double, std::milli>(Steady::now() - now).count(),
+                    session.window->framesPresented() > presented ? 1 : 0);
 }
 
 }  // namespace

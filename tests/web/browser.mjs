@@ -28,9 +28,10 @@ const types = {
     '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` on 127.0.0.1 (a free port); counts what it sent, raw and gzip-compressed.
+// Serves `root` on 127.0.0.1 (a free port); counts what it sent, raw and gzip-compressed, in
+// all and for each file (its last time).
 export async function serve(root) {
-    const sent = {files: 0, bytes: 0, gzipBytes: 0};
+    const sent = {files: 0, bytes: 0, gzipBytes: 0, each: new Map()};
     const server = http.createServer((request, response) => {
         let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
         if (name.endsWith('/')) name += 'index.html';
@@ -44,9 +45,11 @@ export async function serve(root) {
                 response.writeHead(404).end();
                 return;
             }
+            const gzipped = zlib.gzipSync(data, {level: 6}).length;
             sent.files++;
             sent.bytes += data.length;
-            sent.gzipBytes += zlib.gzipSync(data, {level: 6}).length;
+            sent.gzipBytes += gzipped;
+            sent.each.set(name, {bytes: data.length, gzipBytes: gzipped});
             response.writeHead(200, {'content-type': types[path.extname(file)] || 'application/octet-stream',
                                      'cache-control': 'no-cache'});
             response.end(data);
