@@ -19,8 +19,7 @@ namespace {
 
 class WindowRenderer final : public Renderer {
 public:
-    WindowRenderer(SDL_Window* window, SDL_Renderer* renderer)
-        : window_(window), renderer_(renderer), drawer_(std::make_unique<FrameDrawer>(renderer)) {}
+    explicit WindowRenderer(SDL_Renderer* renderer) : renderer_(renderer), drawer_(std::make_unique<FrameDrawer>(renderer)) {}
 
     void render(Engine& engine) override {
         int width = 0, height = 0;
@@ -62,7 +61,6 @@ public:
     [[nodiscard]] long long presented() const { return presented_; }
 
 private:
-    SDL_Window* window_;
     SDL_Renderer* renderer_;
     std::unique_ptr<FrameDrawer> drawer_;
     long long presented_ = 0;
@@ -150,7 +148,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     if (SDL_GetRendererInfo(impl->sdlRenderer, &info) == 0)
         Log::info(std::string("window: drawing with SDL's ") + info.name + " renderer" +
                   ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
-    impl->renderer = std::make_unique<WindowRenderer>(impl->window, impl->sdlRenderer);
+    impl->renderer = std::make_unique<WindowRenderer>(impl->sdlRenderer);
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
 }
 
