@@ -23,3 +23,9 @@ Module.preRun.push(() => {
         removeRunDependency('storygame-storage');
     });
 });
+
+// Browsers may clear a site's storage when the device runs short of space, unless the site's
+// storage is marked persistent: asked for at the first touch (some browsers ask the player).
+document.addEventListener('pointerup', () => {
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+}, {once: true, capture: true});

@@ -27,7 +27,10 @@ mkdir -p "$cache/web-deps"
 # One build at a time per machine; a second caller waits and then finds the prefix made.
 exec 9> "$cache/web-deps/.lock"
 flock 9
+# Prefixes unused for two weeks (other pins, other recipes) are removed.
+find "$cache/web-deps" -mindepth 2 -maxdepth 2 -name .complete -mtime +14 -printf '%h\n' | xargs -r rm -rf
 if [[ -f "$prefix/.complete" ]]; then
+    touch "$prefix/.complete"
     echo "$prefix"
     exit 0
 fi
@@ -38,7 +41,14 @@ rm -rf "$work" "$prefix"
 mkdir -p "$work/src" "$prefix"
 trap 'rm -rf "$work"' EXIT
 log=$work/log
-step() { echo "web deps: $*" >&2; }
+# Each step says what it builds and how long the one before took.
+mark=$started
+step() {
+    local now
+    now=$(date +%s)
+    echo "web deps: $* (after $(( now - mark )) s)" >&2
+    mark=$now
+}
 fail() { echo "web deps: $1 failed; the end of its log:" >&2; tail -40 "$log" >&2; exit 1; }
 
 # ---- the sources, as Debian ships them (its patches applied) ------------------------------------
@@ -79,12 +89,6 @@ cmake_build() {  # name, source, extra cmake arguments...
     cmake --install "$work/build-$name" > "$log" 2>&1 || fail "installing $name"
 }
 
-# SDL2: video (WebGL through its GLES2 renderer), events, audio (Web Audio), timers; no
-# threads (the page has one), no joystick, haptic, sensor or power subsystems.
-cmake_build SDL2 "$sdl" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
-    -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
-    -DSDL_HIDAPI=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
-
 # FreeType: TrueType and OpenType outlines only; no compressed, bitmap-PNG or Brotli fonts.
 cmake_build FreeType "$freetype" -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE \
     -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE
@@ -95,7 +99,7 @@ mkdir -p "$work/sqlite"
 (cd "$work/sqlite" && "$sqlite/configure" --disable-tcl --disable-readline && make -j "$jobs" sqlite3.c sqlite3.h) \
     > "$log" 2>&1 || fail "generating sqlite3.c"
 
-cmake_build libraries "$here" -DHARFBUZZ_SRC="$harfbuzz" -DSDL_TTF_SRC="$ttf" -DSDL_IMAGE_SRC="$image" \
+cmake_build libraries "$here" -DSDL_SRC="$sdl" -DHARFBUZZ_SRC="$harfbuzz" -DSDL_TTF_SRC="$ttf" -DSDL_IMAGE_SRC="$image" \
     -DSDL_MIXER_SRC="$mixer" -DSQLITE_AMALGAMATION="$work/sqlite" -DICU_SRC="$icu"
 
 # nlohmann-json is header-only: Debian's own headers (the desktop build uses the same).
