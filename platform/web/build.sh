@@ -7,6 +7,7 @@
 #   platform/web/build.sh [OUT]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+root=$PWD
 out=${1:-build/web}
 jobs=${STORYGAME_JOBS:-$(nproc 2> /dev/null || echo 2)}
 deps=$(platform/web/deps/build.sh "$jobs" | tail -1)
@@ -44,9 +45,11 @@ while IFS= read -r family; do
 done <<< "$families"
 
 # The content pack and the fonts, packed into one download the game reads as files.
-python3 "$(em-config EMSCRIPTEN_ROOT)/tools/file_packager.py" "$stage/storygame.data" --no-node \
-    --preload "content@/content" "$stage/fonts@/fonts" --exclude '*.md' --exclude '*.script' \
-    --js-output="$stage/storygame-data.js" > build/web-package.log 2>&1 || { cat build/web-package.log >&2; exit 1; }
+# (Run in the page's folder: the packer writes the data file's path into its loader.)
+packer="$(em-config EMSCRIPTEN_ROOT)/tools/file_packager.py"
+(cd "$stage" && python3 "$packer" storygame.data --no-node --preload "$root/content@/content" "fonts@/fonts" \
+    --exclude '*.md' --exclude '*.script' --js-output=storygame-data.js) > build/web-package.log 2>&1 ||
+    { cat build/web-package.log >&2; exit 1; }
 rm -rf "$stage/fonts"
 # Its random package id becomes the data's own digest, so that the same input packs the same.
 sed -i "s/\"package_uuid\": \"[^\"]*\"/\"package_uuid\": \"$(sha256sum "$stage/storygame.data" | cut -c1-32)\"/" \
