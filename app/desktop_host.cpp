@@ -7,7 +7,9 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "services/game_settings.h"
+#include "services/interface_keys.h"
 #include "services/language_codes.h"
+#include "services/tx_loc.h"
 #include "services/web_address.h"
 
 namespace sg {
@@ -92,7 +94,8 @@ void DesktopHost::openVideo(const std::string& kind) {
     backdrop.addComponent<Image>().color = Color{0.04f, 0.03f, 0.07f, 0.94f};
     GameObject& title = root.createChild("Title");
     placeRect(title, {0, 0.5f}, {1, 0.5f}, {0, 160}, {-80, 80});
-    addLabel(title, "Rewarded video", 44);
+    addLabel(title, "", 44);
+    if (tx_LOC* text = tx_LOC::of(&title)) text->Show(std::string(interfaceKey::videoTitle));
     GameObject& count = root.createChild("Countdown");
     placeRect(count, {0, 0.5f}, {1, 0.5f}, {0, 0}, {-80, 160});
     countdown_ = Ref<Text>(addLabel(count, std::to_string(static_cast<int>(std::ceil(remaining_))), 120));
@@ -102,7 +105,8 @@ void DesktopHost::openVideo(const std::string& kind) {
     close.addComponent<Button>().onClick.addListener([this] { closeVideo(false); });
     GameObject& label = close.createChild("Label");
     placeRect(label, {0, 0}, {1, 1}, {}, {});
-    addLabel(label, "Close", 34);
+    addLabel(label, "", 34);
+    if (tx_LOC* text = tx_LOC::of(&label)) text->Show(std::string(interfaceKey::close));
     overlay_ = Ref<GameObject>(root);
     root.setActive(true);
 }

@@ -6,6 +6,7 @@
 #include "app/script_host.h"
 #include "platform/event_system.h"
 #include "platform/log.h"
+#include "story/chapter_manager.h"
 #include "story/main_manager.h"
 
 namespace sg {
@@ -13,6 +14,9 @@ namespace sg {
 namespace {
 
 double toSeconds(const std::string& s) { return numberArgument(s); }
+
+// How long a run's first story command waits for the chapter to come on stage.
+constexpr double stageWaitLimit = 10;
 
 // Finds a reference field, or entry i of a list of references, by name.
 class FieldFinder final : public FieldVisitor {
@@ -183,8 +187,20 @@ bool ScriptRunner::idle(double limit) {
     return driver_.advanceUntil([this] { return storyTapReady(); }, limit);
 }
 
+void ScriptRunner::awaitStageAtStart() {
+    if (driver_.seconds() > 0) return;
+    driver_.advanceUntil(
+        [this] {
+            MainManager* stage = MainManager::instance.get();
+            if (!stage) return driver_.seconds() > 0;
+            return static_cast<bool>(stage->ChapMng) || stage->needsOtherInput();
+        },
+        stageWaitLimit);
+}
+
 bool ScriptRunner::tapObject(const std::string& path, bool optional, std::string& error) {
     if (path == "story") {
+        awaitStageAtStart();
         auto point = storyTapPoint(error);
         if (!point) return optional;
         driver_.tap(*point);
@@ -207,6 +223,7 @@ bool ScriptRunner::tapObject(const std::string& path, bool optional, std::string
 }
 
 bool ScriptRunner::chooseAnswer(std::size_t k, bool optional, std::string& error) {
+    awaitStageAtStart();
     MainManager* stage = MainManager::instance.get();
     GameObject* answers = stage ? stage->CaseForChoices.get() : nullptr;
     if (!answers || !answers->activeInHierarchy() || answers->childCount() == 0) {
@@ -250,11 +267,13 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
                                                    {"text", label ? label->text : std::string()},
                                                    {"active", target->activeInHierarchy()}});
     } else if (c.name == "idle") {
+        awaitStageAtStart();
         idle(a.empty() ? 30.0 : toSeconds(a[0]));
     } else if (c.name == "choose" || c.name == "choose?") {
         return chooseAnswer(static_cast<std::size_t>(numberArgument(a[0])), c.name == "choose?", error);
     } else if (c.name == "play") {
         const long long limit = a.empty() ? 1000 : static_cast<long long>(numberArgument(a[0]));
+        awaitStageAtStart();
         for (long long i = 0; i < limit; ++i) {
             // Another scene (the chapter is over) takes no story taps.
             if (!MainManager::instance) break;

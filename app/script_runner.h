@@ -38,6 +38,10 @@ private:
     bool storyTapReady();
     std::optional<Vec2> storyTapPoint(std::string& why);
     bool idle(double limit);
+    // Before the first frame the chapter a run opens is still on its way: frames until it is on
+    // stage (its runner started, or the stage asks for something else first, as the skin
+    // choice), or until the first frame shows that no chapter stage is coming.
+    void awaitStageAtStart();
 
     Game& game_;
     Engine& engine_;

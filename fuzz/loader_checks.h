@@ -25,6 +25,8 @@
 #include "platform/scene.h"
 #include "platform/sqlite_preference_store.h"
 #include "story/model/chapter_loader.h"
+#include "story/dress_room_button.h"
+#include "story/main_manager.h"
 #include "story/model/node_manager.h"
 
 namespace sg::fuzz {
@@ -113,19 +115,21 @@ private:
 };
 
 // A chapter file played: the demo pack with the input as its chapter 0, opened as the home
-// screen would open it and played with story taps, the first answer of each choice and the
-// ringing buttons, as the demo script plays it. Script errors (nothing to tap) are fine.
+// screen would open it and read as a player reads it: story taps whenever the story takes one,
+// an answer of every choice (which one, the input decides), the ringing call and message, and
+// the dress room (browsing it, then keeping an outfit and closing it). Script errors (nothing to
+// tap) are fine.
 class ChapterPlayBench {
 public:
+    // Reading stops after this much simulated time or this many steps.
+    static constexpr double readingSeconds = 90;
+    static constexpr int readingSteps = 400;
+
     ChapterPlayBench() {
         char pattern[] = "/tmp/sg-chapter-play-XXXXXX";
         if (const char* made = ::mkdtemp(pattern)) overlay_ = made;
         std::error_code error;
         fs::create_directories(overlay_ / "chapters", error);
-        ScriptError scriptError;
-        parseScript("wait 0.3\nplay 12\nchoose? 0\ntap? @MainManager.IncommingPhone\ntap? @MainManager.IncommingSms\n"
-                    "tap? @MainManager.Buttons#0\ntap? @MainManager.ClothQuestion/#0/#1\nplay 12\nchoose? 1\nplay 12\n",
-                    script_, scriptError);
     }
     ~ChapterPlayBench() {
         std::error_code error;
@@ -143,6 +147,7 @@ public:
         setup.packs = {demoPack(), overlay_};
         auto store = makeMemoryPreferenceStore();
         store->setInt("mainCharacterSkinSelected", 1);
+        store->setInt("DiamondsCount", 50);
         setup.prefs = std::move(store);
         auto clock = std::make_unique<SimulatedClock>(SystemTime{});
         SimulatedClock& clockRef = *clock;
@@ -156,15 +161,72 @@ public:
         Log::setSink([](LogLevel, std::string_view) {});
         game.boot(0);
         ScriptRunner runner(game, clockRef, hostRef, std::nullopt);
-        std::string error;
-        runner.run(script_, error);
+        Choices choices(input);
+        for (int step = 0; step < readingSteps && runner.driver().seconds() < readingSeconds; ++step)
+            if (!readOn(runner, choices)) break;
         game.quit();
         return std::nullopt;
     }
 
 private:
+    // The player's decisions, drawn from the input so that each input reads its own way.
+    class Choices {
+    public:
+        explicit Choices(std::string_view input) {
+            for (char c : input) state_ = (state_ ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        }
+        std::size_t below(std::size_t n) {
+            state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+            return n == 0 ? 0 : static_cast<std::size_t>((state_ >> 33) % n);
+        }
+
+    private:
+        std::uint64_t state_ = 14695981039346656037ULL;
+    };
+
+    static bool shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
+    static bool shown(const Ref<Button>& button) { return button && button->gameObject().activeInHierarchy(); }
+
+    static bool command(ScriptRunner& runner, std::string name, std::vector<std::string> args) {
+        std::string error;
+        return runner.run({ScriptCommand{0, std::move(name), std::move(args)}}, error);
+    }
+
+    // One thing a player does next; false when the chapter is over.
+    static bool readOn(ScriptRunner& runner, Choices& choices) {
+        MainManager* stage = MainManager::instance.get();
+        if (!stage) return runner.driver().seconds() == 0 && command(runner, "frames", {"1"});
+        if (shown(stage->GetRewardPanel) || shown(stage->RateDialog)) return false;
+        if (shown(stage->ChoiceUI) && stage->CaseForChoices && stage->CaseForChoices->childCount() > 0 &&
+            stage->needsOtherInput()) {
+            command(runner, "choose", {std::to_string(choices.below(stage->CaseForChoices->childCount()))});
+            return command(runner, "wait", {"1.1"});
+        }
+        if (shown(stage->IncommingPhone)) return command(runner, "tap", {"@MainManager.IncommingPhone"});
+        if (shown(stage->IncommingSms)) return command(runner, "tap", {"@MainManager.IncommingSms"});
+        if (shown(stage->ClothQuestion)) {
+            // Back to browsing now and then; otherwise the answer that ends the visit.
+            const GameObject* answers = stage->ClothQuestion->child(0);
+            const int closing = closingAnswerAmong(answers);
+            const bool browse = answers && answers->childCount() > 1 && choices.below(4) == 0;
+            const int answer = browse ? 1 - closing : closing;
+            command(runner, "tap?", {"@MainManager.ClothQuestion/#0/#" + std::to_string(answer)});
+            return command(runner, "frames", {"2"});
+        }
+        if (!stage->Clothroom.empty() && shown(stage->Clothroom.back())) {
+            // A look at the other outfits, then the one she wears kept or a free one taken
+            // (buying one could open the shop, which is the shop's target to fuzz).
+            if (choices.below(3) == 0) command(runner, "tap?", {"@MainManager.Clothroom#1/#0/Next"});
+            else command(runner, "tap?", {"@MainManager.Buttons#" + std::to_string(choices.below(2))});
+            return command(runner, "frames", {"2"});
+        }
+        const double before = runner.driver().seconds();
+        if (!command(runner, "play", {"1"})) return false;
+        if (runner.driver().seconds() == before) return command(runner, "frames", {"1"});
+        return true;
+    }
+
     fs::path overlay_;
-    std::vector<ScriptCommand> script_;
 };
 
 // The headless runner's script parser: a script that parses keeps its lines in order, and the

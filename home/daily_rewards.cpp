@@ -13,7 +13,9 @@
 #include "platform/log.h"
 #include "services/ads.h"
 #include "services/game_settings.h"
+#include "services/interface_keys.h"
 #include "services/prefs_manager.h"
+#include "services/tx_loc.h"
 #include "services/web_address.h"
 
 namespace sg {
@@ -94,10 +96,13 @@ void HomeManager::initDailyReward() {
             WhichDay = 0;
         }
         if (DifferenceDays <= 0) {
-            if (differencee.count() < 0) {
-                // A last offer in the future: the clock was set back (or the value moved).
-                // Waiting for that date could take years; the 24 hours start again from now.
-                Log::info("the last daily reward lies in the future: none now, the next one in 24 hours");
+            // A last offer up to two days ahead: the clock was set back. Nothing is offered and
+            // nothing stored, so setting the clock back and forth earns nothing. Further ahead
+            // it can only be a damaged or wrongly set value: waiting for it could take years, so
+            // the 24 hours start again from now.
+            if (differencee < -std::chrono::hours(48)) {
+                Log::warning("the last daily reward (\"OldDate\" = " + Log::quoted(stored) +
+                             ") lies more than two days ahead: none now, the next one in 24 hours");
                 PrefsManager::setOldDateForDailyRewarad();
             }
         } else if (DifferenceDays == 1) {
@@ -134,8 +139,8 @@ void HomeManager::selectCurrentDayForReward(int) {
     if (!dialog) return;
     for (int day = 1; day <= cycleLength; ++day)
         if (GameObject* mark = childOf(dialog->child(static_cast<std::size_t>(day)), 0)) mark->setActive(false);
-    // Day 7 is marked like the others, so the dialog always shows which day is today.
-    if (WhichDay >= 1 && WhichDay <= cycleLength)
+    // Day 7 shows no mark.
+    if (WhichDay >= 1 && WhichDay < cycleLength)
         if (GameObject* mark = childOf(dialog->child(static_cast<std::size_t>(WhichDay)), 0)) mark->setActive(true);
 }
 
@@ -179,6 +184,8 @@ Routine HomeManager::WaitToDisable(std::string what, int howmuch) {
 void HomeManager::showPreregistrationPanel() {
     GameObject* panel = showDialog(PreregistrationPanel, preregistrationName);
     if (!panel) return;
+    if (tx_LOC* gift = tx_LOC::of(panel->child(4)))
+        gift->ShowCount(std::string(interfaceKey::preregistrationGift), preregistrationKeys);
     preregistrationPending_ = true;
     Ref<HomeManager> self(*this);
     bindTap(panel->child(2), [self] {

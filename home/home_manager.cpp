@@ -10,7 +10,9 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "services/game_settings.h"
+#include "services/interface_keys.h"
 #include "services/prefs_manager.h"
+#include "services/tx_loc.h"
 #include "services/web_address.h"
 #include "story/model/chapter_loader.h"
 
@@ -32,8 +34,9 @@ void setActive(GameObject* object, bool active) {
     if (object) object->setActive(active);
 }
 
-void setLabel(GameObject* object, const std::string& text) {
-    if (Text* label = object ? object->getComponentInChildren<Text>(true) : nullptr) label->text = text;
+// An interface text on the object's label, its placeholders filled with the numbers.
+void showText(GameObject* object, std::string_view key, std::vector<std::string> numbers = {}) {
+    if (tx_LOC* label = tx_LOC::of(object)) label->Show(std::string(key), std::move(numbers));
 }
 
 void setPicture(GameObject* object, const Asset<Sprite>& sprite) {
@@ -136,7 +139,7 @@ bool HomeManager::hasChapterContent(int c) const {
 bool HomeManager::refuseWithoutContent(int c) {
     if (hasChapterContent(c)) return false;
     Log::info("chapter " + std::to_string(c) + " has no content yet: \"Coming soon\"");
-    showInfo(comingSoonMessage);
+    showInfo(interfaceKey::comingSoon);
     return true;
 }
 
@@ -210,7 +213,7 @@ void HomeManager::initChapters() {
         const ChapterMenuItem& item = menu->Items[static_cast<std::size_t>(i)];
         if (item.Img) {
             setPicture(childOf(tile->child(0), 0), item.Img);
-            setLabel(tile->child(3), item.Title);
+            showText(tile->child(3), item.Title);
         }
         setActive(tile->child(4), PrefsManager::isChapterLocked(i));
         bindTap(tile->child(5), [self, i] {
@@ -221,6 +224,7 @@ void HomeManager::initChapters() {
     if (GameObject* panel = LastChapter.get()) {
         const int last = lastUnlockedChapter();
         if (const ChapterMenuItem* item = menuItem(last)) setPicture(childOf(panel->child(0), 0), item->Img);
+        showText(panel->child(1), interfaceKey::chapterNumber, {std::to_string(last + 1)});
         const int parts = PrefsManager::getChapterPartsCount(last);
         const float fill = parts <= 0 ? 0.0f
                                       : std::clamp(static_cast<float>(PrefsManager::getChapterCurrentPart(last)) *
@@ -236,7 +240,7 @@ void HomeManager::initChapters() {
 void HomeManager::tileClick(int c) {
     playClick();
     if (PrefsManager::isChapterLocked(c) && !GlobalData::unlockAllChaptersForTest) {
-        showInfo(c < comingSoonPosition ? lockedMessage : comingSoonMessage);
+        showInfo(c < comingSoonPosition ? interfaceKey::chapterLockedInfo : interfaceKey::comingSoon);
         return;
     }
     if (c != 0 && !PrefsManager::isBuyedChapter(c)) {
@@ -272,8 +276,8 @@ void HomeManager::nextChapterOffer() {
     GlobalData::nextChapterFlag = false;
 }
 
-void HomeManager::showInfo(std::string_view message) {
-    setLabel(childOf(childOf(InfoDialog.get(), 0), 0), std::string(message));
+void HomeManager::showInfo(std::string_view key) {
+    showText(childOf(childOf(InfoDialog.get(), 0), 0), key);
     showDialog(InfoDialog, "InfoDialog");
 }
 
@@ -291,10 +295,12 @@ void HomeManager::openBuyChapterDialog(int position) {
     if (const ChapterDescriptionScriptable* details = chapterDetailScriptable.get();
         details && position < static_cast<int>(details->Items.size())) {
         const ChapterDetailItem& detail = details->Items[static_cast<std::size_t>(position)];
-        setLabel(dialog->child(8), detail.Title);
-        setLabel(dialog->child(9), detail.Description);
+        showText(dialog->child(8), detail.Title);
+        showText(dialog->child(9), detail.Description);
     }
-    setLabel(dialog->child(11), "Chapter " + std::to_string(position + 1) + ":");
+    showText(dialog->child(11), interfaceKey::chapterHeading, {std::to_string(position + 1)});
+    if (tx_LOC* price = tx_LOC::of(dialog->child(6)))
+        price->ShowCount(std::string(interfaceKey::chapterPrice), GlobalData::chapter_open_price);
     const bool comingSoon = position == comingSoonPosition;
     const bool first = position == 0;
     for (std::size_t k : {4, 6, 7}) setActive(dialog->child(k), !comingSoon && !first);
@@ -340,7 +346,8 @@ void HomeManager::openStartDialog(int position, bool continueFlag) {
     GameObject* dialog = showDialog(ChapterStartDialog, "ChapterStartDialog");
     if (!dialog) return;
     if (const ChapterMenuItem* item = menuItem(position)) setPicture(dialog->child(0), item->ImgDialog);
-    setLabel(dialog->child(6), "Chapter " + std::to_string(position + 1) + "/20");
+    showText(dialog->child(6), interfaceKey::chapterOfAll,
+             {std::to_string(position + 1), std::to_string(chapterCount())});
     Ref<HomeManager> self(*this);
     const bool playAgain = !continueFlag;
     bindTap(dialog->child(3), [self, position, playAgain] {

@@ -13,6 +13,10 @@
 // A chapter the chapter catalogue has no template for cannot be bought or opened: the info
 // dialog says "Coming soon" instead.
 //
+// Every text the home screen puts on a label is an interface text (services/interface_keys.h),
+// the chapters' titles and descriptions too: the menu and detail catalogues hold their keys (a
+// title with no entry is shown as written).
+//
 // The daily reward is a seven-day cycle offered at most once per 24 hours and once per home
 // visit, one second after the home screen is built; the date of the last offer moves when the
 // reward is offered, so an offer that is not collected is lost. A stored date that cannot be
@@ -44,8 +48,6 @@ public:
     static void resetStatics();
 
     static constexpr int comingSoonPosition = 5;
-    static constexpr std::string_view lockedMessage = "Complete the previous chapter to unlock the next one.";
-    static constexpr std::string_view comingSoonMessage = "Coming soon";
     static constexpr std::string_view chapterScene = "Main";
 
     // ---- chapter list ----
@@ -114,7 +116,7 @@ public:
     void loadingContinue(int position, bool playAgain);
     void openChapter(int i);
     Routine Countdown();
-    void showInfo(std::string_view message);
+    void showInfo(std::string_view key);  // the info dialog with an interface text
     [[nodiscard]] int chapterCount() const;
     [[nodiscard]] int lastUnlockedChapter() const;
     [[nodiscard]] bool hasChapterContent(int c) const;
@@ -124,6 +126,9 @@ public:
     void setTimeForPanel();
     Routine CountdownTime();
     void speedUpTime();
+    // A speed-up video ended without its reward (closed early, failed, or none was ready and the
+    // no-video panel closed): the countdown it stopped runs on, recomputed from the store.
+    void resumeCountdownTime();
     void closeTimerPanel();
     // The wait left, in seconds: the wait length less the whole seconds since its start and
     // the speed-ups; below zero once it is over. With no readable start the wait counts as over.
@@ -157,6 +162,7 @@ private:
     void placeTile(GameObject& tile, int column);
     void showTime();
     void restartCountdownTime();
+    Routine resumeCountdownAfterNoVideoPanel();
     [[nodiscard]] const ChapterMenuItem* menuItem(int c) const;
     void offerDailyReward(int day);
     bool dailyRewardPending_ = false;      // the current offer has not been collected

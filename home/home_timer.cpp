@@ -45,6 +45,7 @@ void HomeManager::ShowTimerPanel(int chapter) {
                 Ads::ShowVideo(Ads::kindSpeedUpTime);
             } else {
                 showDialog(self->NoVideoPanel, "NoVideoPanel");
+                self->startRoutine(self->resumeCountdownAfterNoVideoPanel(), "resumeCountdownAfterNoVideoPanel");
             }
         });
     } else {
@@ -110,6 +111,9 @@ Routine HomeManager::CountdownTime() {
             }
         }
         if (hour < 0) {
+            // The speed-ups watched are time earned: the wait stays over once the count is
+            // cleared (the count alone moved it on, the stored start did not).
+            PrefsManager::keepTimerForNextChapterOver(std::chrono::seconds(waitLength));
             PrefsManager::resetTimerSpeedup();
             hour = 0;
             if (continueButton) continueButton->setActive(true);
@@ -126,7 +130,20 @@ void HomeManager::speedUpTime() {
     if (TimerDialog && TimerDialog->activeInHierarchy()) restartCountdownTime();
 }
 
+void HomeManager::resumeCountdownTime() {
+    if (!TimerDialog || !TimerDialog->activeInHierarchy()) return;
+    setTimeForPanel();
+    restartCountdownTime();
+}
+
+Routine HomeManager::resumeCountdownAfterNoVideoPanel() {
+    // However the panel is closed (its authored close control, or anything else).
+    while (NoVideoPanel && NoVideoPanel->activeInHierarchy()) co_await nextFrame();
+    resumeCountdownTime();
+}
+
 void HomeManager::closeTimerPanel() {
+    stopRoutine("resumeCountdownAfterNoVideoPanel");
     stopRoutine("CountdownTime");
     hideDialog(TimerDialog, "TimerDialog");
 }

@@ -40,6 +40,10 @@ void installVideoRewards() {
             Log::info("a speed-up arrived with no home screen: it counts for the next visit");
         }
     };
+    Ads::videoRewards.notWatched = [](std::string_view kind) {
+        if (kind != Ads::kindSpeedUpTime) return;
+        if (HomeManager* home = HomeManager::instance.get()) home->resumeCountdownTime();
+    };
 }
 
 }  // namespace sg

@@ -4,7 +4,7 @@
 
 namespace sg {
 
-float ApproximateTextMetrics::width(std::string_view utf8, int fontSize, std::string_view) const {
+float ApproximateTextMetrics::width(std::string_view utf8, int fontSize, std::string_view, TextDirection) const {
     return static_cast<float>(utf8Length(utf8)) * fontSize * 0.5f;
 }
 

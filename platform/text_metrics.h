@@ -7,13 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_direction.h"
+
 namespace sg {
 
 class TextMetrics {
 public:
     virtual ~TextMetrics() = default;
-    // Width in canvas units of a run of text (UTF-8) at a font size.
-    [[nodiscard]] virtual float width(std::string_view utf8, int fontSize, std::string_view font) const = 0;
+    // Width in canvas units of a row of text (UTF-8, no line feeds) at a font size, drawn as a
+    // row of a paragraph of that direction: right-to-left runs are measured shaped, as drawn.
+    [[nodiscard]] virtual float width(std::string_view utf8, int fontSize, std::string_view font,
+                                      TextDirection direction = TextDirection::LeftToRight) const = 0;
     [[nodiscard]] virtual float lineHeight(int fontSize, std::string_view font) const = 0;
     // The font families (fontconfig names) every label falls back through, in order; a
     // label's own font is tried before them. Metrics without real fonts ignore them.
@@ -29,7 +33,8 @@ public:
 // Every character half the font size wide; lines 1.2 font sizes high.
 class ApproximateTextMetrics final : public TextMetrics {
 public:
-    [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font) const override;
+    [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font,
+                              TextDirection direction = TextDirection::LeftToRight) const override;
     [[nodiscard]] float lineHeight(int fontSize, std::string_view) const override { return fontSize * 1.2f; }
 };
 

@@ -121,7 +121,8 @@ void Text::forceLayout() {
 const std::vector<TextRow>& Text::rows() {
     const float width = gameObject().rectTransform() ? gameObject().rectTransform()->size().x : -1;
     if (laidOutText_ != text || laidOutSize_ != fontSize || laidOutWidth_ != width || laidOutFont_ != font ||
-        laidOutWrap_ != wrap)
+        laidOutWrap_ != wrap || laidOutDrawingOrder_ != inDrawingOrder() ||
+        std::string_view(laidOutFinal_) != (typing() ? std::string_view(finalText) : std::string_view()))
         forceLayout();
     return rows_;
 }
@@ -130,33 +131,54 @@ float Text::preferredHeight() {
     return static_cast<float>(rows().size()) * lineHeight_ * lineSpacing;
 }
 
-void Text::layoutWith(const TextMetrics& metrics) {
+Rect Text::rowRect(std::size_t i, float width) {
     const RectTransform* rect = gameObject().rectTransform();
-    const float maxWidth = rect ? rect->size().x : -1;
-    laidOutText_ = text;
-    laidOutFont_ = font;
-    laidOutWrap_ = wrap;
-    laidOutSize_ = fontSize;
-    laidOutWidth_ = maxWidth;
-    lineHeight_ = metrics.lineHeight(fontSize, font);
-    rows_.clear();
+    const Rect r = rect ? rect->rect() : Rect{};
+    const float block = preferredHeight();
+    const float step = lineHeight_ * lineSpacing;
+    const int column = static_cast<int>(alignment) % 3;  // left, centre, right
+    const int line = static_cast<int>(alignment) / 3;    // upper, middle, lower
+    float top = r.y + r.height;
+    if (line == 1) top = r.y + r.height / 2 + block / 2;
+    if (line == 2) top = r.y + block;
+    float left = r.x;
+    if (column == 1) left = r.x + (r.width - width) / 2;
+    if (column == 2) left = r.x + r.width - width;
+    const float rowTop = top - static_cast<float>(i) * step;
+    return {left, rowTop - step, width, step};
+}
 
+void Text::markDrawingOrder() {
+    drawingOrderText_ = text;
+    drawingOrderMarked_ = true;
+}
+
+bool Text::typing() const {
+    return !finalText.empty() && finalText.size() > text.size() && std::string_view(finalText).starts_with(text);
+}
+
+namespace {
+
+// Rows break at line feeds, and where a row would be too wide, at its last blank; a word
+// wider than the row breaks inside it. Each paragraph is measured in its own direction.
+std::vector<TextRow> breakIntoRows(const std::string& text, const TextMetrics& metrics, int fontSize,
+                                   const std::string& font, float maxWidth, bool drawingOrder) {
+    std::vector<TextRow> rows;
     const std::vector<std::size_t> offsets = utf8Offsets(text);  // byte offset of each character, plus the end
     const int count = static_cast<int>(offsets.size()) - 1;
-    auto measure = [&](int from, int to) {
-        return metrics.width(std::string_view(text).substr(offsets[from], offsets[to] - offsets[from]), fontSize, font);
-    };
+    auto slice = [&](int from, int to) { return std::string_view(text).substr(offsets[from], offsets[to] - offsets[from]); };
+    TextDirection direction = TextDirection::LeftToRight;
+    auto measure = [&](int from, int to) { return metrics.width(slice(from, to), fontSize, font, direction); };
     auto charAt = [&](int i) { return text[offsets[i]]; };
-    const bool limited = wrap && maxWidth > 0;
+    const bool limited = maxWidth > 0;
 
-    // Rows break at line feeds, and where a row would be too wide, at its last blank; a word
-    // wider than the row breaks inside it.
     int start = 0;
     int hardEnd = -1;  // the end of the paragraph `start` is in, found once per paragraph
     while (true) {
         if (hardEnd < start) {
             hardEnd = start;
             while (hardEnd < count && charAt(hardEnd) != '\n') ++hardEnd;
+            direction = drawingOrder ? TextDirection::AsWritten : paragraphDirection(slice(start, hardEnd));
         }
         int end = hardEnd;
         int next = hardEnd < count ? hardEnd + 1 : -1;
@@ -197,10 +219,43 @@ void Text::layoutWith(const TextMetrics& metrics) {
                 next = end;
             }
         }
-        rows_.push_back(TextRow{start, end - start, measure(start, end)});
+        rows.push_back(TextRow{start, end - start, measure(start, end), direction});
         if (next < 0) break;
         start = next;
     }
+    return rows;
+}
+
+}  // namespace
+
+void Text::layoutWith(const TextMetrics& metrics) {
+    const RectTransform* rect = gameObject().rectTransform();
+    const float maxWidth = rect ? rect->size().x : -1;
+    const bool typed = typing();
+    const bool drawingOrder = inDrawingOrder();
+    laidOutText_ = text;
+    laidOutFont_ = font;
+    laidOutWrap_ = wrap;
+    laidOutSize_ = fontSize;
+    laidOutWidth_ = maxWidth;
+    laidOutDrawingOrder_ = drawingOrder;
+    lineHeight_ = metrics.lineHeight(fontSize, font);
+    const float limit = wrap ? maxWidth : -1;
+    if (!typed) {
+        laidOutFinal_.clear();
+        rows_ = breakIntoRows(text, metrics, fontSize, font, limit, drawingOrder);
+        return;
+    }
+    // The whole text's rows, each cut to what has been typed of it (rows not reached yet show
+    // nothing but keep their place). The whole text is laid out again only when it changes.
+    if (laidOutFinal_ != finalText || finalRows_.empty() || finalRowsKey_ != std::tuple(fontSize, font, limit)) {
+        laidOutFinal_ = finalText;
+        finalRowsKey_ = std::tuple(fontSize, font, limit);
+        finalRows_ = breakIntoRows(finalText, metrics, fontSize, font, limit, false);
+    }
+    const int typedCharacters = static_cast<int>(utf8Length(text));
+    rows_ = finalRows_;
+    for (TextRow& row : rows_) row.length = std::clamp(typedCharacters - row.firstCharacter, 0, row.length);
 }
 
 // ---- Button -------------------------------------------------------------------------------

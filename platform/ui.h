@@ -5,12 +5,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/assets.h"
 #include "platform/component.h"
 #include "platform/fields.h"
 #include "platform/math.h"
+#include "platform/text_direction.h"
 
 namespace sg {
 
@@ -97,6 +99,9 @@ struct TextRow {
     int firstCharacter = 0;  // index (in characters, not bytes) of the row's first character
     int length = 0;          // characters in the row, the breaking blank or line feed not counted
     float width = 0;         // measured width in canvas units
+    // The direction of the row's paragraph: a right-to-left row is drawn from its right end,
+    // its runs in the order of the bidirectional algorithm, right-to-left runs shaped.
+    TextDirection direction = TextDirection::LeftToRight;
 };
 
 class Text final : public Graphic {
@@ -109,6 +114,12 @@ public:
     bool wrap = true;
     float lineSpacing = 1;
 
+    // The whole text this label is being typed into (empty: none). While `text` is a beginning
+    // of it, the label is laid out as the whole text: its rows break where the whole text's
+    // rows break and keep their places and widths, each showing (`length`) only what has been
+    // typed of it, so that nothing moves as the letters arrive.
+    std::string finalText;
+
     void visitFields(FieldVisitor& v) override;
 
     // The rows of the last layout. forceLayout() lays the text out now with the engine's font
@@ -118,16 +129,34 @@ public:
     [[nodiscard]] const std::vector<TextRow>& rows();
     [[nodiscard]] float lineHeight() const { return lineHeight_; }
     [[nodiscard]] float preferredHeight();
+    // Where row i of the last layout is drawn, in the label's own rectangle space (as
+    // RectTransform::rect()): the place its alignment gives a row of `width`, one line high.
+    [[nodiscard]] Rect rowRect(std::size_t i, float width);
+
+    // Marks the current text as already in drawing order (shaped and reordered by hand, rows
+    // split by line feeds): it is drawn left to right as it stands. Any other text set later
+    // is laid out in reading order again.
+    void markDrawingOrder();
+    [[nodiscard]] bool inDrawingOrder() const { return drawingOrderMarked_ && text == drawingOrderText_; }
+
+    // Whether the label shows a beginning of its finalText, laid out as the whole.
+    [[nodiscard]] bool typing() const;
 
 private:
     void layoutWith(const TextMetrics& metrics);
     std::vector<TextRow> rows_;
     std::string laidOutText_;
     std::string laidOutFont_;
+    std::string laidOutFinal_;
     bool laidOutWrap_ = true;
+    bool laidOutDrawingOrder_ = false;
     int laidOutSize_ = -1;
     float laidOutWidth_ = -1;
     float lineHeight_ = 0;
+    std::string drawingOrderText_;
+    bool drawingOrderMarked_ = false;
+    std::vector<TextRow> finalRows_;  // the rows of finalText while typing
+    std::tuple<int, std::string, float> finalRowsKey_;
 };
 
 // ---- pointer events -------------------------------------------------------------------------

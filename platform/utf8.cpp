@@ -41,4 +41,29 @@ std::string utf8Substring(std::string_view text, std::size_t from, std::size_t c
     return std::string(text.substr(offsets[from], offsets[to] - offsets[from]));
 }
 
+std::vector<std::uint32_t> decodeUtf8(std::string_view text) {
+    const std::vector<std::size_t> offsets = utf8Offsets(text);
+    std::vector<std::uint32_t> result;
+    result.reserve(offsets.size() - 1);
+    for (std::size_t i = 0; i + 1 < offsets.size(); ++i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data() + offsets[i]);
+        const std::size_t length = offsets[i + 1] - offsets[i];
+        std::uint32_t cp = 0xFFFD;
+        if (length == 1) {
+            if (p[0] < 0x80) cp = p[0];
+        } else if (length == 2) {
+            cp = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+            if (cp < 0x80) cp = 0xFFFD;
+        } else if (length == 3) {
+            cp = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+        } else if (length == 4) {
+            cp = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+            if (cp < 0x10000 || cp > 0x10FFFF) cp = 0xFFFD;
+        }
+        result.push_back(cp);
+    }
+    return result;
+}
+
 }  // namespace sg

@@ -1,6 +1,7 @@
 #include "services/ads.h"
 
 #include <exception>
+#include <utility>
 
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -17,6 +18,7 @@ bool Ads::IHaveWW = false;
 bool Ads::preregistrationReward = false;
 Ref<Ads> Ads::instance;
 Ads::VideoRewards Ads::videoRewards;
+std::string Ads::awaitedVideo;
 Ref<Scene> Ads::persistentScene;
 
 void Ads::use(Engine& engine) { persistentScene = Ref<Scene>(engine.scenes().persistentScene()); }
@@ -26,6 +28,7 @@ void Ads::resetStatics() {
     preregistrationReward = false;
     instance.reset();
     videoRewards = {};
+    awaitedVideo.clear();
     persistentScene.reset();
 }
 
@@ -121,13 +124,30 @@ void Ads::HaveWW() {
 
 void Ads::ShowVideo(std::string_view Video) {
     IHaveWW = false;
-    callHost("ShowVideo", {std::string(Video)});
+    if (isAuthoringEnvironment()) return;
+    awaitedVideo = Video;
+    if (!callHost("ShowVideo", {std::string(Video)})) videoNotWatched();
 }
 
-void Ads::SetVideoTrue(std::string_view) { IHaveWW = true; }
+void Ads::videoNotWatched() {
+    if (awaitedVideo.empty()) return;
+    const std::string kind = std::exchange(awaitedVideo, {});
+    if (videoRewards.notWatched) videoRewards.notWatched(kind);
+}
+
+void Ads::onApplicationFocus(bool focused) {
+    // The host's video screen has gone: a video still awaited was not watched to the end.
+    if (focused && instance.get() == this) videoNotWatched();
+}
+
+void Ads::SetVideoTrue(std::string_view) {
+    IHaveWW = true;
+    videoNotWatched();
+}
 
 void Ads::VideoEndedGood(std::string_view kind) {
     IHaveWW = false;
+    awaitedVideo.clear();
     const std::function<void()>* grant = nullptr;
     if (kind == kindDiamonds) grant = &videoRewards.diamonts;
     else if (kind == kindKeys) grant = &videoRewards.keys;
@@ -154,15 +174,24 @@ void Ads::VideoEndedGood(std::string_view kind) {
 
 void Ads::SetLanguage(std::string_view code) {
     if (PrefsManager::readInt(PrefsManager::isSelectLangKey, 0) != 0) return;
-    if (!isLanguageCode(code)) {
+    // Stored as reported: a device language outside the ten is the device's all the same, and
+    // every reader of the stored value takes it as English (left to right). Text that is no
+    // language at all is no report to keep.
+    if (!isLanguageTag(code)) {
         Log::warning("the host reported the device language " + Log::quoted(code) +
-                     ", which is not one of the ten: the stored language stays");
+                     ", which is no language tag: the stored language stays");
         return;
     }
     PrefsManager::writeString(PrefsManager::languageKey, code);
     PrefsManager::flush();
+    std::string language(code);
+    if (!isLanguageCode(code)) {
+        Log::info("the device language " + Log::quoted(code) + " is none of the ten: the labels are in English");
+        language = fallbackLanguage;
+    }
     // The interface labels speak the device language: they follow the report at once.
-    if (TxtUIMng::Instance1 && TxtUIMng::CurrectLanguage != code) TxtUIMng::SetLanguage(catalogueFileName(code));
+    if (TxtUIMng::Instance1 && TxtUIMng::CurrectLanguage != language)
+        TxtUIMng::SetLanguage(catalogueFileName(language));
 }
 
 void Ads::Preregistration(std::string_view) { preregistrationReward = true; }

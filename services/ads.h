@@ -45,6 +45,8 @@ public:
         std::function<void()> keys;          // one Key
         std::function<void()> DoubleReward;  // the doubled chapter-end reward
         std::function<void()> speedUpTime;   // thirty minutes off the wait
+        // A requested video of that kind ended without its reward: closed early, or failed.
+        std::function<void(std::string_view kind)> notWatched;
     };
     static VideoRewards videoRewards;
 
@@ -66,7 +68,9 @@ public:
     static void MoreGames();
     // IHaveWW := whether the host answered; in the authoring environment always true.
     static void HaveWW();
-    // Uses up the offer (IHaveWW := false) and asks the host to play a video of that kind.
+    // Uses up the offer (IHaveWW := false) and asks the host to play a video of that kind. The
+    // video is awaited until it is watched (VideoEndedGood); the host call failing, a video
+    // offered again (SetVideoTrue) or the game's window back in focus end it unwatched.
     static void ShowVideo(std::string_view Video);
     static void Share();
     static void Rate();
@@ -84,8 +88,9 @@ public:
     // A video was watched to the end: the grant of its kind (exact, case-sensitive; any other
     // text grants nothing), polling starts again, and the kind is reported to analytics.
     static void VideoEndedGood(std::string_view kind);
-    // The device language: stored as "Language" unless "IsSelectLang" is set; one of the ten
-    // codes only. The interface texts follow it at once.
+    // The device language: stored as "Language" as reported (a language tag; anything else is
+    // refused) unless "IsSelectLang" is set. The interface texts follow it at once (in English
+    // for a language outside the ten).
     static void SetLanguage(std::string_view code);
     static void Preregistration(std::string_view ignored);
     static void NoExitPanelAd(std::string_view ignored);
@@ -97,8 +102,11 @@ public:
 protected:
     void awake() override;
     void start() override;
+    void onApplicationFocus(bool focused) override;
 
 private:
+    static void videoNotWatched();
+    static std::string awaitedVideo;  // the kind requested and not yet answered
     // Calls the host unless in the authoring environment; false when the call failed.
     static bool callHost(std::string_view method, const std::vector<std::string>& arguments, bool* answer = nullptr);
     static Engine* engineInUse();

@@ -74,6 +74,7 @@ void fixDirection(Text& label, bool showTashkeel, bool useHinduNumbers) {
         // Words back in reading order, each word's letters still reversed: the label wraps the
         // line's first words onto its first row.
         label.text = reverseWords(line);
+        label.markDrawingOrder();
         label.forceLayout();
         const std::vector<std::size_t> offsets = utf8Offsets(label.text);
         const std::size_t characters = offsets.size() - 1;
@@ -92,6 +93,7 @@ void fixDirection(Text& label, bool showTashkeel, bool useHinduNumbers) {
     }
     while (!result.empty() && result.back() == '\n') result.pop_back();
     label.text = std::move(result);
+    label.markDrawingOrder();
 }
 
 }  // namespace sg

@@ -1,8 +1,9 @@
 #pragma once
-// Right-to-left layout of Arabic interface labels. The engine's labels draw characters left to
-// right and wrap long lines themselves; FixDirrect rewrites a label's text (already laid out
-// once in reading order) so that it shows joined letters right to left, with explicit line
-// breaks where the label wrapped and the first words on the first row.
+// Right-to-left layout of Arabic interface labels. FixDirrect rewrites a label's text (already
+// laid out once in reading order) into drawing order: joined letter forms right to left, with
+// explicit line breaks where the label wrapped and the first words on the first row. The label
+// is marked as being in drawing order, so the engine draws the result as it stands (texts in
+// reading order it shapes and lays out right to left itself).
 
 #include <string>
 #include <vector>

@@ -14,6 +14,9 @@ inline constexpr std::array<std::string_view, 10> languageCodes{"en", "de", "ar"
 inline constexpr std::string_view fallbackLanguage = "en";
 
 [[nodiscard]] bool isLanguageCode(std::string_view code);
+// A language tag as a device reports one: a primary tag of 2 to 8 letters, then subtags of 1 to
+// 8 letters or digits after "-" or "_" ("ja", "pt-BR", "zh_Hant_TW"), at most 35 characters.
+[[nodiscard]] bool isLanguageTag(std::string_view tag);
 // The code when it is one of the ten; otherwise "en", with a warning that says where the
 // refused code came from.
 [[nodiscard]] std::string safeLanguageCode(std::string_view code, std::string_view from);

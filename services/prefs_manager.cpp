@@ -183,6 +183,12 @@ std::optional<std::chrono::seconds> PrefsManager::getTimerForNextChapter() {
     return std::chrono::duration_cast<std::chrono::seconds>(clock->utcNow() - start);
 }
 
+void PrefsManager::keepTimerForNextChapterOver(std::chrono::seconds length) {
+    const std::optional<std::chrono::seconds> elapsed = getTimerForNextChapter();
+    if (!elapsed || *elapsed > length || !clock) return;
+    putString(timerForNextChapterKey, formatIsoUtc(clock->utcNow() - length - std::chrono::seconds(1)));
+}
+
 void PrefsManager::setTimerSpeedup() {
     const int taken = getTimerSpeedup();
     putInt("TimerSpeedup", taken < std::numeric_limits<int>::max() ? taken + 1 : taken);

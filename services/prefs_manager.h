@@ -71,6 +71,9 @@ public:
     // Now minus the stored start (negative when the start lies ahead). Empty when nothing is
     // stored or the stored text is not a time (the latter is logged).
     static std::optional<std::chrono::seconds> getTimerForNextChapter();
+    // Keeps a wait of `length` over: a stored start not more than `length` ago moves back to a
+    // second more than that (nothing stored, or nothing readable, is over already).
+    static void keepTimerForNextChapterOver(std::chrono::seconds length);
     static void setTimerSpeedup();  // adds 1
     static void resetTimerSpeedup();
     static int getTimerSpeedup();

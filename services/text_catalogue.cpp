@@ -4,6 +4,8 @@
 #include <cstring>
 #include <optional>
 
+#include "services/plural_rules.h"
+
 namespace sg {
 
 namespace {
@@ -191,6 +193,49 @@ std::string lookupText(const TextTable* table, std::string_view key) {
         if (auto it = table->find(key); it != table->end() && !it->second.empty()) return it->second;
     }
     return std::string(key);
+}
+
+std::string lookupCounted(const TextTable* table, std::string_view language, std::string_view key,
+                          long long count) {
+    const std::string digits = std::to_string(count);
+    const std::span<const std::string> arguments(&digits, 1);
+    if (table) {
+        const std::string base(key);
+        for (std::string_view form : {pluralFormName(pluralForm(language, count)), pluralFormName(PluralForm::Other)})
+            if (auto it = table->find(base + "." + std::string(form)); it != table->end() && !it->second.empty())
+                return fillPlaceholders(it->second, arguments);
+    }
+    return fillPlaceholders(lookupText(table, key), arguments);
+}
+
+std::string fillPlaceholders(std::string_view text, std::span<const std::string> arguments) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find('{', at);
+        if (open == std::string_view::npos) break;
+        const std::size_t close = text.find('}', open + 1);
+        if (close == std::string_view::npos) break;
+        out.append(text.substr(at, open - at));
+        const std::string_view inside = text.substr(open + 1, close - open - 1);
+        std::size_t index = 0;
+        const bool number = !inside.empty() && inside.size() <= 2 &&
+                            std::all_of(inside.begin(), inside.end(), [&](char c) {
+                                if (c < '0' || c > '9') return false;
+                                index = index * 10 + static_cast<std::size_t>(c - '0');
+                                return true;
+                            });
+        if (number && index < arguments.size()) {
+            out.append(arguments[index]);
+            at = close + 1;
+        } else {
+            out.push_back('{');
+            at = open + 1;
+        }
+    }
+    out.append(text.substr(at));
+    return out;
 }
 
 }  // namespace sg

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -68,5 +69,15 @@ void parseCatalogue(std::string_view text, CatalogueKind kind, TextTable& table,
 // The lookup both catalogues share: the entry's text when the table has a non-empty one,
 // otherwise the key itself.
 [[nodiscard]] std::string lookupText(const TextTable* table, std::string_view key);
+
+// A text that counts something: the entry of `key` + "." + the plural form the count takes in
+// the language ("chapter_price.one", "chapter_price.few", ...), else `key` + ".other", else
+// lookupText(key); its {0} is the count in digits.
+[[nodiscard]] std::string lookupCounted(const TextTable* table, std::string_view language, std::string_view key,
+                                        long long count);
+
+// The text with each placeholder {0}, {1}, ... replaced by that argument; a placeholder
+// without an argument, and any other brace, stays as written.
+[[nodiscard]] std::string fillPlaceholders(std::string_view text, std::span<const std::string> arguments);
 
 }  // namespace sg

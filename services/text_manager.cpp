@@ -18,6 +18,7 @@ std::unique_ptr<TextTable> TxtUIMng::textTable;
 Ref<TxtUIMng> TxtUIMng::instance;
 Ref<TxtUIMng> TxtUIMng::Instance1;
 std::string TxtUIMng::CurrectLanguage;
+std::string TxtUIMng::catalogueLanguage;
 Ref<Scene> TxtUIMng::persistentScene;
 
 namespace {
@@ -43,8 +44,9 @@ T* makeRepresentative(Engine& engine, Ref<T>& slot) {
 }
 
 // One loader for both catalogues: the steps of LoadLanguage after the representative exists.
+// `language` (when given) becomes the loaded file's language code before the labels refresh.
 bool loadCatalogue(Engine* engine, std::optional<std::string_view> filename, const std::string& folder,
-                   CatalogueKind kind, std::unique_ptr<TextTable>& table) {
+                   CatalogueKind kind, std::unique_ptr<TextTable>& table, std::string* language = nullptr) {
     if (!filename) {
         table.reset();
         return false;
@@ -63,6 +65,7 @@ bool loadCatalogue(Engine* engine, std::optional<std::string_view> filename, con
     if (!table) table = std::make_unique<TextTable>();
     table->clear();
     parseCatalogue(*text, kind, *table);
+    if (language) *language = std::string(filename->substr(catalogueFileName("").size()));
     tx_LOC::refreshAll(*engine);
     return true;
 }
@@ -121,6 +124,7 @@ void TxtUIMng::resetStatics() {
     instance.reset();
     Instance1.reset();
     CurrectLanguage.clear();
+    catalogueLanguage.clear();
     persistentScene.reset();
 }
 
@@ -138,10 +142,18 @@ void TxtUIMng::SetLanguage(std::string_view lang) {
 bool TxtUIMng::LoadLanguage(std::optional<std::string_view> filename) {
     Instance();
     return loadCatalogue(engineOf(persistentScene), filename, "Languages/Other/", CatalogueKind::Interface,
-                         textTable);
+                         textTable, &catalogueLanguage);
 }
 
 std::string TxtUIMng::GetText(std::string_view key) { return lookupText(textTable.get(), key); }
+
+std::string TxtUIMng::Format(std::string_view key, std::span<const std::string> arguments) {
+    return fillPlaceholders(GetText(key), arguments);
+}
+
+std::string TxtUIMng::GetCount(std::string_view key, long long count) {
+    return lookupCounted(textTable.get(), catalogueLanguage, key, count);
+}
 
 TxtUIMng* TxtUIMng::Instance() {
     if (instance) return instance.get();

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,9 @@ public:
     static Ref<TxtUIMng> instance;
     static Ref<TxtUIMng> Instance1;  // the first one made; it survives scene changes
     static std::string CurrectLanguage;  // the code recorded by the last SetLanguage
+    // The language of the file the table holds; known before the labels refresh after a load,
+    // so that they count in it.
+    static std::string catalogueLanguage;
 
     static void use(Engine& engine);
     static void resetStatics();
@@ -78,6 +82,11 @@ public:
     // Reads "Languages/Other/" + filename, as TextManager::LoadLanguage does.
     static bool LoadLanguage(std::optional<std::string_view> filename);
     [[nodiscard]] static std::string GetText(std::string_view key);
+    // GetText with the placeholders {0}, {1}, ... filled in.
+    [[nodiscard]] static std::string Format(std::string_view key, std::span<const std::string> arguments);
+    // The form of the counted text `key` for the count in the language of the loaded file,
+    // with {0} the count (lookupCounted).
+    [[nodiscard]] static std::string GetCount(std::string_view key, long long count);
 
     static TxtUIMng* Instance();
     static TxtUIMng* GetInstance() { return Instance(); }

@@ -13,17 +13,47 @@
 
 namespace sg {
 
-void tx_LOC::onEnable() {
+void tx_LOC::onEnable() { localise(); }
+
+void tx_LOC::localise() {
     const std::string language = PrefsManager::readString(PrefsManager::languageKey, PrefsManager::languageDefault);
     if (language == "ar") {
+        stopRoutine("WaitSec");
         startRoutine(WaitSec(), "WaitSec");
         return;
     }
     if (Text* label = gameObject().getComponent<Text>()) {
-        label->text = TxtUIMng::GetText(STRING);
+        label->text = localisedText();
     } else {
         Log::warning("self-localising label " + gameObject().path() + " has no Text");
     }
+}
+
+void tx_LOC::Show(std::string key, std::vector<std::string> values) {
+    STRING = std::move(key);
+    arguments = std::move(values);
+    count.reset();
+    if (gameObject().activeInHierarchy()) localise();
+}
+
+void tx_LOC::ShowCount(std::string key, long long howMany) {
+    STRING = std::move(key);
+    arguments.clear();
+    count = howMany;
+    if (gameObject().activeInHierarchy()) localise();
+}
+
+std::string tx_LOC::localisedText() const {
+    if (count) return TxtUIMng::GetCount(STRING, *count);
+    return arguments.empty() ? TxtUIMng::GetText(STRING) : TxtUIMng::Format(STRING, arguments);
+}
+
+tx_LOC* tx_LOC::of(GameObject* object) {
+    Text* label = object ? object->getComponentInChildren<Text>(true) : nullptr;
+    if (!label) return nullptr;
+    GameObject& owner = label->gameObject();
+    if (auto* loc = owner.getComponent<tx_LOC>()) return loc;
+    return &owner.addComponent<tx_LOC>();
 }
 
 Routine tx_LOC::WaitSec() {
@@ -32,7 +62,7 @@ Routine tx_LOC::WaitSec() {
         Log::warning("self-localising label " + gameObject().path() + " has no Text");
         co_return;
     }
-    label->text = TxtUIMng::GetText(STRING);
+    label->text = localisedText();
     co_await endOfFrame();
     co_await endOfFrame();
     // The routine ends with its object, so the label is still there; the instance may not be.

@@ -7,8 +7,10 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "services/ads.h"
+#include "services/interface_keys.h"
 #include "services/prefs_manager.h"
 #include "services/sound_manager.h"
+#include "services/tx_loc.h"
 #include "story/chapter_manager.h"
 #include "story/main_manager.h"
 
@@ -17,6 +19,17 @@ namespace sg {
 namespace {
 
 constexpr std::string_view homeScene = "Start";
+constexpr int chapterReward = 1;  // Diamonds
+constexpr int doubledReward = 2;  // after a rewarded video
+
+// The panel's amount ("+1") and the noun under it in the form the amount takes.
+void showRewardAmount(GameObject* panel, int diamonds) {
+    if (!panel) return;
+    if (Text* amount = panel->child(3) ? panel->child(3)->getComponent<Text>() : nullptr)
+        amount->text = "+" + std::to_string(diamonds);
+    if (tx_LOC* noun = tx_LOC::of(panel->child(4)))
+        noun->ShowCount(std::string(interfaceKey::rewardDiamonds), diamonds);
+}
 
 void bindTap(GameObject* object, std::function<void()> action) {
     Button* button = object ? object->getComponent<Button>() : nullptr;
@@ -56,6 +69,7 @@ void MainManager::showGetReward(int chapter) {
         return;
     }
     rewardOpen_ = true;
+    showRewardAmount(panel, chapterReward);
     // A video's doubling always concerns the chapter whose panel shows.
     chapterAfterReward = chapter;
     GameObject* group = panel->child(2);
@@ -81,7 +95,7 @@ void MainManager::showGetReward(int chapter) {
 
 Routine MainManager::GetReward(int chapter) {
     PrefsManager::setRewardedForChapter(chapter, true);
-    addDiamonds(1, chapter);
+    addDiamonds(chapterReward, chapter);
     if (GameObject* panel = GetRewardPanel.get())
         if (GameObject* icon = panel->child(1); icon && panel->child(6))
             GlobalData::moveObject(*icon, *panel->child(6), 0.5f);
@@ -106,7 +120,8 @@ void MainManager::doubleRewardAfterVideoEnded() {
 
 Routine MainManager::GetReward2(int chapter) {
     PrefsManager::setRewardedForChapter(chapter, true);
-    addDiamonds(2, chapter);
+    addDiamonds(doubledReward, chapter);
+    showRewardAmount(GetRewardPanel.get(), doubledReward);
     if (GameObject* panel = GetRewardPanel.get())
         if (GameObject* icon = panel->child(1); icon && panel->child(6))
             GlobalData::moveObject(*icon, *panel->child(6), 0.5f);

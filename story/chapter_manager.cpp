@@ -56,21 +56,21 @@ void ChapterManager::start() {
 
     WhatPart = PrefsManager::getChapterCurrentPart(Chapter);
     Node = PrefsManager::getChapterCurrentNode(Chapter);
-    const int partCount = static_cast<int>(ListOfParts.size());
+    const int parts = partCount();
     if (WhatPart < 0) {
         Log::warning("stored part " + std::to_string(WhatPart) + " of chapter " + std::to_string(Chapter) +
                      " is negative: reading restarts at the first part");
         WhatPart = 0;
         Node = -1;
     }
-    if (WhatPart > partCount - 1 && WhatPart > 0) {
+    if (WhatPart > parts - 1 && WhatPart > 0) {
         // The runner only ever stores a part it is reading: a changed file or a chapter that
         // became shorter. Everything the chapter has lies behind that point, so it counts as read.
         Log::warning("stored part " + std::to_string(WhatPart) + " of chapter " + std::to_string(Chapter) +
-                     " is past its last part (" + std::to_string(partCount) +
+                     " is past its last part (" + std::to_string(parts) +
                      " parts): the chapter counts as read to its end");
     }
-    if (WhatPart < partCount) {
+    if (WhatPart < parts) {
         // A stored node one past the last would resume at a node that does not exist: the part
         // is read again from its first node instead. The last node's own index keeps its meaning
         // (the part counts as finished).
@@ -81,13 +81,18 @@ void ChapterManager::start() {
             Node = -1;
         }
     }
-    PrefsManager::saveChapterPartsCount(Chapter, partCount);
+    PrefsManager::saveChapterPartsCount(Chapter, parts);
     GoToPart(WhatPart, true);
     if (MainManager::instance) MainManager::instance->ChapMng = Ref<ChapterManager>(*this);
 }
 
 void ChapterManager::GoToPart(int i, bool IsFromStart) {
-    if (i > static_cast<int>(ListOfParts.size()) - 1) {
+    if (i < 0) {
+        Log::warning("part " + std::to_string(i) + " of chapter " + std::to_string(Chapter) +
+                     " does not exist: the chapter ends here");
+        i = partCount();
+    }
+    if (i > partCount() - 1) {
         if (Engine* e = engine()) e->events().emit("chapter-end", EventFields{{"chapter", Chapter}});
         if (PrefsManager::isRewardedForChapter(Chapter)) {
             continueToNextChapter();
@@ -113,20 +118,33 @@ void ChapterManager::GoToPart(int i, bool IsFromStart) {
 void ChapterManager::GoToNode(int i) {
     const int nodeCount = static_cast<int>(ListOfNodes.size());
     if (Node >= nodeCount - 1) {
-        int next;
+        const int finished = WhatPart;
+        const bool branchEnds = IsSubChoice || IsChoice;
+        int whatPart = WhatPart;
+        PartIndex next;
         if (IsSubChoice) {
             IsSubChoice = false;
-            next = SubChoices + (SubPosition != -1 ? SubPosition : WhatPart);
-            WhatPart = next;
+            next = PartIndex{SubChoices} + (SubPosition != -1 ? SubPosition : WhatPart);
+            whatPart = saturatedInt(next);
             IsChoice = false;
         } else if (IsChoice) {
-            WhatPart = HowMuchChoice;
-            next = HowMuchChoice + 1;
+            whatPart = HowMuchChoice;
+            next = PartIndex{HowMuchChoice} + 1;
             IsChoice = false;
         } else {
-            next = WhatPart + 1;
+            next = PartIndex{WhatPart} + 1;
         }
-        GoToPart(next, false);
+        if (!isPartToReadOn(next, partCount())) {
+            // The counts of the choice's answers do not fit the chapter.
+            Log::warning(std::string(branchEnds ? "the branch that ended in part " : "part ") +
+                         std::to_string(finished) + " of chapter " + std::to_string(Chapter) + " leads on to part " +
+                         std::to_string(next) + ", but the chapter has " + std::to_string(partCount()) +
+                         " parts: the chapter ends here");
+            next = partCount();
+        } else {
+            WhatPart = whatPart;
+        }
+        GoToPart(static_cast<int>(next), false);
         return;
     }
     for (auto& node : ListOfNodes)
@@ -137,6 +155,27 @@ void ChapterManager::GoToNode(int i) {
         e->events().emit("node", EventFields{{"chapter", Chapter}, {"part", WhatPart}, {"node", Node}});
     ListOfNodes[static_cast<std::size_t>(i)]->setActive(true);
 }
+
+void ChapterManager::enterBranch(PartIndex part) {
+    const int parts = partCount();
+    if (isBranchPart(part, WhatPart, parts)) {
+        GoToPart(static_cast<int>(part), false);
+        return;
+    }
+    // As if the branch had been read: reading goes on after the choice's branches.
+    const PartIndex after = PartIndex{HowMuchChoice} + 1;
+    IsChoice = false;
+    IsSubChoice = false;
+    const bool goesOn = after > WhatPart && after < parts;
+    Log::warning("an answer of the choice in part " + std::to_string(WhatPart) + " of chapter " +
+                 std::to_string(Chapter) + " leads to part " + std::to_string(part) +
+                 ", which is no part after the choice (the chapter has " + std::to_string(parts) + " parts): " +
+                 (goesOn ? "reading goes on at part " + std::to_string(after) + ", after the choice's branches"
+                         : std::string("the chapter ends here")));
+    GoToPart(goesOn ? static_cast<int>(after) : parts, false);
+}
+
+int ChapterManager::partCount() const { return static_cast<int>(ListOfParts.size()); }
 
 NodeManager* ChapterManager::activeNode() const {
     if (Node < 0 || Node >= static_cast<int>(ListOfNodes.size())) return nullptr;
@@ -150,10 +189,11 @@ bool ChapterManager::clickWouldAct() const {
     if (CanClick && !cameraMooving && sequencesDone) return true;
     if (!n || (n->MoveCamera && !n->EnableText)) return false;
     // The tap goes to the running chat, dialogue or call (in that order), which takes it when
-    // its item is complete: it shows the next item, or ends the sequence.
-    if (n->CountOfSms >= 1 && n->EnableSms) return NodeManager::CanSms;
-    if (n->CountOfTexts >= 1 && n->EnableText) return NodeManager::CanText;
-    if (n->CountOfPhone >= 1 && n->EnablePhone) return NodeManager::CanPhone;
+    // its item is complete and the node has shown the first one itself (see Click): it shows the
+    // next item, or ends the sequence.
+    if (n->CountOfSms >= 1 && n->EnableSms) return NodeManager::CanSms && n->CountItSms > 0;
+    if (n->CountOfTexts >= 1 && n->EnableText) return NodeManager::CanText && n->CountIt > 0;
+    if (n->CountOfPhone >= 1 && n->EnablePhone) return NodeManager::CanPhone && n->CountItPhone > 0;
     return false;
 }
 
@@ -169,12 +209,14 @@ void ChapterManager::Click() {
     NodeManager* n = activeNode();
     if (!n) return;
     if (n->MoveCamera && !n->EnableText) return;
+    // A sequence takes taps once the node has shown its first item itself: a tap in the frame
+    // between setting it up and opening it would show an item of a chat or call not yet open.
     if (n->CountOfSms >= 1 && n->EnableSms) {
-        n->GoToSms(0);
+        if (n->CountItSms > 0) n->GoToSms(0);
     } else if (n->CountOfTexts >= 1 && n->EnableText) {
-        n->GoToText();
+        if (n->CountIt > 0) n->GoToText();
     } else if (n->CountOfPhone >= 1 && n->EnablePhone) {
-        n->GoToPhone(0);
+        if (n->CountItPhone > 0) n->GoToPhone(0);
     }
 }
 

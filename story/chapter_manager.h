@@ -8,6 +8,7 @@
 
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "story/part_index.h"
 
 namespace sg {
 
@@ -37,18 +38,25 @@ public:
 
     void GoToPart(int i, bool IsFromStart);
     void GoToNode(int i);
+    // Starts the branch part of an answer taken in the active part. A part that is no part
+    // after the choice is reported, and reading goes on after the choice's branches (or the
+    // chapter ends when that is no part either).
+    void enterBranch(PartIndex part);
     void Click();
     void continueToNextChapter();
     static void SaveCurrectNode();
 
     // The record of the active node; null when no node is active.
     [[nodiscard]] NodeManager* activeNode() const;
-    // Whether Click() would do something now (without doing it): advance to the next node, or
-    // show the next line, message or call line (or end that sequence).
+    // Whether Click() would make a step of the story now (without doing it): advance to the
+    // next node, or show the next line, message or call line (or end that sequence).
     [[nodiscard]] bool clickWouldAct() const;
 
 protected:
     void start() override;
+
+private:
+    [[nodiscard]] int partCount() const;
 };
 
 }  // namespace sg

@@ -88,8 +88,9 @@ void CharControl::SetPref(float PosS, float PosE, int Layerr, bool Flipp, bool E
     }
     if (PositionStart == PositionEnd) {
         startAnimation = false;
-        SetOnComplete();
+        // Placed before the arrival: one who leaves is parked off stage as she is hidden.
         t.setLocalPosition({PositionEnd, t.localPosition().y, static_cast<float>(-Layer)});
+        SetOnComplete();
         if (!Enabled) {
             stopTweens();
             gameObject().setActive(false);
@@ -177,11 +178,7 @@ void CharControl::onDisable() {
 // ---- animations -----------------------------------------------------------------------------
 
 void CharControl::releaseDelay() {
-    MainManager* stage = MainManager::instance.get();
-    if (!stage) return;
-    for (const auto& entry : stage->Chars)
-        if (entry.Character && entry.Character->waitingToAnimate()) return;
-    stage->stopClickForDelay = false;
+    if (MainManager* stage = MainManager::instance.get()) stage->stopClickForDelay = false;
 }
 
 void CharControl::releaseReaction() {

@@ -67,8 +67,6 @@ public:
     [[nodiscard]] bool isWalking() const;
     // Told by the reaction listener that a reaction of this character reached its state.
     void reactionReached() { awaitingReaction_ = false; }
-    // An animation of this character waits for its start delay.
-    [[nodiscard]] bool waitingToAnimate() const { return pendingDelays_ > 0; }
     // A reaction of this character holds the story's taps until it reaches its state.
     [[nodiscard]] bool awaitingReaction() const { return awaitingReaction_; }
 
@@ -94,7 +92,8 @@ private:
     // The pending reaction was cut off (another state, another outfit, off stage): it can no
     // longer reach its state, so its hold on the taps goes, unless another character's holds.
     void releaseReaction();
-    // The delay block goes once no animation of the cast waits any more.
+    // The delay block is shared by the cast: the first animation to start lifts it, also
+    // while another one still waits.
     void releaseDelay();
     void hideWardButton();
     void reportOutfit(int outfit) const;
@@ -102,7 +101,8 @@ private:
 
     Worn worn_ = Worn::None;  // what SetCloth / SetClothCustom last put on (a kiss puts it back)
     int wornIndex_ = 0;
-    int pendingDelays_ = 0;          // animations of this character waiting for their start
+    int pendingDelays_ = 0;          // animations of this character waiting for their start (they
+                                     // end unstarted when it leaves the stage)
     bool awaitingReaction_ = false;  // a reaction of this character has not reached its state
 };
 

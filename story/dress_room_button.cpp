@@ -38,4 +38,12 @@ void DressRoomButton::perform() {
     }
 }
 
+int closingAnswerAmong(const GameObject* answers) {
+    for (std::size_t i = 0; answers && i < answers->childCount(); ++i)
+        if (auto* button = answers->child(i)->getComponent<DressRoomButton>();
+            button && button->action == DressRoomAction::CloseDressRoom)
+            return static_cast<int>(i);
+    return 1;
+}
+
 }  // namespace sg

@@ -28,4 +28,10 @@ protected:
     void awake() override;
 };
 
+class GameObject;
+
+// Which of the follow-up question's answers (`answers`: the children of the question box's
+// child 0) closes the dress room; the scene decides, and without a say it is answer 1.
+[[nodiscard]] int closingAnswerAmong(const GameObject* answers);
+
 }  // namespace sg

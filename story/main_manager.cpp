@@ -200,6 +200,8 @@ bool MainManager::storyTapWouldAct(const GameObject* target) const {
     if (stopClick || !clickHandleEnable || stopClickForAnimation || stopClickForText || stopClickForMove ||
         stopClickForDelay || dressRoomOpen())
         return false;
+    // The second of a taken answer belongs to the choice: its branch comes by itself.
+    if (choiceTaken_ && ChoiceUI && ChoiceUI->activeInHierarchy()) return false;
     return chapter->clickWouldAct();
 }
 

@@ -308,6 +308,8 @@ public:
     void ClothED(bool i, const std::vector<CustomCloths>& cloths, bool fromDressRoom);
     // Name, price and the one button that fits outfit i: [0] worn, [1] owned, [2] for sale.
     void CheckStatement(int i);
+    // Button [2]'s price and word: the Diamonds and "Buy", or "Free" without a price.
+    void showPrice(int price);
     // The arrows (true next, false previous), wrapping round; the browsed outfit is put on as
     // a preview and nothing is stored.
     void Arrows(bool i);
@@ -398,8 +400,9 @@ private:
     // The price test and charge of a tapped answer: true when it may be taken (free, or paid
     // now, with its record written); false after sending the player to the shop.
     bool chargeAnswer(int index, int price);
-    // The last step of a pick: the branch part starts at its first node.
-    void startBranch(int part);
+    // The last step of a pick: the signals of the answer taken (answer index `index`, `howmuch`
+    // parts in the choice's branches), and its branch part starts at its first node.
+    void startBranch(int index, int howmuch);
     bool choiceTaken_ = false;  // an answer of the open choice has been taken
     struct OfferedAnswer {
         std::string text;

@@ -7,6 +7,7 @@
 #include "services/prefs_manager.h"
 #include "story/chapter_manager.h"
 #include "story/main_manager.h"
+#include "story/part_index.h"
 #include "story/story_services.h"
 
 namespace sg {
@@ -64,15 +65,15 @@ void MainManager::CreateChoice(int i, const std::string& Text, int price, int Ho
 
 void MainManager::CreateChoice(int pos, const std::string& Text, int price, int HowmuchChoices, int subChoicesCount,
                                int skipedSubChoices, int currentSubCount) {
-    const int index = pos + skipedSubChoices;
+    const int index = saturatedInt(PartIndex{pos} + skipedSubChoices);
+    const int howmuch = saturatedInt(PartIndex{HowmuchChoices} + subChoicesCount);
     Ref<MainManager> self(*this);
     createAnswer(index, Text, price,
-                 [self, index, pos, HowmuchChoices, subChoicesCount, skipedSubChoices, currentSubCount](
+                 [self, index, howmuch, pos, HowmuchChoices, subChoicesCount, skipedSubChoices, currentSubCount](
                      int asked, Ref<Animator> controller) {
                      if (self)
-                         self->AddListenerToChoice(index, HowmuchChoices + subChoicesCount, asked, skipedSubChoices,
-                                                   subChoicesCount, pos, currentSubCount, HowmuchChoices,
-                                                   std::move(controller));
+                         self->AddListenerToChoice(index, howmuch, asked, skipedSubChoices, subChoicesCount, pos,
+                                                   currentSubCount, HowmuchChoices, std::move(controller));
                  });
 }
 
@@ -138,11 +139,13 @@ void MainManager::AddListenerToChoice(int i, int howmuch, int price, int skipedS
                                          HowmuchChoices, std::move(controller)));
 }
 
-void MainManager::startBranch(int part) {
+void MainManager::startBranch(int index, int howmuch) {
+    ChapterManager::IsChoice = true;
+    ChapterManager::HowMuchChoice = saturatedInt(PartIndex{ChapterManager::WhatPart} + howmuch);
     // The choice held the story's taps; with the answer taken it holds them no more (a branch
     // that opens with neither a line nor a walk would otherwise never be left).
     ChapterManager::CanClick = true;
-    if (ChapterManager* chapter = ChapMng.get()) chapter->GoToPart(part, false);
+    if (ChapterManager* chapter = ChapMng.get()) chapter->enterBranch(PartIndex{ChapterManager::WhatPart} + index + 1);
     else Log::warning("an answer was taken, but no chapter is playing: the branch is not started");
     playEffect("choices");
 }
@@ -177,9 +180,7 @@ Routine MainManager::AddListenerToChoiceWait(int i, int howmuch, int price, Ref<
     if (Engine* e = engine()) e->events().emit("pick", EventFields{{"index", i}, {"price", price}});
     if (Animator* a = controller.get()) a->crossFade(choicePickedState, 0);
     co_await seconds(1);
-    ChapterManager::IsChoice = true;
-    ChapterManager::HowMuchChoice = ChapterManager::WhatPart + howmuch;
-    startBranch(ChapterManager::WhatPart + i + 1);
+    startBranch(i, howmuch);
 }
 
 Routine MainManager::AddListenerToChoiceWait(int i, int howmuch, int price, int skipedSubChoices, int subChoicesCount,
@@ -192,14 +193,13 @@ Routine MainManager::AddListenerToChoiceWait(int i, int howmuch, int price, int 
     // Set only once the answer is taken: an answer the player could not pay for must not leave
     // the sub-choice rule behind for a plain answer picked next.
     ChapterManager::IsSubChoice = true;
-    ChapterManager::SubChoices = subChoicesCount + HowmuchChoices - skipedSubChoices - pos;
+    ChapterManager::SubChoices =
+        saturatedInt(PartIndex{subChoicesCount} + HowmuchChoices - skipedSubChoices - pos);
     if (currentSubCount <= 0) ChapterManager::SubPosition = -1;
     if (Engine* e = engine()) e->events().emit("pick", EventFields{{"index", pos}, {"price", price}});
     if (Animator* a = controller.get()) a->crossFade(choicePickedState, 0);
     co_await seconds(1);
-    ChapterManager::IsChoice = true;
-    ChapterManager::HowMuchChoice = ChapterManager::WhatPart + howmuch;
-    startBranch(ChapterManager::WhatPart + i + 1);
+    startBranch(i, howmuch);
 }
 
 }  // namespace sg

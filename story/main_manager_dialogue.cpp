@@ -98,6 +98,10 @@ Routine MainManager::SetText(int which) {
     if (Text* label = typed.get()) {
         label->fontSize = dialogFontSize(TextToSet.size());
         label->text.clear();
+        // Laid out as the whole line from the start: rows break where they will, and a
+        // right-to-left line grows from the right end of its first row.
+        label->finalText.clear();
+        for (const std::string& character : TextToSet) label->finalText += character;
         label->alignment = PrefsManager::getSelectedLanguage() == "ar" ? TextAnchor::UpperRight : TextAnchor::UpperLeft;
     }
     for (std::size_t i = 0; i < TextToSet.size(); i += charactersPerStep) {
@@ -106,6 +110,7 @@ Routine MainManager::SetText(int which) {
             for (std::size_t k = i; k < i + charactersPerStep && k < TextToSet.size(); ++k) label->text += TextToSet[k];
         co_await endOfFrame();
     }
+    if (Text* label = typed.get()) label->finalText.clear();
     stopTalking();
     stopClickForText = false;
     NodeManager::CanText = true;

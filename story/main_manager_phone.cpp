@@ -61,10 +61,10 @@ Routine MainManager::OpenPh(std::string Who1, std::string Who2, std::string Bg1,
     IncommingPhoneED(false, {});
 
     const ScriptableObj* backgrounds = Prefabss.get();
+    // A name that matches nothing leaves its half of the call empty (no background, no one).
     auto placeBackground = [&](const std::string& name, int& index, std::size_t holder) {
-        const int found = backgrounds ? backgrounds->indexOf(name) : -1;
-        if (found >= 0) index = found;
-        else Log::warning("call background '" + name + "' has no template: the one found last is used");
+        index = backgrounds ? backgrounds->indexOf(name) : -1;
+        if (index < 0) Log::warning("call background '" + name + "' has no template: that half of the call has none");
         GameObject* parent = holder < CaseForPhoneBg.size() ? CaseForPhoneBg[holder].get() : nullptr;
         if (!parent) {
             Log::warning("the chapter scene has no phone background holder (CaseForPhoneBg#" + std::to_string(holder) + ")");
@@ -86,7 +86,8 @@ Routine MainManager::OpenPh(std::string Who1, std::string Who2, std::string Bg1,
                 return;
             }
         }
-        Log::warning("call party '" + name + "' is not in the cast: the character found last takes the part");
+        index = -1;
+        Log::warning("call party '" + name + "' is not in the cast: that half of the call has no one");
     };
     findParty(Who1, WhoFirst);
     findParty(Who2, WhoSecond);
@@ -162,13 +163,17 @@ Routine MainManager::CreatePhone(std::string Text, bool Who, std::string Anim1, 
     if (CharControl* l = castMember(listenerIndex); l && !Reaction.empty()) l->PlayAnim(Reaction, 0.1f, delay);
 
     NodeManager::CanPhone = false;
-    if (sg::Text* label = typed.get()) label->text.clear();
+    if (sg::Text* label = typed.get()) {
+        label->text.clear();
+        label->finalText = Text;  // laid out as the whole line while it is typed
+    }
     for (std::size_t i = 0; i < TextToSetPhone.size(); i += charactersPerStep) {
         co_await endOfFrame();
         if (sg::Text* label = typed.get())
             for (std::size_t c = i; c < i + charactersPerStep && c < TextToSetPhone.size(); ++c) label->text += TextToSetPhone[c];
         co_await endOfFrame();
     }
+    if (sg::Text* label = typed.get()) label->finalText.clear();
     NodeManager::CanPhone = true;
     setTalking(speaker.get(), false);
 }

@@ -38,8 +38,8 @@ void MainManager::SetBg(const std::string& Bg) {
 void MainManager::blackTransition() { fadeCover(0.026666667f, 0.04f, 1.5f); }
 
 void MainManager::fadeCover(float step, float stepSeconds, float length) {
-    // One fade at a time: two would step the shared progress together and halve the fade.
-    stopRoutine("CallEndProgress");
+    // A fade started while one runs does not stop it: both step the shared progress, so the
+    // cover goes faster, hidden by whichever first sees the progress at or below 0.
     if (Image* cover = PhoneCallEnd.get()) cover->color.a = 1;
     progress = 1;
     progressCount = step;
@@ -90,10 +90,8 @@ void MainManager::setBlur(float width, float height, float posX, float posY) {
     Ref<MainManager> self(*this);
     button->onClick.addListener([self] {
         if (!self || self->stopClick || self->dressRoomOpen()) return;
+        // Neither waits for the tap area's debounce nor starts it.
         if (ChapterManager* chapter = self->runner()) chapter->Click();
-        // The blur does not wait for the debounce, but its taps count as taps for the tap area.
-        self->clickHandleEnable = false;
-        self->startRoutine(self->debounceTap(), "debounceTap");
     });
     blurForwarding_ = true;
 }

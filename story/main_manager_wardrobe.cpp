@@ -5,7 +5,9 @@
 #include "home/value_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "services/interface_keys.h"
 #include "services/prefs_manager.h"
+#include "services/tx_loc.h"
 #include "story/chapter_manager.h"
 #include "story/main_manager.h"
 #include "story/row_layout.h"
@@ -284,9 +286,17 @@ void MainManager::CheckStatement(int i) {
         const bool owned = PrefsManager::readInt(PrefsManager::ownedOutfitKey(i), 0) == 1;
         show(1, owned);
         show(2, !owned);
-        if (!owned && Price) Price->text = std::to_string(outfit ? std::max(outfit->Price, 0) : 0);
+        if (!owned) showPrice(outfit ? std::max(outfit->Price, 0) : 0);
     }
     if (NameOfCloth) NameOfCloth->text = outfit ? translate(outfit->Name) : std::string();
+}
+
+void MainManager::showPrice(int price) {
+    // A free outfit says so rather than "0 Buy".
+    if (Price) Price->text = price > 0 ? std::to_string(price) : std::string();
+    GameObject* buy = Buttons.size() > 2 ? Buttons[2].get() : nullptr;
+    if (tx_LOC* label = buy ? buy->getComponentInChildren<tx_LOC>(true) : nullptr)
+        label->Show(std::string(price > 0 ? interfaceKey::dressBuy : interfaceKey::dressFree));
 }
 
 void MainManager::Arrows(bool i) {

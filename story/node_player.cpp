@@ -9,6 +9,7 @@
 #include "story/chapter_manager.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
+#include "story/part_index.h"
 #include "story/story_services.h"
 
 namespace sg {
@@ -233,8 +234,10 @@ void NodeManager::resetCamera() {
 void NodeManager::bedSceneRule() const {
     MainManager* m = stage();
     if (BgName == bedBackground) {
-        // A second bed scene in a row must not take the bed outfit for the one to go back to.
-        if (PrefsManager::getLastClothBeforeBad() == -1) PrefsManager::setLastClothBeforeBad(PrefsManager::getWardrobe());
+        // The outfit to go back to is the one she wears, unless that is the bed outfit itself
+        // (a second bed scene in a row keeps the one stored).
+        if (const int wearing = PrefsManager::getWardrobe(); wearing != bedOutfit)
+            PrefsManager::setLastClothBeforeBad(wearing);
         if (m) m->SetCustomCloth("Destiny", bedOutfit);
     } else if (const int before = PrefsManager::getLastClothBeforeBad(); before != -1) {
         if (m) m->SetCustomCloth("Destiny", before);
@@ -366,7 +369,8 @@ void NodeManager::SetChoices() {
     MainManager* m = stage();
     if (!m) return;
     m->EDChoices(true, translate(QuestionChoice), translate(CharNameChoice));
-    int total = 0;
+    // Counts are authored: summed wide, so that no count overflows the sums.
+    PartIndex total = 0;
     bool plain = false;
     for (const Choice& c : Choices) {
         total += c.count;
@@ -378,10 +382,12 @@ void NodeManager::SetChoices() {
         Log::warning("the choice '" + QuestionChoice +
                      "' mixes plain answers with answers that have sub-parts: the plain answers lead into those parts");
     const int options = static_cast<int>(Choices.size());
-    int skipped = 0;
+    PartIndex skipped = 0;
     for (int k = 0; k < options; ++k) {
         const Choice& c = Choices[static_cast<std::size_t>(k)];
-        if (c.HaveSubChoice) m->CreateChoice(k, translate(c.TextToSet), c.Price, options, total, skipped, c.count);
+        if (c.HaveSubChoice)
+            m->CreateChoice(k, translate(c.TextToSet), c.Price, options, saturatedInt(total), saturatedInt(skipped),
+                            c.count);
         else m->CreateChoice(k, translate(c.TextToSet), c.Price, options);
         skipped += c.count;
     }

@@ -39,6 +39,9 @@ DESCRIPTION
                 screens in Languages/Other/
     money       every priced answer has a free answer beside it; the chapter's end can
                 be reached without spending
+    ranges      the number fields of nodes and lines a file gives lie within their
+                authoring ranges (camera moves and zooms, the blur, entering objects,
+                bubble and narrator box placement)
     layout      every dialogue line in every language that has it, typed into its box's
                 label (narrator box, speech bubble, thought bubble, chat bubble, call
                 line box) at the size the game gives it and measured with the real fonts

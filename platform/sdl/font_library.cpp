@@ -1,5 +1,10 @@
 #include "platform/sdl/font_library.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb.h>
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -10,31 +15,6 @@
 #include "platform/utf8.h"
 
 namespace sg {
-
-std::vector<std::uint32_t> decodeUtf8(std::string_view text) {
-    const std::vector<std::size_t> offsets = utf8Offsets(text);
-    std::vector<std::uint32_t> result;
-    result.reserve(offsets.size() - 1);
-    for (std::size_t i = 0; i + 1 < offsets.size(); ++i) {
-        const auto* p = reinterpret_cast<const unsigned char*>(text.data() + offsets[i]);
-        const std::size_t length = offsets[i + 1] - offsets[i];
-        std::uint32_t cp = 0xFFFD;
-        if (length == 1) {
-            if (p[0] < 0x80) cp = p[0];
-        } else if (length == 2) {
-            cp = ((p[0] & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-            if (cp < 0x80) cp = 0xFFFD;
-        } else if (length == 3) {
-            cp = ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-        } else if (length == 4) {
-            cp = ((p[0] & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
-            if (cp < 0x10000 || cp > 0x10FFFF) cp = 0xFFFD;
-        }
-        result.push_back(cp);
-    }
-    return result;
-}
 
 namespace {
 
@@ -64,8 +44,12 @@ FontLibrary::~FontLibrary() {
     for (auto& face : faces_) {
         for (auto& [size, font] : face->sizes) TTF_CloseFont(font);
         if (face->reference) TTF_CloseFont(face->reference);
+        if (face->shaper) hb_font_destroy(face->shaper);
+        if (face->outlines) FT_Done_Face(face->outlines);
     }
     faces_.clear();
+    if (buffer_) hb_buffer_destroy(buffer_);
+    if (freetype_) FT_Done_FreeType(freetype_);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -73,6 +57,7 @@ void FontLibrary::useFamilies(const std::vector<std::string>& families) {
     familyNames_ = families;
     defaultChain_.clear();
     chains_.clear();
+    shapedRows_.clear();
     resolved_ = false;
 }
 
@@ -184,41 +169,168 @@ int FontLibrary::advance(Face& face, std::uint32_t codepoint) {
     return value;
 }
 
-float FontLibrary::layout(std::string_view utf8, int fontSize, std::string_view font, std::vector<PlacedGlyph>* out) {
-    fontSize = std::max(fontSize, 1);
-    Chain& c = chain(font);
-    const std::vector<std::uint32_t> codepoints = decodeUtf8(utf8);
-    if (out) out->clear();
-    if (c.faces.empty()) {
-        // No font at all: the same rough measure as the engine's approximate metrics.
-        float pen = 0;
-        for (std::uint32_t cp : codepoints) {
-            if (out) out->push_back({cp, -1, pen});
-            pen += fontSize * 0.5f;
-        }
-        return pen;
-    }
-    const float scale = static_cast<float>(fontSize) / referenceSize;
-    long long pen = 0;  // reference-size pixels
+namespace {
+
+// Marks and joiners belong to the letter before them and are shaped with its font.
+bool attachesToTheLetterBefore(std::uint32_t c) {
+    const auto type = u_charType(static_cast<UChar32>(c));
+    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK || c == 0x200C ||
+           c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
+}
+
+constexpr std::size_t shapedRowsKept = 4096;  // rows shaped and kept; then the cache starts over
+
+}  // namespace
+
+bool FontLibrary::drawsNothing(std::uint32_t c) {
+    return c < 0x20 || u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+float FontLibrary::placeCharacters(Chain& c, const std::uint32_t* codepoints, std::size_t count, float scale, float pen,
+                                   std::vector<PlacedGlyph>* out) {
+    long long advanced = 0;  // reference-size pixels
     int previousFace = -1;
     std::uint32_t previous = 0;
-    for (std::uint32_t cp : codepoints) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t cp = codepoints[i];
         const std::uint32_t shown = cp == '\t' ? ' ' : cp;
-        if (shown < 0x20) {
-            // Control characters take no room and draw nothing.
-            if (out) out->push_back({cp, -1, static_cast<float>(pen) * scale});
+        if (drawsNothing(shown)) {
+            if (out) out->push_back({cp, -1, pen + static_cast<float>(advanced) * scale});
             previousFace = -1;
             continue;
         }
         const int f = faceFor(c, shown);
         Face& face = *faces_[static_cast<std::size_t>(f)];
-        if (f == previousFace) pen += TTF_GetFontKerningSizeGlyphs32(face.reference, previous, shown);
-        if (out) out->push_back({shown, f, static_cast<float>(pen) * scale});
-        pen += advance(face, shown);
+        if (f == previousFace) advanced += TTF_GetFontKerningSizeGlyphs32(face.reference, previous, shown);
+        if (out) out->push_back({shown, f, pen + static_cast<float>(advanced) * scale});
+        advanced += advance(face, shown);
         previousFace = f;
         previous = shown;
     }
-    return static_cast<float>(pen) * scale;
+    return pen + static_cast<float>(advanced) * scale;
+}
+
+hb_font_t* FontLibrary::shaperOf(Face& face) {
+    if (face.shaper) return face.shaper;
+    hb_blob_t* blob = hb_blob_create(face.bytes.data(), static_cast<unsigned>(face.bytes.size()), HB_MEMORY_MODE_READONLY,
+                                     nullptr, nullptr);
+    hb_face_t* hbFace = hb_face_create(blob, static_cast<unsigned>(face.index));
+    hb_blob_destroy(blob);
+    face.unitsPerEm = static_cast<float>(std::max(1u, hb_face_get_upem(hbFace)));
+    face.shaper = hb_font_create(hbFace);
+    hb_face_destroy(hbFace);
+    const int units = static_cast<int>(face.unitsPerEm);
+    hb_font_set_scale(face.shaper, units, units);
+    return face.shaper;
+}
+
+float FontLibrary::shapeRightToLeft(Chain& c, const std::vector<std::uint32_t>& run, float pen, std::vector<PlacedGlyph>& out) {
+    // What HarfBuzz is given: blanks for tabs, and controls as zero-width spaces (shown as nothing).
+    std::vector<std::uint32_t> input(run);
+    std::vector<int> faceOf(run.size(), -1);
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        std::uint32_t& cp = input[i];
+        if (cp == '\t') cp = ' ';
+        else if (cp < 0x20) cp = 0x200B;
+        const int before = i > 0 ? faceOf[i - 1] : -1;
+        if (before >= 0 && (drawsNothing(cp) || attachesToTheLetterBefore(cp)) &&
+            provides(*faces_[static_cast<std::size_t>(before)], cp))
+            faceOf[i] = before;
+        else if (drawsNothing(cp))
+            faceOf[i] = before >= 0 ? before : c.faces.front();
+        else
+            faceOf[i] = faceFor(c, cp);
+    }
+    if (!buffer_) buffer_ = hb_buffer_create();
+    // Runs of one face, in reading order; drawn from the last to the first. Each is shaped
+    // with the whole run around it, so letters join across the change of font.
+    std::size_t end = run.size();
+    while (end > 0) {
+        std::size_t start = end - 1;
+        while (start > 0 && faceOf[start - 1] == faceOf[end - 1]) --start;
+        const int f = faceOf[start];
+        Face& face = *faces_[static_cast<std::size_t>(f)];
+        hb_font_t* font = shaperOf(face);
+        hb_buffer_clear_contents(buffer_);
+        hb_buffer_add_codepoints(buffer_, input.data(), static_cast<int>(input.size()), static_cast<unsigned>(start),
+                                 static_cast<int>(end - start));
+        hb_buffer_set_direction(buffer_, HB_DIRECTION_RTL);
+        hb_buffer_guess_segment_properties(buffer_);
+        hb_shape(font, buffer_, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
+        const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer_, &count);
+        const float unit = 1.0f / face.unitsPerEm;
+        for (unsigned g = 0; g < count; ++g) {
+            const std::uint32_t first = run[std::min<std::size_t>(info[g].cluster, run.size() - 1)];
+            PlacedGlyph placed{first, f, pen + static_cast<float>(position[g].x_offset) * unit,
+                               static_cast<float>(position[g].y_offset) * unit, true, info[g].codepoint};
+            if (drawsNothing(first) && position[g].x_advance == 0) placed.face = -1;
+            out.push_back(placed);
+            pen += static_cast<float>(position[g].x_advance) * unit;
+        }
+        end = start;
+    }
+    return pen;
+}
+
+const FontLibrary::ShapedRow& FontLibrary::reorderedRow(Chain& c, std::string_view font, std::string_view utf8,
+                                                        TextDirection direction) {
+    std::string key;
+    key.reserve(font.size() + utf8.size() + 2);
+    key += static_cast<char>('0' + static_cast<int>(direction));
+    key += font;
+    key += '\0';
+    key += utf8;
+    if (auto it = shapedRows_.find(key); it != shapedRows_.end()) return it->second;
+    if (shapedRows_.size() >= shapedRowsKept) shapedRows_.clear();
+
+    ShapedRow row;
+    const std::vector<std::uint32_t> codepoints = decodeUtf8(utf8);
+    const float unitScale = 1.0f / referenceSize;
+    float pen = 0;
+    for (const DirectionRun& run : drawingOrder(utf8, direction)) {
+        const auto first = codepoints.begin() + run.first;
+        if (run.rightToLeft) {
+            pen = shapeRightToLeft(c, std::vector<std::uint32_t>(first, first + run.count), pen, row.glyphs);
+        } else {
+            pen = placeCharacters(c, codepoints.data() + run.first, static_cast<std::size_t>(run.count), unitScale, pen,
+                                  &row.glyphs);
+        }
+    }
+    row.width = pen;
+    return shapedRows_.emplace(std::move(key), std::move(row)).first->second;
+}
+
+float FontLibrary::layout(std::string_view utf8, int fontSize, std::string_view font, std::vector<PlacedGlyph>* out,
+                          TextDirection direction) {
+    fontSize = std::max(fontSize, 1);
+    Chain& c = chain(font);
+    if (out) out->clear();
+    if (c.faces.empty()) {
+        // No font at all: the same rough measure as the engine's approximate metrics.
+        float pen = 0;
+        for (std::uint32_t cp : decodeUtf8(utf8)) {
+            if (out) out->push_back({cp, -1, pen});
+            pen += fontSize * 0.5f;
+        }
+        return pen;
+    }
+    if (!needsReordering(utf8, direction)) {
+        const std::vector<std::uint32_t> codepoints = decodeUtf8(utf8);
+        return placeCharacters(c, codepoints.data(), codepoints.size(), static_cast<float>(fontSize) / referenceSize, 0, out);
+    }
+    const ShapedRow& row = reorderedRow(c, font, utf8, direction);
+    const auto size = static_cast<float>(fontSize);
+    if (out) {
+        out->reserve(row.glyphs.size());
+        for (PlacedGlyph g : row.glyphs) {
+            g.x *= size;
+            g.y *= size;
+            out->push_back(g);
+        }
+    }
+    return row.width * size;
 }
 
 bool FontLibrary::hasGlyph(std::uint32_t codepoint, std::string_view font) {
@@ -251,6 +363,43 @@ TTF_Font* FontLibrary::sizedFont(int faceIndex, int pixelSize) {
     if (!font) Log::warning("fonts: cannot open " + face.file + " at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
     face.sizes.emplace(pixelSize, font);
     return font;
+}
+
+FontLibrary::GlyphInk FontLibrary::renderGlyph(int faceIndex, int pixelSize, std::uint32_t glyphIndex) {
+    GlyphInk ink;
+    if (faceIndex < 0 || faceIndex >= static_cast<int>(faces_.size())) return ink;
+    Face& face = *faces_[static_cast<std::size_t>(faceIndex)];
+    if (!freetype_ && FT_Init_FreeType(&freetype_) != 0) {
+        freetype_ = nullptr;
+        return ink;
+    }
+    if (!face.outlines &&
+        FT_New_Memory_Face(freetype_, reinterpret_cast<const FT_Byte*>(face.bytes.data()),
+                           static_cast<FT_Long>(face.bytes.size()), face.index, &face.outlines) != 0) {
+        face.outlines = nullptr;
+        Log::warning("fonts: FreeType cannot open " + face.file);
+        return ink;
+    }
+    // As SDL_ttf draws the glyphs of left-to-right text: normal hinting, 256 levels of coverage.
+    if (FT_Set_Pixel_Sizes(face.outlines, 0, static_cast<FT_UInt>(std::clamp(pixelSize, 1, 2048))) != 0 ||
+        FT_Load_Glyph(face.outlines, glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL) != 0 ||
+        FT_Render_Glyph(face.outlines->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        return ink;
+    const FT_GlyphSlot slot = face.outlines->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.width == 0 || bitmap.rows == 0 || bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return ink;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return ink;
+    for (unsigned y = 0; y < bitmap.rows; ++y) {
+        const unsigned char* from = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * static_cast<unsigned>(surface->pitch));
+        for (unsigned x = 0; x < bitmap.width; ++x) to[x] = (static_cast<Uint32>(from[x]) << 24) | 0x00FFFFFFu;
+    }
+    ink.surface = surface;
+    ink.left = slot->bitmap_left;
+    ink.top = -slot->bitmap_top;
+    return ink;
 }
 
 }  // namespace sg

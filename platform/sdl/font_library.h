@@ -8,6 +8,11 @@
 // linearly: widths do not depend on the window's scale, and a headless run measures the same
 // rows as any window. A character is drawn by the first font of the label's chain that has a
 // glyph for it (the label's own font, then the pack's families in order).
+//
+// A row is drawn in the order of the bidirectional algorithm (text_direction.h). Left-to-right
+// runs are laid out character by character; right-to-left runs are shaped by HarfBuzz with the
+// font's own tables (joined letter forms, ligatures, marks placed on their letters) and their
+// glyphs are rasterised by index with FreeType.
 
 #include <cstdint>
 #include <map>
@@ -21,13 +26,22 @@
 #include <SDL_ttf.h>
 
 #include "platform/sdl/font_finder.h"
+#include "platform/text_direction.h"
+
+struct hb_buffer_t;
+struct hb_font_t;
+struct FT_FaceRec_;
+struct FT_LibraryRec_;
 
 namespace sg {
 
 struct PlacedGlyph {
-    std::uint32_t codepoint = 0;
-    int face = -1;  // -1: a control character, or no font at all (nothing is drawn)
-    float x = 0;    // pen position in canvas units from the start of the run
+    std::uint32_t codepoint = 0;  // the character drawn (for a shaped glyph, its cluster's first)
+    int face = -1;                // -1: a control character, or no font at all (nothing is drawn)
+    float x = 0;                  // pen position in canvas units from the left end of the row
+    float y = 0;                  // raised by this much, in canvas units (marks on their letters)
+    bool shaped = false;          // drawn by glyph index rather than by character
+    std::uint32_t glyphIndex = 0;  // the face's glyph, for a shaped one
 };
 
 class FontLibrary {
@@ -44,17 +58,30 @@ public:
     void useFamilies(const std::vector<std::string>& families);
     [[nodiscard]] const std::vector<std::string>& families() const { return familyNames_; }
 
-    // Lays a run of text (UTF-8, no line feeds) out at a font size in canvas units; returns
-    // its width. `font` names the label's own family ("" for none).
-    float layout(std::string_view utf8, int fontSize, std::string_view font, std::vector<PlacedGlyph>* out);
+    // Lays a row of text (UTF-8, no line feeds) of a paragraph of that direction out at a font
+    // size in canvas units, glyphs from left to right; returns its width. `font` names the
+    // label's own family ("" for none).
+    float layout(std::string_view utf8, int fontSize, std::string_view font, std::vector<PlacedGlyph>* out,
+                 TextDirection direction = TextDirection::LeftToRight);
     // Whether a font of the label's chain has a glyph for the character (one that has none is
     // drawn as the first font's missing-glyph box).
     [[nodiscard]] bool hasGlyph(std::uint32_t codepoint, std::string_view font);
+    // Characters that only steer direction, joining or line breaking (and control characters):
+    // they take no room and show nothing, whatever the fonts have.
+    [[nodiscard]] static bool drawsNothing(std::uint32_t codepoint);
     [[nodiscard]] float lineHeight(int fontSize, std::string_view font);
     [[nodiscard]] float ascent(int fontSize, std::string_view font);
 
     // The face at a pixel size, for drawing; null when it cannot be opened.
     TTF_Font* sizedFont(int face, int pixelSize);
+    // A glyph of a face by index at a pixel size, for drawing shaped glyphs: white, its
+    // coverage as alpha (ARGB8888; the caller frees it), with the position of its upper-left
+    // corner from the pen on the baseline in pixels, y down. No surface: nothing to draw.
+    struct GlyphInk {
+        SDL_Surface* surface = nullptr;
+        int left = 0, top = 0;
+    };
+    GlyphInk renderGlyph(int face, int pixelSize, std::uint32_t glyphIndex);
     [[nodiscard]] std::size_t faceCount() const { return faces_.size(); }
     [[nodiscard]] const std::string& faceFile(int face) const { return faces_[static_cast<std::size_t>(face)]->file; }
 
@@ -71,6 +98,14 @@ private:
         std::unordered_map<std::uint32_t, int> advances;
         std::unordered_map<std::uint32_t, bool> provides;
         std::map<int, TTF_Font*> sizes;
+        hb_font_t* shaper = nullptr;     // HarfBuzz over the same bytes, at its units per em
+        float unitsPerEm = 0;
+        FT_FaceRec_* outlines = nullptr;  // FreeType over the same bytes, for glyphs by index
+    };
+    // A row laid out at font size 1 (layouts scale linearly), kept for rows that are shaped.
+    struct ShapedRow {
+        std::vector<PlacedGlyph> glyphs;
+        float width = 0;
     };
     struct Chain {
         std::vector<int> faces;
@@ -84,6 +119,14 @@ private:
     int faceFor(Chain& chain, std::uint32_t codepoint);
     bool provides(Face& face, std::uint32_t codepoint);
     int advance(Face& face, std::uint32_t codepoint);
+    // Places characters one by one from `pen` (canvas units at `scale` per reference pixel);
+    // returns the pen after them.
+    float placeCharacters(Chain& chain, const std::uint32_t* codepoints, std::size_t count, float scale, float pen,
+                          std::vector<PlacedGlyph>* out);
+    // Shapes a right-to-left run at font size 1 from `pen`; returns the pen after it.
+    float shapeRightToLeft(Chain& chain, const std::vector<std::uint32_t>& run, float pen, std::vector<PlacedGlyph>& out);
+    hb_font_t* shaperOf(Face& face);
+    const ShapedRow& reorderedRow(Chain& chain, std::string_view font, std::string_view utf8, TextDirection direction);
 
     std::unique_ptr<FontFinder> finder_;
     bool ttfReady_ = false;
@@ -94,10 +137,9 @@ private:
     std::map<std::string, Chain, std::less<>> chains_;
     bool resolved_ = false;
     std::set<std::uint32_t> reportedMissing_;
+    hb_buffer_t* buffer_ = nullptr;
+    FT_LibraryRec_* freetype_ = nullptr;
+    std::unordered_map<std::string, ShapedRow> shapedRows_;  // by direction, font and text
 };
-
-// Decodes UTF-8 one character at a time as utf8Offsets() splits it: a malformed byte is one
-// character, U+FFFD.
-std::vector<std::uint32_t> decodeUtf8(std::string_view text);
 
 }  // namespace sg

@@ -521,17 +521,8 @@ void FrameDrawer::emitText(Text& text) {
     const SDL_Color color = toSdl(text.color);
     if (color.a == 0) return;
     const std::vector<TextRow>& rows = text.rows();
-    const Rect r = rect->rect();
     const int size = std::max(1, text.fontSize);
-    const float step = text.lineHeight() * text.lineSpacing;
     const float ascent = fonts_->ascent(size, text.font);
-    const float block = text.preferredHeight();
-
-    const int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
-    const int line = static_cast<int>(text.alignment) / 3;    // upper, middle, lower
-    float top = r.y + r.height;
-    if (line == 1) top = r.y + r.height / 2 + block / 2;
-    if (line == 2) top = r.y + block;
 
     const Transform& t = text.transform();
     const Vec2 scale = t.lossyScale();
@@ -553,6 +544,7 @@ void FrameDrawer::emitText(Text& text) {
 
     const std::vector<std::size_t> offsets = utf8Offsets(text.text);
     const int characters = static_cast<int>(offsets.size()) - 1;
+    const bool typing = text.typing();
     std::vector<PlacedGlyph> placed;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TextRow& row = rows[i];
@@ -560,17 +552,20 @@ void FrameDrawer::emitText(Text& text) {
         const int from = std::clamp(row.firstCharacter, 0, characters);
         const int to = std::clamp(row.firstCharacter + row.length, from, characters);
         const std::string_view run = std::string_view(text.text).substr(offsets[from], offsets[to] - offsets[from]);
-        const float width = fonts_->layout(run, size, text.font, &placed);
-        float x0 = r.x;
-        if (column == 1) x0 = r.x + (r.width - width) / 2;
-        if (column == 2) x0 = r.x + r.width - width;
-        const float baseline = top - static_cast<float>(i) * step - ascent;
+        const float width = fonts_->layout(run, size, text.font, &placed, row.direction);
+        // A row being typed takes the place of the whole row and grows from its start: the
+        // right end for a right-to-left row.
+        const float room = typing ? row.width : width;
+        const Rect place = text.rowRect(i, room);
+        float x0 = place.x;
+        if (row.direction == TextDirection::RightToLeft) x0 += room - width;
+        const float baseline = place.y + place.height - ascent;
         if (straight) {
             const float by = std::round(origin.y - baseline * view_.scale);
             if (by < -pixelSize * 2 || by > view_.outputHeight + pixelSize * 2) continue;
             for (const PlacedGlyph& g : placed) {
                 if (g.face < 0) continue;
-                const Glyph& gl = glyph(*fonts_, g.face, pixelSize, g.codepoint);
+                const Glyph& gl = glyph(*fonts_, g, pixelSize);
                 if (gl.page < 0) continue;
                 Command c;
                 c.kind = Command::Kind::Copy;
@@ -578,8 +573,9 @@ void FrameDrawer::emitText(Text& text) {
                 c.textureId = pages_[static_cast<std::size_t>(gl.page)].id;
                 c.src = gl.src;
                 c.color = color;
+                const float gy = g.y == 0 ? by : std::round(origin.y - (baseline + g.y) * view_.scale);
                 c.dst = {std::round(origin.x + (x0 + g.x) * view_.scale) + static_cast<float>(gl.offsetX),
-                         by + static_cast<float>(gl.offsetY), static_cast<float>(gl.src.w), static_cast<float>(gl.src.h)};
+                         gy + static_cast<float>(gl.offsetY), static_cast<float>(gl.src.w), static_cast<float>(gl.src.h)};
                 if (c.dst.x > view_.outputWidth || c.dst.x + c.dst.w < 0) continue;
                 commands_.push_back(c);
             }
@@ -591,11 +587,11 @@ void FrameDrawer::emitText(Text& text) {
         };
         for (const PlacedGlyph& g : placed) {
             if (g.face < 0) continue;
-            const Glyph& gl = glyph(*fonts_, g.face, pixelSize, g.codepoint);
+            const Glyph& gl = glyph(*fonts_, g, pixelSize);
             if (gl.page < 0) continue;
             const GlyphPage& page = pages_[static_cast<std::size_t>(gl.page)];
             const float left = x0 + g.x + static_cast<float>(gl.offsetX) * unitsPerPixel;
-            const float upper = baseline - static_cast<float>(gl.offsetY) * unitsPerPixel;
+            const float upper = baseline + g.y - static_cast<float>(gl.offsetY) * unitsPerPixel;
             const float right = left + static_cast<float>(gl.src.w) * unitsPerPixel;
             const float lower = upper - static_cast<float>(gl.src.h) * unitsPerPixel;
             TextureRegion region{page.texture, page.id, gl.src, glyphPageSize, glyphPageSize, false};
@@ -989,22 +985,38 @@ bool FrameDrawer::placeInPage(SDL_Surface* ink, Glyph& glyph) {
     return true;
 }
 
-const FrameDrawer::Glyph& FrameDrawer::glyph(FontLibrary& fonts, int face, int pixelSize, std::uint32_t codepoint) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(face) << 34) | (static_cast<std::uint64_t>(pixelSize) << 21) | codepoint;
+const FrameDrawer::Glyph& FrameDrawer::glyph(FontLibrary& fonts, const PlacedGlyph& placed, int pixelSize) {
+    // Shaped glyphs (by index) and characters have keys of their own.
+    const std::uint64_t key = (placed.shaped ? std::uint64_t{1} << 63 : 0) | (static_cast<std::uint64_t>(placed.face) << 34) |
+                              (static_cast<std::uint64_t>(pixelSize) << 21) |
+                              (placed.shaped ? placed.glyphIndex & 0x1FFFFFu : placed.codepoint);
     auto [it, fresh] = glyphs_.try_emplace(key);
     Glyph& g = it->second;
     if (!fresh) return g;
-    TTF_Font* font = fonts.sizedFont(face, pixelSize);
-    if (!font || codepoint == ' ') return g;
-    int minX = 0;
-    TTF_GlyphMetrics32(font, codepoint, &minX, nullptr, nullptr, nullptr, nullptr);
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
-    if (!rendered) return g;
-    bool opaque = false;
-    SDL_Surface* surface = normalise(rendered, opaque);
+    // The rendered surface, and where its upper-left corner lies from the pen on the baseline.
+    SDL_Surface* surface = nullptr;
+    int originX = 0, originY = 0;
+    if (placed.shaped) {
+        const FontLibrary::GlyphInk ink = fonts.renderGlyph(placed.face, pixelSize, placed.glyphIndex);
+        surface = ink.surface;
+        originX = ink.left;
+        originY = ink.top;
+    } else {
+        TTF_Font* font = fonts.sizedFont(placed.face, pixelSize);
+        if (!font || placed.codepoint == ' ') return g;
+        int minX = 0;
+        TTF_GlyphMetrics32(font, placed.codepoint, &minX, nullptr, nullptr, nullptr, nullptr);
+        SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, placed.codepoint, SDL_Color{255, 255, 255, 255});
+        if (!rendered) return g;
+        bool opaque = false;
+        surface = normalise(rendered, opaque);
+        // It starts at the pen (or at the ink, when that reaches left of the pen) and at the
+        // ascent line.
+        originX = std::min(0, minX);
+        originY = -TTF_FontAscent(font);
+    }
     if (!surface) return g;
-    // The surface starts at the pen (or at the ink, when it reaches left of the pen) and at
-    // the ascent line; keep only the inked part.
+    // Keep only the inked part.
     int left = surface->w, right = -1, upper = surface->h, lower = -1;
     for (int y = 0; y < surface->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
@@ -1023,8 +1035,8 @@ const FrameDrawer::Glyph& FrameDrawer::glyph(FontLibrary& fonts, int face, int p
             SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
             SDL_BlitSurface(surface, &from, ink, nullptr);
             if (placeInPage(ink, g)) {
-                g.offsetX = left + std::min(0, minX);
-                g.offsetY = upper - TTF_FontAscent(font);
+                g.offsetX = originX + left;
+                g.offsetY = originY + upper;
             }
             SDL_FreeSurface(ink);
         }

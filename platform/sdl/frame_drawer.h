@@ -28,6 +28,7 @@ namespace sg {
 class Engine;
 class FontLibrary;
 class GameObject;
+struct PlacedGlyph;
 class Image;
 class Sprite;
 class SdlTextMetrics;
@@ -172,7 +173,7 @@ private:
         std::uint64_t id = 0;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
     };
-    const Glyph& glyph(FontLibrary& fonts, int face, int pixelSize, std::uint32_t codepoint);
+    const Glyph& glyph(FontLibrary& fonts, const PlacedGlyph& placed, int pixelSize);
     bool placeInPage(SDL_Surface* ink, Glyph& glyph);
 
     struct Solid {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/sdl/font_library.h"
+#include "platform/utf8.h"
 
 namespace sg {
 
@@ -13,8 +14,8 @@ SdlTextMetrics::SdlTextMetrics(std::vector<std::string> families, std::unique_pt
 
 SdlTextMetrics::~SdlTextMetrics() = default;
 
-float SdlTextMetrics::width(std::string_view utf8, int fontSize, std::string_view font) const {
-    return fonts_->layout(utf8, fontSize, font, nullptr);
+float SdlTextMetrics::width(std::string_view utf8, int fontSize, std::string_view font, TextDirection direction) const {
+    return fonts_->layout(utf8, fontSize, font, nullptr, direction);
 }
 
 float SdlTextMetrics::lineHeight(int fontSize, std::string_view font) const { return fonts_->lineHeight(fontSize, font); }
@@ -22,7 +23,7 @@ float SdlTextMetrics::lineHeight(int fontSize, std::string_view font) const { re
 std::vector<std::uint32_t> SdlTextMetrics::missingCharacters(std::string_view utf8, std::string_view font) const {
     std::vector<std::uint32_t> missing;
     for (std::uint32_t c : decodeUtf8(utf8)) {
-        if (c < 0x20 || std::find(missing.begin(), missing.end(), c) != missing.end()) continue;
+        if (FontLibrary::drawsNothing(c) || std::find(missing.begin(), missing.end(), c) != missing.end()) continue;
         if (!fonts_->hasGlyph(c, font)) missing.push_back(c);
     }
     return missing;

@@ -20,7 +20,8 @@ public:
     explicit SdlTextMetrics(std::vector<std::string> families = {}, std::unique_ptr<FontFinder> finder = nullptr);
     ~SdlTextMetrics() override;
 
-    [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font) const override;
+    [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font,
+                              TextDirection direction = TextDirection::LeftToRight) const override;
     [[nodiscard]] float lineHeight(int fontSize, std::string_view font) const override;
     void useFonts(const std::vector<std::string>& families) override;
     [[nodiscard]] std::vector<std::uint32_t> missingCharacters(std::string_view utf8, std::string_view font) const override;

@@ -21,6 +21,8 @@ sg_web_dependency(ICU::uc icuuc)
 sg_web_dependency(ICU::i18n)
 sg_web_dependency(SDL2::SDL2 SDL2)
 sg_web_dependency(PkgConfig::SDL2_EXTRA SDL2_ttf harfbuzz freetype SDL2_image SDL2_mixer)
+sg_web_dependency(PkgConfig::SHAPING harfbuzz freetype)
+set_property(TARGET PkgConfig::SHAPING APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES ${deps}/include/harfbuzz ${deps}/include/freetype2)
 set_property(TARGET ICU::uc APPEND PROPERTY INTERFACE_COMPILE_DEFINITIONS U_STATIC_IMPLEMENTATION)
 
 # One thread (no shared memory is needed from the page's server), C++ exceptions, and the names

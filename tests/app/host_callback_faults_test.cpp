@@ -83,7 +83,7 @@ void expectSoundState(OddHostCallbacks& test, const RecordedEvents& events) {
     EXPECT_EQ(prefs.getInt("DiamondsCount", 25), 25) << "no video kind the game knows was reported";
     EXPECT_EQ(prefs.getInt("TicketsCount", 2), 2);
     const std::string device = prefs.getString("Language", "en");
-    EXPECT_TRUE(isLanguageCode(device)) << "stored device language: " << device.substr(0, 80);
+    EXPECT_TRUE(isLanguageTag(device)) << "stored device language: " << device.substr(0, 80);
     const int mic = prefs.getInt("MicOn", 0);
     EXPECT_TRUE(mic == 0 || mic == 1) << mic;
     bool namedUnknown = false;

@@ -22,6 +22,15 @@ const char* ringingChapter = R"({"parts": [{"nodes": [
      "EnableSms": true, "IncomingSms": true, "SMS": [{"Character": "Sophia", "SmsText": "Hi"}]},
     {}]}]})";
 
+// A choice whose speaker stands on stage (her arrival lets the story take taps again), a
+// branch of three lines, and a camera node with a delayed move.
+const char* stepsChapter = R"({"parts": [
+    {"nodes": [{"Characterrs": [{"Name": "Destiny", "IsOn": true, "PosStart": -1, "PosEnd": -1}],
+                "IsChoice": true, "QuestionChoice": "q", "Choices": [{"TextToSet": "a"}, {"TextToSet": "b"}]}]},
+    {"nodes": [{"EnableText": true, "Texts": [{"TextToSet": "one"}, {"TextToSet": "two"}, {"TextToSet": "three"}]},
+               {"MoveCamera": true, "Move": 1, "DelayMove": 0.5, "SpeedMove": 1, "Zoom": 4, "SpeedZoom": 1}, {}, {}]},
+    {"nodes": [{}]}, {"nodes": [{}]}]})";
+
 class ScriptChoicesTest : public PanelsFixture {
 protected:
     // Runs the script's commands against the running game; the error of a failing command.
@@ -48,6 +57,17 @@ TEST_F(ScriptChoicesTest, PlayStopsAtTheChoiceAndChooseTakesTheAnswer) {
     EXPECT_EQ(events->of("pick"), std::vector<std::string>{R"({"index":1,"price":0})"});
     EXPECT_TRUE(chapterEnded());
     EXPECT_EQ(partsPlayed(), (std::vector<int>{0, 2, 3}));
+}
+
+// play N makes N story steps: a tap the story would drop (during the picked answer's second,
+// while a camera move holds the story) is neither sent nor counted.
+TEST_F(ScriptChoicesTest, PlayCountsOnlyTapsThatMoveTheStory) {
+    writeChapter(0, stepsChapter);
+    start(0);
+    EXPECT_EQ(run("play\nchoose 0\nplay 2\n"), "");
+    EXPECT_EQ(linesShown(), (std::vector<std::string>{"narrator::one", "narrator::two", "narrator::three"}));
+    EXPECT_EQ(run("play 3\n"), "");
+    EXPECT_EQ(nodesPlayed(), (std::vector<std::string>{"0.0", "1.0", "1.1", "1.2", "1.3"}));
 }
 
 TEST_F(ScriptChoicesTest, ChooseNeedsAnOpenChoiceAndAnAnswerOfItsOwnUnlessItIsOptional) {

@@ -65,16 +65,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StateCase{"FreshInstallFirstChapter", {}, true, 0, {"BuyChapterDialog+"}, "Chapter 1:"},
         StateCase{"FirstChapterOpenedBefore", {{"FirstOpenFirstChapter", 0}}, true, 0, {"ChapterStartDialog+"},
-                  "Chapter 1/20"},
+                  "Chapter 1/6"},
         StateCase{"LockedWithTheTestFlagIsForSale", {}, true, 2, {"BuyChapterDialog+"}, "Chapter 3:"},
         StateCase{"LockedWithoutTheTestFlag", {}, false, 2, {"InfoDialog+"},
                   "Complete the previous chapter to unlock the next one."},
         StateCase{"LockedFromIndexFiveIsComingSoon", {}, false, 5, {"InfoDialog+"}, "Coming soon"},
         StateCase{"UnlockedNotBought", {{"ChapterLocked1", 1}}, false, 1, {"BuyChapterDialog+"}, "Chapter 2:"},
         StateCase{"Bought", {{"ChapterLocked1", 1}, {"BuyedChapter_1", 1}}, false, 1, {"ChapterStartDialog+"},
-                  "Chapter 2/20"},
+                  "Chapter 2/6"},
         StateCase{"Finished", {{"ChapterLocked1", 1}, {"BuyedChapter_1", 1}, {"isChapterFinished1", 1}}, false, 1,
-                  {"ChapterStartDialog+"}, "Chapter 2/20"}),
+                  {"ChapterStartDialog+"}, "Chapter 2/6"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChapterList, FirstChapterDetailShowsItsMarkStartsFreeAndIsShownOnlyOnce) {
@@ -215,8 +215,55 @@ TEST_F(ChapterList, TheContinuePanelShowsTheFurthestUnlockedChapterAndItsProgres
     clearEvents();
     run("tap @HomeManager.LastChapter/#5\nwait 0.1");
     EXPECT_THAT(dialogs(), ElementsAre("ChapterStartDialog+"));
-    EXPECT_EQ(label("@HomeManager.ChapterStartDialog/#6"), "Chapter 3/20");
+    EXPECT_EQ(label("@HomeManager.ChapterStartDialog/#6"), "Chapter 3/6");
 }
+
+TEST_F(ChapterList, TheStartDialogCountsTheChaptersOfTheMenu) {
+    pack.write("catalogs/chapter_menu.json", R"({"type": "ChapterMenuItemScriptable", "Items": [
+        {"Template": "templates/chapter_tile.json", "Title": "A"}, {"Template": "templates/chapter_tile.json", "Title": "B"},
+        {"Template": "templates/chapter_tile.json", "Title": "C"}]})");
+    pendingStore->setInt("FirstOpenFirstChapter", 0);
+    start();
+    toHome();
+    tapTile(0);
+    EXPECT_EQ(label("@HomeManager.ChapterStartDialog/#6"), "Chapter 1/3");
+}
+
+struct LanguageCase {
+    const char* language;
+    const char* title;      // chapter 2's tile and detail title
+    const char* heading;    // the detail dialog's
+    const char* price;      // the Key it costs
+    const char* startOf;    // the start dialog's heading for chapter 1
+    const char* continued;  // the continue panel's caption
+};
+
+class ChapterListInLanguages : public ChapterList, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(ChapterListInLanguages, TheTilesAndDialogsSpeakTheDeviceLanguage) {
+    const LanguageCase& c = GetParam();
+    pendingStore->setString("Language", c.language);
+    pendingStore->setInt("FirstOpenFirstChapter", 0);
+    start();
+    toHome();
+    EXPECT_EQ(label("@HomeManager.ListOfChapters#1/#3"), c.title);
+    EXPECT_EQ(label("@HomeManager.LastChapter/#1"), c.continued);
+    tapTile(1);
+    EXPECT_EQ(label("@HomeManager.BuyChapterDialog/#8"), c.title);
+    EXPECT_EQ(label("@HomeManager.BuyChapterDialog/#11"), c.heading);
+    EXPECT_EQ(label("@HomeManager.BuyChapterDialog/#6"), c.price);
+    run("tap @HomeManager.BuyChapterDialog/#2\nwait 0.1");
+    tapTile(0);
+    EXPECT_EQ(label("@HomeManager.ChapterStartDialog/#6"), c.startOf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChapterListInLanguages,
+    ::testing::Values(LanguageCase{"en", "The Pitch", "Chapter 2:", "1 Key", "Chapter 1/6", "Chapter 1"},
+                      LanguageCase{"de", "Die Präsentation", "Kapitel 2:", "1 Schlüssel", "Kapitel 1/6", "Kapitel 1"},
+                      LanguageCase{"fr", "La présentation", "Chapitre 2 :", "1 clé", "Chapitre 1/6", "Chapitre 1"},
+                      LanguageCase{"ru", "Презентация", "Глава 2:", "1 ключ", "Глава 1/6", "Глава 1"}),
+    [](const auto& info) { return std::string(info.param.language); });
 
 TEST_F(ChapterList, TheContinuePanelShowsNoProgressWithoutAPartsCount) {
     pendingStore->setInt("Part0", 3);

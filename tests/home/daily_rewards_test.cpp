@@ -48,6 +48,8 @@ protected:
             if (active("@HomeManager.DailyRewardDialog/#" + std::to_string(day) + "/#0")) out += std::to_string(day);
         return out;
     }
+    // The marks a day shows: its own, none on day 7.
+    static std::string marksOf(int day) { return day == 7 ? "" : std::to_string(day); }
     std::string storedDate() { return store().getString("OldDate", "(none)"); }
     int storedDay() { return store().getInt("WhichDay", -1); }
     // Whether the stored date is the moment the home screen was built (within the few
@@ -95,7 +97,7 @@ TEST_P(DailyRewardDates, OfferAndStoredState) {
     run("wait 0.2");
     EXPECT_EQ(dialogShown(), c.offered != 0);
     if (c.offered != 0) {
-        EXPECT_EQ(markedDays(), std::to_string(c.offered));
+        EXPECT_EQ(markedDays(), marksOf(c.offered));
         EXPECT_EQ(storedDay(), c.offered);
     } else {
         EXPECT_EQ(storedDay(), c.storedDay) << "the day stays";
@@ -119,8 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
                       StoredDateCase{"AfterDaySevenComesDayOne", StoredDateCase::Ago, 25, "", 7, 1, true},
                       StoredDateCase{"ADayStoredOutsideTheCycleStartsAgain", StoredDateCase::Ago, 25, "", 42, 1, true},
                       StoredDateCase{"ANegativeStoredDayStartsAgain", StoredDateCase::Ago, 25, "", -3, 1, true},
-                      // The clock was set back: nothing now, and the next offer 24 hours from now.
-                      StoredDateCase{"AnHourAheadNothingAndTheWaitStartsNow", StoredDateCase::Ago, -1, "", 4, 0, true},
+                      // The clock was set back: nothing now, and nothing stored.
+                      StoredDateCase{"AnHourAheadNothing", StoredDateCase::Ago, -1, "", 4, 0, false},
+                      StoredDateCase{"FortySevenHoursAheadNothing", StoredDateCase::Ago, -47, "", 4, 0, false},
+                      // Further ahead: a damaged value, the next offer 24 hours from now.
+                      StoredDateCase{"FortyNineHoursAheadNothingAndTheWaitStartsNow", StoredDateCase::Ago, -49, "", 4,
+                                     0, true},
                       StoredDateCase{"AYearAheadNothingAndTheWaitStartsNow", StoredDateCase::Ago, -24 * 365, "", 4, 0,
                                      true},
                       // A damaged value counts as a missed day.
@@ -163,7 +169,7 @@ TEST_P(DailyRewardPayments, TheCollectButtonPaysTheDaysRewardOnceAndClosesTheDia
     lastOffer(hours(25), c.day == 1 ? 7 : c.day - 1);
     homeAndOffer();
     ASSERT_TRUE(dialogShown());
-    ASSERT_EQ(markedDays(), std::to_string(c.day));
+    ASSERT_EQ(markedDays(), marksOf(c.day));
     Ref<GameObject> icon(find("@HomeManager.DailyRewardDialog/#" + std::to_string(c.day) + "/#2"));
     ASSERT_TRUE(icon);
     clearEvents();
@@ -234,6 +240,29 @@ TEST_F(DailyReward, TwoSimulatedDaysOfferDayOneThenDayTwoAndOnlyOnceADay) {
     EXPECT_EQ(storedDay(), 2);
 }
 
+// Setting the clock back a day and forward again earns no extra reward: the offer that lies
+// ahead is not moved to the moment the clock was back.
+TEST_F(DailyReward, SettingTheClockBackAndForthEarnsNothing) {
+    lastOffer(-hours(24), 2);  // offered at a clock a day ahead of this launch
+    homeAndOffer();
+    EXPECT_FALSE(dialogShown());
+    const std::string ahead = storedDate();
+    const auto reopenHome = [this] {
+        engine().scenes().loadScene("Start");
+        run("wait 1.2");
+    };
+    run("clock +86400");  // the clock forward again, to where it was
+    reopenHome();
+    EXPECT_FALSE(dialogShown()) << "less than a day since the real offer";
+    EXPECT_EQ(storedDate(), ahead);
+    EXPECT_EQ(ValueManager::Diamonds, 25);
+    EXPECT_EQ(ValueManager::Keys, 2);
+    run("clock +90000");
+    reopenHome();
+    EXPECT_TRUE(dialogShown()) << "a day after the real offer, the next day comes";
+    EXPECT_EQ(storedDay(), 3);
+}
+
 // ---- pre-registration ----
 
 TEST_F(DailyReward, AfterACollectionThePreregistrationPanelFollowsAndPaysTwoKeysOnce) {
@@ -245,6 +274,7 @@ TEST_F(DailyReward, AfterACollectionThePreregistrationPanelFollowsAndPaysTwoKeys
     EXPECT_FALSE(active("@HomeManager.PreregistrationPanel"));
     run("wait 0.15");
     EXPECT_TRUE(active("@HomeManager.PreregistrationPanel")) << "1.7 s after the collection";
+    EXPECT_EQ(label("@HomeManager.PreregistrationPanel/#4"), "Here is your gift: 2 keys.");
     EXPECT_EQ(ValueManager::Keys, 3);
     Ref<GameObject> icon(find("@HomeManager.PreregistrationPanel/#1"));
     clearEvents();

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, NextChapterOffer,
     ::testing::Values(
         OfferCase{"InOrderNotBought", {}, 0, "BuyChapterDialog", "Chapter 2:"},
-        OfferCase{"InOrderBought", {{"BuyedChapter_1", 1}}, 0, "ChapterStartDialog", "Chapter 2/20"},
+        OfferCase{"InOrderBought", {{"BuyedChapter_1", 1}}, 0, "ChapterStartDialog", "Chapter 2/6"},
         OfferCase{"OutOfOrder", {{"ChapterLocked1", 1}, {"ChapterLocked3", 1}}, 3, "BuyChapterDialog", "Chapter 2:"},
         OfferCase{"AfterTheLastChapter",
                   {{"ChapterLocked1", 1}, {"ChapterLocked2", 1}, {"ChapterLocked3", 1}, {"ChapterLocked4", 1}},

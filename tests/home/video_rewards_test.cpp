@@ -37,11 +37,9 @@ TEST_F(VideoRewards, ADoubleRewardWithNothingToDoubleIsIgnored) {
 TEST_F(VideoRewards, OddCallbacksChangeNothing) {
     start();
     toHome();
-    run("host VideoEndedGood Keys\nhost SetLanguage klingon\nhost GivePremissionToRecordAudioFromAS maybe\n"
-        "host Unheard 1\nframes 1");
+    run("host VideoEndedGood Keys\nhost GivePremissionToRecordAudioFromAS maybe\nhost Unheard 1\nframes 1");
     EXPECT_EQ(ValueManager::Keys, 2);
-    EXPECT_EQ(store().getString("Language", "(none)"), "(none)");
-    EXPECT_EQ(warnings().size(), 4u);
+    EXPECT_EQ(warnings().size(), 3u);
 }
 
 }  // namespace

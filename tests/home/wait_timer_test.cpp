@@ -118,6 +118,20 @@ TEST_F(WaitTimer, ACountdownThatRunsOutShowsContinueAndClearsTheSpeedUps) {
     EXPECT_EQ(PrefsManager::getTimerSpeedup(), 0);
 }
 
+TEST_F(WaitTimer, SpeedUpsWatchedDownToZeroStayEarnedWhenThePanelIsOpenedAgain) {
+    openPanel(3600 - 3);
+    for (int i = 0; i < 6; ++i) run("host VideoEndedGood speedUpTime\nframes 1");
+    EXPECT_EQ(shown(), "0:00:00");
+    run("wait 1");
+    EXPECT_TRUE(continueShown());
+    EXPECT_EQ(PrefsManager::getTimerSpeedup(), 0);
+    run("tap @HomeManager.TimerDialog/#2\nwait 1\ntap @HomeManager.BuyChapterDialog/#3");
+    EXPECT_EQ(shown(), "0:00:00");
+    EXPECT_TRUE(continueShown());
+    run("wait 2");
+    EXPECT_EQ(shown(), "0:00:00");
+}
+
 TEST_F(WaitTimer, SpeedUpsTakeHalfAnHourEachWithoutSpeedingTheCountdown) {
     openPanel(3600 - 3);
     run("host VideoEndedGood speedUpTime\nhost VideoEndedGood speedUpTime\nframes 1");
@@ -146,10 +160,31 @@ TEST_F(WaitTimer, WithoutAReadyVideoTheSpeedUpButtonShowsTheNoVideoPanel) {
     EXPECT_THAT(dialogs(), ElementsAre("NoVideoPanel+"));
     EXPECT_TRUE(hostCalls().empty());
     run("wait 2");
-    EXPECT_EQ(shown(), "3:00:00") << "the countdown stays stopped";
+    EXPECT_EQ(shown(), "3:00:00") << "the countdown stays stopped while the panel shows";
     run("tap @HomeManager.NoVideoPanel/#1");
     EXPECT_FALSE(active("@HomeManager.NoVideoPanel"));
+    run("frames 1");
+    EXPECT_EQ(shown(), "2:59:58") << "recomputed once the panel is closed";
+    run("wait 1");
+    EXPECT_EQ(shown(), "2:59:57") << "and counting down again";
 }
+
+// A speed-up video that ends without its reward (the host offers a video again, or the game
+// is back in focus as the host's video screen goes): the countdown it stopped runs on.
+class UnwatchedSpeedUp : public WaitTimer, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnwatchedSpeedUp, LetsTheCountdownRunOn) {
+    openPanel(3600 - 3);
+    run("tap @HomeManager.TimerDialog/#3\nwait 2");
+    EXPECT_EQ(shown(), "3:00:00") << "stopped while the video plays";
+    run(std::string(GetParam()) + "\nframes 1");
+    EXPECT_EQ(shown(), "2:59:58");
+    run("wait 1");
+    EXPECT_EQ(shown(), "2:59:57");
+    EXPECT_EQ(PrefsManager::getTimerSpeedup(), 0) << "nothing was earned";
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, UnwatchedSpeedUp, ::testing::Values("host SetVideoTrue", "focus lost\nfocus gained"));
 
 TEST_F(WaitTimer, ClosingThePanelStopsTheCountdownAndReopeningRecomputes) {
     openPanel(3600 - 3);

@@ -190,5 +190,90 @@ TEST_F(UiTest, TextBreaksIntoRowsAtBlanksAndLineFeeds) {
     }
 }
 
+TEST_F(UiTest, ALabelBeingTypedIsLaidOutAsItsWholeText) {
+    // Approximate metrics: 10 units a character at size 20; "one two three" breaks into
+    // "one two" and "three" in 80 units.
+    GameObject& o = box("t", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 100});
+    auto& text = o.addComponent<Text>();
+    text.fontSize = 20;
+    text.finalText = "one two three";
+    using Rows = std::vector<std::tuple<int, int, float>>;  // first character, shown, width
+    struct Case {
+        const char* typed;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"", {{0, 0, 70}, {8, 0, 50}}},
+        // Alone "one two t" would fit "one two" and break before "t"; "one tw" would be one row.
+        {"one tw", {{0, 6, 70}, {8, 0, 50}}},
+        {"one two th", {{0, 7, 70}, {8, 2, 50}}},
+        {"one two three", {{0, 7, 70}, {8, 5, 50}}},
+    };
+    for (const Case& c : cases) {
+        text.text = c.typed;
+        Rows got;
+        for (const TextRow& row : text.rows()) got.emplace_back(row.firstCharacter, row.length, row.width);
+        EXPECT_EQ(got, c.rows) << '"' << c.typed << '"';
+        EXPECT_FLOAT_EQ(text.preferredHeight(), 2 * text.lineHeight()) << "the box keeps the whole text's height";
+    }
+    // A text that is not a beginning of the whole one is laid out as it stands.
+    text.text = "two";
+    ASSERT_EQ(text.rows().size(), 1u);
+    EXPECT_EQ(text.rows()[0].length, 3);
+    EXPECT_FALSE(text.typing());
+    // Once the label is no longer being typed into, the whole text's rows go.
+    text.text = "one tw";
+    EXPECT_TRUE(text.typing());
+    text.finalText.clear();
+    EXPECT_EQ(text.rows().size(), 1u);
+}
+
+TEST_F(UiTest, EachParagraphIsLaidOutInItsOwnDirectionUnlessTheTextIsInDrawingOrder) {
+    GameObject& o = box("t", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 100});
+    auto& text = o.addComponent<Text>();
+    const std::string arabic = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7";  // "مرحبا"
+    text.text = "Hello\n" + arabic + " 2026\n2026";
+    auto directions = [&] {
+        std::vector<TextDirection> out;
+        for (const TextRow& row : text.rows()) out.push_back(row.direction);
+        return out;
+    };
+    using D = TextDirection;
+    EXPECT_EQ(directions(), (std::vector<D>{D::LeftToRight, D::RightToLeft, D::LeftToRight}));
+    text.markDrawingOrder();
+    EXPECT_TRUE(text.inDrawingOrder());
+    EXPECT_EQ(directions(), (std::vector<D>{D::AsWritten, D::AsWritten, D::AsWritten}));
+    text.text = arabic;
+    EXPECT_FALSE(text.inDrawingOrder()) << "a new text is in reading order again";
+    EXPECT_EQ(directions(), (std::vector<D>{D::RightToLeft}));
+}
+
+TEST_F(UiTest, ARowIsPlacedByTheAlignmentInTheLabelsRectangle) {
+    // A 200 x 100 label centred on the canvas: its own rectangle runs from (-100, -50).
+    GameObject& o = box("t", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    auto& text = o.addComponent<Text>();
+    text.fontSize = 20;
+    text.text = "ab\ncd";
+    text.forceLayout();
+    const float step = text.lineHeight();
+    struct Case {
+        TextAnchor alignment;
+        float left, top;  // of row 1, 60 units wide
+    };
+    const Case cases[] = {
+        {TextAnchor::UpperLeft, -100, 50 - step},
+        {TextAnchor::MiddleCenter, -30, step - step},
+        {TextAnchor::LowerRight, 40, -50 + step},
+    };
+    for (const Case& c : cases) {
+        text.alignment = c.alignment;
+        const Rect r = text.rowRect(1, 60);
+        EXPECT_FLOAT_EQ(r.x, c.left) << static_cast<int>(c.alignment);
+        EXPECT_FLOAT_EQ(r.y + r.height, c.top) << static_cast<int>(c.alignment);
+        EXPECT_FLOAT_EQ(r.width, 60);
+        EXPECT_FLOAT_EQ(r.height, step);
+    }
+}
+
 }  // namespace
 }  // namespace sg::test

@@ -10,23 +10,14 @@
 // Exits 1 when a PATH is not found or not active (the reason on standard error), 2 on a
 // usage or script mistake.
 
-#include <chrono>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/game.h"
-#include "app/headless_run.h"
-#include "app/script.h"
-#include "app/script_host.h"
 #include "app/script_runner.h"
 #include "platform/event_system.h"
-#include "platform/sdl/sdl_text_metrics.h"
-#include "platform/sqlite_preference_store.h"
 #include "platform/ui.h"
+#include "tests/programs/headless_game.h"
 
 namespace {
 
@@ -52,35 +43,13 @@ int run(const std::vector<std::string>& args) {
         return 2;
     }
     std::vector<ScriptCommand> commands;
-    if (options->script) {
-        std::ifstream in(*options->script);
-        std::stringstream text;
-        text << in.rdbuf();
-        ScriptError scriptError;
-        if (!in || !parseScript(text.str(), commands, scriptError)) {
-            std::cerr << "window_targets: " << options->script->string() << ":" << scriptError.line << ": "
-                      << scriptError.message << "\n";
-            return 2;
-        }
-    }
-
-    auto clock = std::make_unique<SimulatedClock>(options->clock.value_or(std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now())));
-    SimulatedClock& clockRef = *clock;
-    EngineSetup setup;
-    setup.packs = options->content.empty() ? std::vector<std::filesystem::path>{bundledContent()} : options->content;
-    setup.prefs = openSqlitePreferenceStore(options->save->string(), clockRef);
-    setup.clock = std::move(clock);
-    setup.textMetrics = std::make_unique<SdlTextMetrics>();
-    Engine* enginePtr = nullptr;
-    auto host = std::make_unique<ScriptHost>([&enginePtr]() -> EventSink& { return enginePtr->events(); });
-    ScriptHost* hostPtr = host.get();
-    setup.host = std::move(host);
+    if (!readScript(*options, "window_targets", commands)) return 2;
 
     int status = 0;
-    Game game(std::move(setup));
-    enginePtr = &game.engine();
+    HeadlessGame headless(*options);
+    Game& game = headless.game();
     game.boot(options->chapter);
-    ScriptRunner runner(game, clockRef, hostPtr, std::nullopt);
+    ScriptRunner runner(game, headless.clock(), headless.host(), std::nullopt);
     if (!runner.run(commands, error)) {
         std::cerr << "window_targets: " << error << "\n";
         status = 2;

@@ -179,6 +179,7 @@ for _ in $(seq "$steps"); do
     for _ in 1 2 3 4 5 6 7 8; do
         wait_for 10 quiet || fail "the story does not come to rest"
         before=$(count "$progress")
+        nodes=$(count '"ev":"node"')
         if choice_open; then
             answer=$(where_is @MainManager.CaseForChoices/#0 "play 1000") || fail "$answer"
             click_canvas $answer
@@ -190,7 +191,12 @@ for _ in $(seq "$steps"); do
         if wait_for 1.5 more_than "$progress" "$before"; then moved=yes; break; fi
     done
     [[ -n "$moved" ]] || fail "clicks stopped moving the story on (after $effective that did)"
-    [[ "$action" == "choose 0" ]] && choices=$((choices + 1))
+    if [[ "$action" == "choose 0" ]]; then
+        # The answer's second passes before its branch starts by itself; a click meanwhile
+        # would do nothing (and headless, play does not count it).
+        choices=$((choices + 1))
+        wait_for 3 more_than '"ev":"node"' "$nodes" || fail "the branch of the answer did not start"
+    fi
     actions+=("$action")
     effective=$((effective + 1))
 done

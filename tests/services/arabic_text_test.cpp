@@ -138,6 +138,19 @@ TEST_F(FixDirrectRows, BlanksCarriageReturnsAndTrailingLineFeeds) {
     EXPECT_EQ(out, drawn(1) + "  " + drawn(0) + "\n" + drawn(2));
 }
 
+TEST_F(FixDirrectRows, TheResultIsDrawnAsItStandsUntilTheLabelGetsAnotherText) {
+    Text& label = makeLabel(*canvas, chars(10) + 1, word(0) + " " + word(1) + " " + word(2) + " " + word(3));
+    EXPECT_EQ(label.rows().front().direction, TextDirection::RightToLeft) << "reading order: the engine lays it out";
+    arabic->FixDirrect(label);
+    EXPECT_TRUE(label.inDrawingOrder());
+    ASSERT_EQ(label.rows().size(), 2u);
+    for (const TextRow& row : label.rows()) EXPECT_EQ(row.direction, TextDirection::AsWritten);
+    // Localised again (the text in reading order), the label is laid out right to left by the engine.
+    label.text = word(0);
+    EXPECT_FALSE(label.inDrawingOrder());
+    EXPECT_EQ(label.rows().front().direction, TextDirection::RightToLeft);
+}
+
 TEST_F(FixDirrectRows, AnEmptyLabelStaysEmpty) {
     Text& first = makeLabel(*canvas, 600, word(0));
     arabic->FixDirrect(first);

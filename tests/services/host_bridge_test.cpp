@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -79,7 +80,8 @@ protected:
         Ads::use(*engine);
         engine->setHostCallbackHandler([](const std::string& n, const std::string& a) { deliverHostCallback(n, a); });
         Ads::videoRewards = {[this] { ++granted["diamonts"]; }, [this] { ++granted["keys"]; },
-                             [this] { ++granted["DoubleReward"]; }, [this] { ++granted["speedUpTime"]; }};
+                             [this] { ++granted["DoubleReward"]; }, [this] { ++granted["speedUpTime"]; },
+                             [this](std::string_view kind) { notWatched.emplace_back(kind); }};
         Log::setSink([this](LogLevel level, std::string_view m) {
             if (level >= LogLevel::Warning) problems.emplace_back(m);
         });
@@ -99,6 +101,7 @@ protected:
     CountingStore* store = nullptr;
     SimulatedClock* clock = nullptr;
     std::map<std::string, int> granted;
+    std::vector<std::string> notWatched;  // kinds of requested videos that ended without reward
     std::vector<std::string> problems;
 };
 
@@ -187,6 +190,51 @@ INSTANTIATE_TEST_SUITE_P(Table, WatchedVideo,
                                            KindCase{"Garbage", "keys\n\x01", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A requested video ends without its reward when the host call fails, when the host offers a
+// video again, or when the game's window is back in focus (the host's video screen has gone);
+// once, and never after it was watched.
+TEST_F(HostBridge, ARequestedVideoThatIsNotWatchedIsToldOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        std::vector<std::string> told;
+    };
+    const std::vector<Case> cases{
+        {"the host call fails", [this] { host->failing.insert("ShowVideo"); }, {"speedUpTime"}},
+        {"a video is offered again", [this] { host->send("SetVideoTrue", ""); }, {"speedUpTime"}},
+        {"focus comes back", [this] { engine->sendFocus(true); }, {"speedUpTime"}},
+        {"focus goes", [this] { engine->sendFocus(false); }, {}},
+        {"watched to the end, then focus and an offer",
+         [this] {
+             host->send("VideoEndedGood", "speedUpTime");
+             frames(1);
+             engine->sendFocus(true);
+             host->send("SetVideoTrue", "");
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.reset();
+        resetProcessState();
+        notWatched.clear();
+        build();
+        Ads::Instance();
+        frames(1);
+        const bool failing = std::string(c.name) == "the host call fails";
+        if (failing) c.end();
+        Ads::ShowVideo("speedUpTime");
+        if (!failing) c.end();
+        frames(1);
+        EXPECT_EQ(notWatched, c.told);
+        host->send("SetVideoTrue", "");
+        engine->sendFocus(true);
+        frames(1);
+        const bool watched = std::string(c.name).starts_with("watched");
+        EXPECT_EQ(notWatched.size(), watched ? 0u : 1u) << "told once, and never after it was watched";
+    }
+}
+
 TEST_F(HostBridge, AGrantThatFailsStillRestartsThePollAndReports) {
     build();
     Ads::videoRewards.keys = [] { throw std::runtime_error("no wallet"); };
@@ -204,7 +252,7 @@ struct LanguageCase {
 
 class DeviceLanguage : public HostBridge, public ::testing::WithParamInterface<LanguageCase> {};
 
-TEST_P(DeviceLanguage, IsStoredUnlessChosenOrUnknown) {
+TEST_P(DeviceLanguage, IsStoredAsReportedUnlessChosenOrNoLanguage) {
     stored = {{"IsSelectLang", GetParam().isSelectLang}};
     build();
     const int flushes = store->flushes;
@@ -218,9 +266,17 @@ INSTANTIATE_TEST_SUITE_P(Table, DeviceLanguage,
                          ::testing::Values(LanguageCase{"German", 0, "de", "de"},
                                            LanguageCase{"ChosenInTheGame", 1, "de", "(none)"},
                                            LanguageCase{"ChosenAnyValue", -7, "de", "(none)"},
-                                           LanguageCase{"Unknown", 0, "xx", "(none)"},
+                                           // Outside the ten: stored as reported all the same.
+                                           LanguageCase{"Unknown", 0, "xx", "xx"},
+                                           LanguageCase{"WithARegion", 0, "pt-BR", "pt-BR"},
+                                           LanguageCase{"WithAScriptAndRegion", 0, "zh_Hant_TW", "zh_Hant_TW"},
+                                           LanguageCase{"UpperCase", 0, "DE", "DE"},
+                                           // No language at all: refused.
                                            LanguageCase{"APath", 0, "../Other/local_de", "(none)"},
-                                           LanguageCase{"UpperCase", 0, "DE", "(none)"}),
+                                           LanguageCase{"Empty", 0, "", "(none)"},
+                                           LanguageCase{"OneLetter", 0, "x", "(none)"},
+                                           LanguageCase{"ASpace", 0, "de ", "(none)"},
+                                           LanguageCase{"TooLong", 0, "abcdefghi", "(none)"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HostBridge, PreregistrationStaysDue) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "services/arabic_shaping.h"
+#include "services/ads.h"
 #include "services/arabic_text.h"
 #include "services/tx_loc.h"
 #include "tests/services/text_fixture.h"
@@ -54,6 +55,25 @@ TEST_F(SelfLocalisingLabel, ShowsTheInterfaceTextEachTimeItBecomesActive) {
     known.gameObject().setActive(false);
     known.gameObject().setActive(true);
     EXPECT_EQ(textOf(known).text, "Shop");
+}
+
+// The device reports a language outside the ten: it is stored, and the labels follow it from
+// Arabic into English, left to right.
+TEST_F(SelfLocalisingLabel, ADeviceLanguageOutsideTheTenGivesEnglishLabels) {
+    pack.write("Languages/Other/local_en.txt", catalogue({{"k", "English"}}));
+    pack.write("Languages/Other/local_ar.txt", catalogue({{"k", "\u0639\u0631\u0628\u064a"}}));
+    prefs().setString("Language", "ar");
+    startEngine();
+    TxtUIMng::Instance();
+    GameObject& canvas = makeCanvas();
+    tx_LOC& label = makeLocalised(canvas, "k");
+    frames(2);
+    ASSERT_EQ(textOf(label).text, "\u0639\u0631\u0628\u064a");
+    Ads::SetLanguage("ja");
+    frames(2);
+    EXPECT_EQ(engine->prefs().getString("Language", ""), "ja");
+    EXPECT_EQ(TxtUIMng::CurrectLanguage, "en");
+    EXPECT_EQ(textOf(label).text, "English");
 }
 
 TEST_F(SelfLocalisingLabel, ALoadRefreshesLabelsByTogglingTheirParents) {

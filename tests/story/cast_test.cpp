@@ -85,15 +85,25 @@ TEST_F(CastTest, ArrivingWithoutAWalk) {
     EXPECT_EQ(stateOf("Jack"), "SADP1");
 }
 
-TEST_F(CastTest, LeavingFromWhereSheStandsHidesHerAndTheWardrobeButton) {
+// Leaving without a walk ends off stage: hidden, parked at x -50 and depth 0, the wardrobe
+// button hidden with the main character.
+TEST_F(CastTest, LeavingWithoutAWalkParksHerOffStageAndHidesTheWardrobeButton) {
+    struct Case {
+        float at, from, to;
+        const char* why;
+    };
     start(0);
-    CharControl& destiny = placed("Destiny", 0);
-    stage().WardButton->setActive(true);
-    destiny.SetPref(0, 0, 0, false, false);
-    EXPECT_FALSE(destiny.gameObject().activeSelf());
-    EXPECT_FALSE(stage().WardButton->activeSelf());
-    EXPECT_EQ(destiny.gameObject().transform().position().x, CharControl::offStageX);
-    EXPECT_EQ(destiny.gameObject().transform().position().z, 0);
+    for (const Case& c : {Case{0, 0, 0, "from where she stands"}, Case{1, 3, 3, "from a place she is not at"},
+                          Case{1, -2, 1, "with a walk that would start elsewhere"}}) {
+        SCOPED_TRACE(c.why);
+        CharControl& destiny = placed("Destiny", c.at);
+        stage().WardButton->setActive(true);
+        destiny.SetPref(c.from, c.to, 2, false, false);
+        EXPECT_FALSE(destiny.gameObject().activeSelf());
+        EXPECT_FALSE(stage().WardButton->activeSelf());
+        EXPECT_EQ(destiny.gameObject().transform().position().x, CharControl::offStageX);
+        EXPECT_EQ(destiny.gameObject().transform().position().z, 0);
+    }
 }
 
 TEST_F(CastTest, WalkingOffEndsOffStage) {
@@ -156,20 +166,23 @@ TEST_F(CastTest, ADelayedReactionHoldsTapsUntilItsListenerState) {
     EXPECT_TRUE(idle(1));
 }
 
-TEST_F(CastTest, TheDelayBlockHoldsUntilTheLastDelayedAnimationStarts) {
+// The delay block is shared: the first delayed animation to start lifts it, also while
+// another one still waits, and that one does not raise it again when it starts.
+TEST_F(CastTest, TheFirstDelayedAnimationToStartLiftsTheDelayBlock) {
     start(0);
     placed("Dylan", 1);
     placed("Destiny", -1);
     stage().PlayAnimCharacter("Dylan", "KISS1", 0.5f);
     stage().PlayAnimCharacter("Destiny", "SUPRISED*", 1.4f);
-    advance(0.6);
+    advance(0.4);
+    EXPECT_TRUE(stage().stopClickForDelay);
+    advance(0.2);
     EXPECT_EQ(stateOf("Dylan"), "KISS1");
-    EXPECT_TRUE(stage().stopClickForDelay) << "Destiny's reaction still waits";
-    tapStory(false);
-    EXPECT_EQ(nodesPlayed().size(), 1u);
+    EXPECT_FALSE(stage().stopClickForDelay) << "lifted although Destiny's reaction still waits";
+    EXPECT_TRUE(idle(0.5)) << "a story tap would be taken meanwhile";
     advance(0.85);
     EXPECT_FALSE(stage().stopClickForDelay);
-    EXPECT_TRUE(stage().stopClickForAnimation);
+    EXPECT_TRUE(stage().stopClickForAnimation) << "Destiny's reaction holds taps once it plays";
 }
 
 TEST_F(CastTest, AReactionThatNeverReachesAListenerDoesNotHoldTapsForGood) {

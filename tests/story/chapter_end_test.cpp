@@ -35,6 +35,7 @@ protected:
 TEST_F(ChapterEnd, TheFirstChapterPaysOneDiamondThenAsksForARating) {
     toRewardPanel(0);
     EXPECT_TRUE(active("@MainManager.GetRewardPanel/#2/#1")) << "a video is ready: the double button shows";
+    EXPECT_EQ(label("@MainManager.GetRewardPanel/#3") + " " + label("@MainManager.GetRewardPanel/#4"), "+1 Diamond");
     collect();
     EXPECT_TRUE(PrefsManager::isRewardedForChapter(0)) << "stored before anything else";
     EXPECT_THAT(wallet(), ElementsAre("26"));
@@ -101,7 +102,9 @@ TEST_F(ChapterEnd, TheDoubleRewardPaysTwoAfterTheVideoAndSkipsTheRating) {
     EXPECT_THAT(hostCalls(), ElementsAre("ShowVideo(DoubleReward)"));
     EXPECT_FALSE(Ads::IHaveWW);
     EXPECT_TRUE(wallet().empty()) << "nothing before the video was watched";
-    run("host VideoEndedGood DoubleReward\nwait 1.2");
+    run("host VideoEndedGood DoubleReward\nframes 1");
+    EXPECT_EQ(label("@MainManager.GetRewardPanel/#3") + " " + label("@MainManager.GetRewardPanel/#4"), "+2 Diamonds");
+    run("wait 1.2");
     EXPECT_THAT(wallet(), ElementsAre("27"));
     EXPECT_TRUE(PrefsManager::isRewardedForChapter(0));
     EXPECT_EQ(scenes(), std::vector<std::string>{"Start"});

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "home/value_manager.h"
@@ -44,6 +46,7 @@ struct BranchCase {
     std::string chapter;
     std::vector<std::size_t> picks;
     Parts played;
+    std::string warning = {};  // a part of the one warning the layout gives; empty: none
 };
 
 std::ostream& operator<<(std::ostream& out, const BranchCase& c) { return out << c.name; }
@@ -57,7 +60,14 @@ TEST_P(BranchTest, EachAnswerPlaysItsPartsAndReturnsToTheMainLine) {
     ASSERT_TRUE(playThrough(c.picks)) << "the chapter did not end; parts played "
                                       << ::testing::PrintToString(partsPlayed());
     EXPECT_EQ(partsPlayed(), c.played);
-    EXPECT_TRUE(warnings().empty()) << warnings().front();
+    const auto said = warnings();
+    if (c.warning.empty()) {
+        EXPECT_TRUE(said.empty()) << said.front();
+    } else {
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(),
+                                [&](const std::string& w) { return w.find(c.warning) != std::string::npos; }))
+            << ::testing::PrintToString(said);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,9 +92,44 @@ INSTANTIATE_TEST_SUITE_P(
         BranchCase{"MixedPlainLast", layout(5, {{0, mixed}}), {2}, {0, 3, 4}},
         // The choice in the last part of the main line: the chapter ends after the branch.
         BranchCase{"ChoiceInTheLastMainPart", layout(4, {{1, plain2}}), {1}, {0, 1, 3}},
-        BranchCase{"SubChoiceInTheLastMainPart", layout(3, {{0, subs0and0}}), {0}, {0, 1}},
+        BranchCase{"SubChoiceInTheLastMainPart", layout(3, {{0, subs0and0}}), {0}, {0, 1}}),
+    [](const ::testing::TestParamInfo<BranchCase>& info) { return info.param.name; });
+
+// Counts that do not fit the chapter lead to part indices outside it: each is reported, and
+// reading goes on after the choice's branches, or the chapter ends the normal way.
+const std::string minusTen = R"([{"TextToSet": "a", "HaveSubChoice": true, "count": -10},
+    {"TextToSet": "b", "HaveSubChoice": true}])";
+const std::string pastTheEnd = R"([{"TextToSet": "a", "HaveSubChoice": true, "count": 5},
+    {"TextToSet": "b", "HaveSubChoice": true}])";
+const std::string huge = R"([{"TextToSet": "a", "HaveSubChoice": true, "count": 2147483647},
+    {"TextToSet": "b", "HaveSubChoice": true, "count": 2147483647}])";
+const std::string backwards = R"([{"TextToSet": "a", "HaveSubChoice": true, "count": -2},
+    {"TextToSet": "b", "HaveSubChoice": true, "count": 2}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    FaultyCounts, BranchTest,
+    ::testing::Values(
+        // Answer 0's own count sends the end of its branch part 1 to part -7.
+        BranchCase{"NegativeCountWhenItsBranchEnds", layout(4, {{0, minusTen}}), {0}, {0, 1},
+                         "the branch that ended in part 1 of chapter 0 leads on to part -7"},
+        // Answer 1 jumps to part 1 + 1 - 10; after the branches would be part -7 too.
+        BranchCase{"NegativeCountBeforeThePickedAnswer", layout(4, {{0, minusTen}}), {1}, {0},
+                         "leads to part -8, which is no part after the choice (the chapter has 4 parts): the chapter ends here"},
+        BranchCase{"CountPastTheEndWhenItsBranchEnds", layout(3, {{0, pastTheEnd}}), {0}, {0, 1},
+                         "leads on to part 8, but the chapter has 3 parts"},
+        BranchCase{"CountPastTheEndBeforeThePickedAnswer", layout(3, {{0, pastTheEnd}}), {1}, {0},
+                         "leads to part 7, which is no part after the choice"},
+        // Sums past the int range: nothing overflows, the branch lies past the chapter.
+        BranchCase{"CountsPastTheIntRange", layout(3, {{0, huge}}), {1}, {0},
+                         "leads to part 2147483648, which is no part after the choice"},
+        // Answer 1 jumps back to the choice's own part; after the branches (part 3) is sound.
+        BranchCase{"BranchBeforeTheChoice", layout(5, {{0, backwards}}), {1}, {0, 3, 4},
+                         "leads to part 0, which is no part after the choice (the chapter has 5 parts): reading goes "
+                         "on at part 3, after the choice's branches"},
         // A choice in the chapter's very last part has no branch to play: the chapter ends.
-        BranchCase{"ChoiceInTheLastPart", layout(2, {{1, plain2}}), {1}, {0, 1}}),
+        BranchCase{"ChoiceInTheLastPart", layout(2, {{1, plain2}}), {1}, {0, 1},
+                         "leads to part 3, which is no part after the choice (the chapter has 2 parts): the chapter "
+                         "ends here"}),
     [](const ::testing::TestParamInfo<BranchCase>& info) { return info.param.name; });
 
 class ChoicesTest : public PanelsFixture {

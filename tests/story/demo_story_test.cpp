@@ -13,6 +13,8 @@
 #include <string>
 #include <nlohmann/json.hpp>
 
+#include "services/text_catalogue.h"
+
 namespace sg::test {
 namespace {
 
@@ -55,10 +57,16 @@ TEST(DemoStory, FiveChaptersOfAFullLengthAndTheComingSoonEntry) {
     const json details = read("catalogs/chapter_details.json");
     ASSERT_EQ(menu["Items"].size(), static_cast<std::size_t>(chapterCount + 1));
     ASSERT_EQ(details["Items"].size(), static_cast<std::size_t>(chapterCount + 1));
-    EXPECT_EQ(menu["Items"][chapterCount]["Title"], "Coming soon");
+    // Titles are interface texts, shown in the device language.
+    std::ifstream in(pack / "Languages/Other/local_en.txt");
+    const std::string catalogue((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TextTable english;
+    parseCatalogue(catalogue, CatalogueKind::Interface, english);
+    const auto title = [&](const json& item) { return lookupText(&english, item["Title"].get<std::string>()); };
+    EXPECT_EQ(title(menu["Items"][chapterCount]), "Coming soon");
     std::set<std::string> titles;
     for (const auto& item : menu["Items"]) {
-        titles.insert(item["Title"].get<std::string>());
+        titles.insert(title(item));
         EXPECT_TRUE(fs::exists(pack / item["Img"].get<std::string>())) << item["Img"];
     }
     EXPECT_EQ(titles.size(), menu["Items"].size()) << "every entry has a title of its own";

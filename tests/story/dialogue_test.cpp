@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/utf8.h"
 #include "story/model/node_manager.h"
 #include "tests/support/stage_fixture.h"
 
@@ -64,6 +65,27 @@ TEST_F(DialogueTest, TheEmptyLineCompletesInsideSetText) {
     stage().SetText("", 0, "Sophia");
     EXPECT_FALSE(stage().stopClickForText);
     EXPECT_TRUE(NodeManager::CanText);
+}
+
+TEST_F(DialogueTest, ALineBeingTypedIsLaidOutAsTheWholeLine) {
+    start(0);
+    const std::string line = "Every row of this line breaks where the whole line breaks, from the first letter on.";
+    stage().SetText(line, 2, "");
+    Text& typed = *stage().NormalText;
+    EXPECT_EQ(typed.finalText, line);
+    std::vector<int> whole;  // each row's first character
+    frameEndsToType();
+    for (const TextRow& row : typed.rows()) whole.push_back(row.firstCharacter);
+    ASSERT_GT(whole.size(), 2u);
+    EXPECT_EQ(typed.finalText, "") << "nothing is left over once the line is complete";
+
+    stage().SetText(line, 2, "");
+    for (int f = 0; f < 6; ++f) {
+        frames(1);
+        std::vector<int> rows;
+        for (const TextRow& row : typed.rows()) rows.push_back(row.firstCharacter);
+        EXPECT_EQ(rows, whole) << "with " << utf8Length(typed.text) << " characters typed";
+    }
 }
 
 TEST_F(DialogueTest, FontSizeFollowsTheLengthDownToAFloor) {

@@ -224,6 +224,27 @@ TEST_F(NodePlayerTest, TwoBedScenesInARowStillGiveBackTheOutfitWornBefore) {
     EXPECT_EQ(store().getInt("Wardrobe", -1), 3);
 }
 
+// An outfit put on between two bed scenes is the one she goes back to after the second.
+TEST_F(NodePlayerTest, AnOutfitPutOnBetweenTwoBedScenesIsTheOneGivenBack) {
+    pendingStore->setInt("lastClothForChapter0", 3);
+    writeChapter(0, onePart({R"({"ChangeBg": true, "BgName": "BED"})", "{}",
+                             R"({"IsCloth": true, "Cloths": [{"NameOfChar": "Destiny", "WhatOutfit": 5}]})",
+                             R"({"ChangeBg": true, "BgName": "BED"})", R"({"ChangeBg": true, "BgName": "office"})",
+                             "{}"}));
+    start(0);
+    advance(0.25);
+    EXPECT_EQ(outfitOf("Destiny"), "main0_12");
+    EXPECT_EQ(store().getInt("lastClothBeforeBad", -1), 3);
+    tapStory();
+    EXPECT_EQ(outfitOf("Destiny"), "main0_5");
+    tapStory();  // the second bed scene, then the office
+    advance(0.5);
+    EXPECT_EQ(nodesPlayed().size(), 6u);
+    EXPECT_EQ(outfitOf("Destiny"), "main0_5") << "the outfit worn into the second bed scene";
+    EXPECT_EQ(store().getInt("Wardrobe", -1), 5);
+    EXPECT_EQ(store().getInt("lastClothBeforeBad", 0), -1);
+}
+
 TEST_F(NodePlayerTest, ACameraNodeTakesTapsOnlyOnceMoveAndZoomHaveArrived) {
     writeChapter(0, onePart({R"({"MoveCamera": true, "Move": 2, "MoveVertical": 1, "SpeedMove": 1, "Zoom": 3, "SpeedZoom": 2})",
                              "{}"}));

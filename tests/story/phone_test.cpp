@@ -82,12 +82,14 @@ TEST_F(PhoneTest, ACallLineIsTypedThreeCharactersEveryTwoFrames) {
             frames(1);
             const std::size_t shown = std::min(n, static_cast<std::size_t>((f + 1) / 2) * 3);
             EXPECT_EQ(typed(0).text, utf8Substring(line, 0, shown)) << "after " << f << " frame ends";
+            EXPECT_EQ(typed(0).finalText, line) << "laid out as the whole line while it is typed";
             EXPECT_FALSE(NodeManager::CanPhone) << "after " << f << " frame ends";
         }
         frames(1);
         EXPECT_TRUE(NodeManager::CanPhone) << "complete after " << frameEnds << " frame ends";
         EXPECT_FALSE(talking("Destiny"));
         EXPECT_EQ(typed(0).text, line);
+        EXPECT_EQ(typed(0).finalText, "");
     }
 }
 
@@ -115,7 +117,7 @@ TEST_F(PhoneTest, TheListenerReactsAfterItsDelayWhileTheSpeakerStartsAtOnce) {
     stage().CreatePhoneText("Listen to me.", true, "PHONECALLANGRY", "PHONECALLIDDLESAD", 1.5f);
     frames(2);
     EXPECT_EQ(stateOf("Destiny"), "PHONECALLANGRY");
-    EXPECT_TRUE(stage().stopClickForDelay);
+    EXPECT_FALSE(stage().stopClickForDelay) << "the speaker's animation, started at once, lifts the shared block";
     advance(1.35);
     EXPECT_NE(stateOf("Sophia"), "PHONECALLIDDLESAD");
     advance(0.2);
@@ -171,24 +173,65 @@ TEST_F(PhoneTest, TheCallPutsThePartiesInItsPlacesAndTheEndPutsThemBackExactly) 
     EXPECT_EQ(stateOf("Sophia"), "IDDLENORMAL");
 }
 
-TEST_F(PhoneTest, NamesThatMatchNothingKeepThePartyAndBackgroundFoundLast) {
+// A party or background that matches nothing is no stand-in for the one found last: that half
+// of the call stays empty, with a warning; the other half is staged.
+TEST_F(PhoneTest, NamesThatMatchNothingLeaveThatHalfOfTheCallEmpty) {
     startWithTwo();
     openCall();
     stage().ClosePhone();
+    const Vec3 destinyAt = character("Destiny").transform().position();
     stage().OpenPhone("Nobody", "Jack", "nowhere", "BED");
     frames(2);
-    EXPECT_EQ(stage().WhoFirst, 0);
+    EXPECT_EQ(stage().WhoFirst, -1);
     EXPECT_EQ(stage().WhoSecond, 8);
-    EXPECT_EQ(stage().BgFirst, 0);
+    EXPECT_EQ(stage().BgFirst, -1);
     EXPECT_EQ(stage().BgSecond, 2);
-    EXPECT_EQ(stage().CaseForPhoneBg[0]->child(0)->name(), "office");
+    EXPECT_EQ(stage().CaseForPhoneBg[0]->childCount(), 0u);
+    ASSERT_EQ(stage().CaseForPhoneBg[1]->childCount(), 1u);
+    EXPECT_EQ(stage().CaseForPhoneBg[1]->child(0)->name(), "BED");
+    EXPECT_EQ(character("Destiny").transform().position(), destinyAt) << "the first party of the last call stays put";
     bool party = false, background = false;
     for (const auto& w : warnings()) {
-        party |= w.find("'Nobody' is not in the cast") != std::string::npos;
-        background |= w.find("'nowhere' has no template") != std::string::npos;
+        party |= w.find("'Nobody' is not in the cast: that half of the call has no one") != std::string::npos;
+        background |= w.find("'nowhere' has no template: that half of the call has none") != std::string::npos;
     }
     EXPECT_TRUE(party && background);
+    stage().CreatePhoneText("Anyone?", true, "PHONECALL", "PHONECALLIDDLE", 0);
+    frames(6);
+    EXPECT_TRUE(NodeManager::CanPhone) << "a line of the empty half still completes";
+    EXPECT_EQ(events->of("call-line").back(), R"({"who":"","text":"Anyone?"})");
+    stage().ClosePhone();
+    EXPECT_EQ(character("Destiny").transform().position(), destinyAt);
 }
+
+// Events come in the order things happen: the call, then its first line. A tap that reaches
+// the call's node before the node has opened the call (a second tap on the blur, which waits for
+// no debounce, in the frame after the first) does not give a line first.
+class QuickSecondTap : public PhoneTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QuickSecondTap, TheCallComesBeforeItsFirstLine) {
+    const std::string blur = R"({"IsBlur": true, "BlurWidht": 200, "BlurHeight": 200})";
+    writeChapter(0, onePart({blur, R"({"Characterrs": [{"Name": "Destiny", "IsOn": true}, {"Name": "Sophia", "IsOn": true}],
+        "EnablePhone": true, "IncommingPhone": )" + std::string(GetParam() ? "true" : "false") + R"(,
+        "CharPhone1": "Destiny", "CharPhone2": "Sophia", "BgPhone1": "office", "BgPhone2": "rooftop",
+        "Phone": [{"IsFirst": true, "PhoneText": "one"}, {"IsFirst": false, "PhoneText": "two"}]})", "{}"}));
+    start(0);
+    advance(0.5);
+    tapStory(false);
+    tapStory(false);
+    advance(0.1);
+    if (stage().IncommingPhone->gameObject().activeInHierarchy())
+        driver->tap(stage().IncommingPhone->gameObject().rectTransform()->worldRect().center());
+    advance(0.5);
+    std::vector<std::string> order;
+    for (const auto& [event, fields] : events->all)
+        if (event == "call" || event == "call-line") order.push_back(event + " " + fields);
+    EXPECT_EQ(order, (std::vector<std::string>{R"(call {"first":"Destiny","second":"Sophia"})",
+                                               R"(call-line {"who":"Destiny","text":"one"})"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, QuickSecondTap, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Incoming" : "Direct"; });
 
 TEST_F(PhoneTest, AnIncomingCallRingsOnceAndHoldsTheStoryUntilItIsTaken) {
     writeChapter(0, onePart({R"({"Characterrs": [{"Name": "Destiny", "IsOn": true, "PosStart": -2, "PosEnd": -2},

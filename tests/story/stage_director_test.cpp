@@ -59,12 +59,19 @@ TEST_F(StageDirectorTest, TheBackgroundChangesCoverIsGoneWithinTwoSeconds) {
     EXPECT_FALSE(cover().gameObject().activeSelf());
 }
 
-TEST_F(StageDirectorTest, ASecondFadeRestartsTheCoverInsteadOfDoublingItsSpeed) {
+// Both fades step the shared progress: from the second start the cover is gone in about half
+// the time one fade takes.
+TEST_F(StageDirectorTest, ASecondFadeWhileOneRunsStepsTheSameProgress) {
     start(0);
+    stage().fadeCover(0.04f, 0.04f, 1);
+    const double alone = runFade().second;
     stage().fadeCover(0.04f, 0.04f, 1);
     advance(0.5);
     stage().fadeCover(0.04f, 0.04f, 1);
-    EXPECT_EQ(runFade().first, 25);
+    EXPECT_EQ(cover().color.a, 1);
+    const double together = runFade().second;
+    EXPECT_GT(together, alone * 0.4);
+    EXPECT_LT(together, alone * 0.6);
 }
 
 TEST_F(StageDirectorTest, AnUnknownBackgroundShowsTheFirstAndStillStoresThePosition) {
@@ -109,24 +116,29 @@ TEST_F(StageDirectorTest, ClearNodeHidesTheFirstFourPiecesOfTheMainInterface) {
     for (std::size_t i = 0; i < 4; ++i) EXPECT_FALSE(all.child(i)->activeSelf()) << i;
 }
 
-TEST_F(StageDirectorTest, TheBlurForwardsTapsEvenThroughTheDebounceButNotThroughAStopClick) {
+// The blur forwards taps without the tap area's debounce and does not start it either: a tap
+// on the stage 0.4 s after a tap on the blur advances. A stop-click holds it like the tap area.
+TEST_F(StageDirectorTest, TheBlurNeitherWaitsForNorStartsTheDebounceButHoldsOnAStopClick) {
     const std::string blur = R"({"IsBlur": true, "BlurWidht": 200, "BlurHeight": 200})";
-    writeChapter(0, onePart({blur, blur, blur, blur}));
+    writeChapter(0, onePart({blur, blur, "{}", blur, "{}"}));
     start(0);
     advance(0.5);
     tapStory(false);
     EXPECT_EQ(nodesPlayed().size(), 2u);
-    EXPECT_FALSE(stage().storyTapWouldAct(stage().Blur.get())) << "idle waits for the stage to settle";
     advance(0.4);
     tapStory(false);
-    EXPECT_EQ(nodesPlayed().size(), 3u) << "the blur itself does not wait for the debounce";
-    EXPECT_FALSE(stage().clickHandleEnable) << "but its taps start the tap area's debounce";
+    EXPECT_EQ(nodesPlayed().size(), 3u) << "the blur does not wait for the debounce";
+    EXPECT_TRUE(stage().clickHandleEnable) << "nor does it start it";
+    advance(0.4);
+    ASSERT_FALSE(stage().Blur->activeSelf());
+    tapStory(false);
+    EXPECT_EQ(nodesPlayed().size(), 4u) << "a stage tap 0.4 s after a blur tap advances";
     advance(0.7);
     EXPECT_TRUE(stage().storyTapWouldAct(stage().Blur.get()));
     stage().StopClick();
     EXPECT_FALSE(stage().storyTapWouldAct(stage().Blur.get()));
     tapStory(false);
-    EXPECT_EQ(nodesPlayed().size(), 3u);
+    EXPECT_EQ(nodesPlayed().size(), 4u);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ protected:
     int stored(const std::string& key, int fallback = -1) { return store().getInt(key, fallback); }
     std::string nameShown() { return stage().NameOfCloth->text; }
     std::string priceShown() { return stage().Price->text; }
+    // The buy button's word: the key, since the fixture has no interface texts.
+    std::string buyWord() { return object("Canvas/Clothroom/Controls/Buy/Label").getComponent<Text>()->text; }
     GameObject& controls() { return object("Canvas/Clothroom/Controls"); }
     void next() { tap("Canvas/Clothroom/Controls/Next"); }
     void previous() { tap("Canvas/Clothroom/Controls/Previous"); }
@@ -353,11 +355,31 @@ TEST_F(WardrobeTest, ANegativePriceInTheCatalogueGrantsNothing) {
     writeChapter(0, onePart({dressRoomNode(), "{}"}));
     startInDressRoom();
     next();
-    EXPECT_EQ(priceShown(), "0");
+    EXPECT_EQ(priceShown(), "");
+    EXPECT_EQ(buyWord(), "dress_free");
     tap(*stage().Buttons[2]);
     EXPECT_EQ(ValueManager::Diamonds, 7);
     EXPECT_EQ(stored("Wardrobe"), 1);
     EXPECT_TRUE(warned("outfit 1 has the price -5 in her catalogue: it is sold for 0"));
+}
+
+TEST_F(WardrobeTest, AFreeOutfitSaysFreeInsteadOfAPriceOfNothing) {
+    pack.write("catalogs/main0.json", R"({"type": "ClothScriptable", "Cloths": [
+        {"PrefabCloth": "templates/main0_0.json"}, {"PrefabCloth": "templates/main0_1.json", "Price": 0},
+        {"PrefabCloth": "templates/main0_2.json", "Price": 10}, {"PrefabCloth": "templates/main0_12.json"}]})");
+    writeChapter(0, onePart({dressRoomNode(), "{}"}));
+    startInDressRoom();
+    const std::vector<std::pair<std::string, std::string>> shown{
+        {"", "dress_free"}, {"10", "dress_buy"}, {"", "dress_free"}};
+    next();
+    EXPECT_EQ(std::pair(priceShown(), buyWord()), shown[0]);
+    next();
+    EXPECT_EQ(std::pair(priceShown(), buyWord()), shown[1]);
+    previous();
+    EXPECT_EQ(std::pair(priceShown(), buyWord()), shown[2]);
+    EXPECT_EQ(buttonsShown(), "[2]");
+    tap(*stage().Buttons[2]);
+    EXPECT_EQ(stored("Wardrobe1"), 1) << "taken for nothing";
 }
 
 // ---- when the room does not open -------------------------------------------------------------

@@ -20,6 +20,12 @@ json label(const std::string& name) {
     return json{{"name", name}, {"rect", full()}, {"components", json::array({{{"type", "Text"}, {"raycastTarget", false}}})}};
 }
 
+json localised(const std::string& name, const std::string& key) {
+    json l = label(name);
+    l["components"].push_back({{"type", "tx_LOC"}, {"STRING", key}});
+    return l;
+}
+
 json button(const std::string& name, json r, json extra = json::array(), json children = json::array()) {
     json components = json::array({{{"type", "Image"}}, {{"type", "Button"}}});
     for (auto& c : extra) components.push_back(c);
@@ -144,7 +150,7 @@ WardrobeFixture::WardrobeFixture() {
                                 button("Wearing", rect({0.5, 0}, {0.5, 0}, {0, 80}, {300, 90})),
                                 button("Select", rect({0.5, 0}, {0.5, 0}, {0, 80}, {300, 90})),
                                 button("Buy", rect({0.5, 0}, {0.5, 0}, {0, 80}, {300, 90}), json::array(),
-                                       json::array({label("Price")})),
+                                       json::array({label("Price"), localised("Label", "dress_buy")})),
                                 json{{"name", "Name"}, {"rect", rect({0.5, 1}, {0.5, 1}, {0, -150}, {400, 60})},
                                      {"components", json::array({{{"type", "Text"}, {"raycastTarget", false}}})}},
                                 json{{"name", "Dots"}, {"rect", rect({0.5, 1}, {0.5, 1}, {0, -220}, {400, 30})},

@@ -131,6 +131,22 @@ TEST(Explorer, PlaysEveryPartOfTheDemoChapters) {
     }
 }
 
+// Counts that lead before the choice or past the chapter: the plan follows the game, which
+// reports each and goes on after the choice's branches or ends the chapter.
+TEST(Explorer, FollowsTheGameWhereCountsDoNotFitTheChapter) {
+    std::string error;
+    auto report = explore(optionsFor(4), error);
+    ASSERT_TRUE(report) << error;
+    ASSERT_EQ(report->runs.size(), 3u);
+    const std::vector<std::vector<int>> parts{{0, 1}, {0}, {0, 3}};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const PathRun& run = report->runs[i];
+        EXPECT_EQ(run.outcome, PathRun::Outcome::End) << i << ": " << run.detail;
+        EXPECT_EQ(run.parts, parts[i]) << i;
+        EXPECT_EQ(run.warnings.size(), 1u) << i;
+    }
+}
+
 TEST(Explorer, RefusesAChapterThatIsNotThere) {
     std::string error;
     EXPECT_FALSE(explore(optionsFor(9), error));

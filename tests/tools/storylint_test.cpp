@@ -10,6 +10,10 @@
 #include "home/process_state.h"
 #include "platform/text_metrics.h"
 #include "platform/sdl/sdl_text_metrics.h"
+#include "platform/ui.h"
+#include "platform/utf8.h"
+#include "story/main_manager.h"
+#include "tests/support/engine_fixture.h"
 #include "tools/authoring/lint.h"
 
 namespace sg {
@@ -92,6 +96,19 @@ const std::vector<LintCase> cases = {
     {"branch_target",
      {{E, c0, 7, "answer 2 jumps to part 4, but the chapter's last part is 3"},
       {E, c0, 5, "reading would continue at part 5, past the chapter's last part 3"}}},
+    // Counts that lead before the choice or past the chapter, also past the int range.
+    {"negative_count",
+     {{E, c0, 4, "count must not be negative"},
+      {E, c0, 5, "answer 1 jumps to part -1, not after the choice in part 0"},
+      {E, c0, 7, "reading can go round in a loop: from part 1 it comes back to part 0"},
+      {E, c0, 8, "part 2 is never played"},
+      {E, c0, 9, "part 3 is never played"}}},
+    {"count_past_chapter",
+     {{E, c0, 4, "answer 0 counts 2147483647 sub-parts (parts 2 to 2147483648), but the chapter's last part is 2"},
+      {E, c0, 4, "answer 0 counts 2147483647 sub-parts, but its branch part 1 ends with no further choice"},
+      {E, c0, 4, "reading would continue at part 4294967297, past the chapter's last part 2"},
+      {E, c0, 5, "answer 1 jumps to part 2147483649, but the chapter's last part is 2 (the game skips the branch)"},
+      {E, c0, 8, "part 2 is never played"}}},
     {"subchoice_count", {{E, c1, 4, "answer 1 counts 2 sub-parts, but the choice in its branch part 2 offers 3 answers"}}},
     {"subchoice_missing",
      {{E, c1, 4, "answer 1 counts 2 sub-parts, but its branch part 2 ends with no further choice"},
@@ -109,7 +126,8 @@ const std::vector<LintCase> cases = {
     {"camera",
      {{W, c0, 3, "a background change does nothing else: EnableText of this node is ignored"},
       {W, c0, 5, "a camera node never starts its chat"},
-      {W, c0, 5, "SpeedMove is not above 0: the camera jumps instead of moving"}}},
+      {W, c0, 5, "SpeedMove is not above 0: the camera jumps instead of moving"},
+      {E, c0, 5, "SpeedMove is 0, outside its range 0.1 to 5"}}},
     {"nodes_after_choice", {{E, c0, 4, "node 1 of part 0 comes after the choice in node 0 and is never played"}}},
     // speakers
     {"speaker_missing", {{E, c0, 6, "thinker 'Destiny' is not in the node's Characterrs"}}},
@@ -125,7 +143,7 @@ const std::vector<LintCase> cases = {
       {E, c0, 5, "question key 'c0_where' has no English text"}}},
     {"other_language",
      {{W, "Languages/chapter1/local_de.txt", 1,
-       "6 keys chapters/chapter0.json uses have no German text here (English is shown): c0_think, c0_q"}}},
+       "6 keys chapters/chapter0.json uses have no German text here (the key is shown): c0_think, c0_q"}}},
     {"catalogue_lines",
      {{W, en0, 1, "text before the first key line is skipped"},
       {E, en0, 8, "a second empty line after 'c0_hello' empties its text"},
@@ -136,11 +154,22 @@ const std::vector<LintCase> cases = {
       {E, en0, 29, "the last entry 'c0_end' has no empty line after it and is not stored"},
       {E, c0, 6, "speech line key 'c0_hello' has no English text"},
       {E, c0, 9, "answer key 'c0_a0' has no English text"}}},
+    {"entry_without_empty_line",
+     {{E, en0, 4, "the entry 'c0_hello' has no empty line after its text: it is never stored"},
+      {E, c0, 6, "speech line key 'c0_hello' has no English text"}}},
     {"prefix_only",
      {{E, en0, 8, "this text line holds only its prefix: its content is empty"},
       {E, en0, 10, "this key line holds only its prefix: its content is empty"},
       {E, c0, 7, "thought key 'c0_think' has no English text"},
       {E, c0, 8, "question key 'c0_q' has no English text"}}},
+    {"interface_texts",
+     {{E, "Languages/Other/local_en.txt", 1, "the game shows 1 interface text with no English text here: dress_free"},
+      {W, "Languages/Other/local_en.txt", 1, "the pack has no Turkish interface texts (Languages/Other/local_tr.txt)"},
+      {W, "Languages/Other/local_ar.txt", 1,
+       "2 plural forms the game uses have no Arabic text here (the \"other\" form is shown in place): "
+       "chapter_price.two, chapter_price.many"},
+      {W, "Languages/Other/local_de.txt", 1, "1 key catalogs/chapter_menu.json uses has no German text here"},
+      {W, "catalogs/chapter_menu.json", 4, "'Plain title' has no interface text in Languages/Other/local_en.txt"}}},
     {"interface_wide",
      {{E, "Languages/Other/local_en.txt", 4, "an interface catalogue knows only"},
       {E, "Languages/Other/local_en.txt", 5, "an interface catalogue knows only"}}},
@@ -155,6 +184,18 @@ const std::vector<LintCase> cases = {
        "the chat message 'c1_sms_long' overflows its own message bubble: at size 30 it takes 5 rows, the box holds 4"},
       {E, "Languages/chapter2/local_en.txt", 19,
        "the call line 'c1_call_long' overflows its second caller's line box: at size 30 it takes 4 rows, the box holds 3"}}},
+    // ranges: each field just outside its range (the others just inside)
+    {"ranges",
+     {{E, c0, 4, "MoveVertical is -10.5, outside its range -10 to 10"},
+      {E, c0, 4, "Zoom is 5.5, outside its range 0 to 5"},
+      {E, c0, 5, "SpeedZoom is 6, outside its range 0.1 to 5"},
+      {E, c0, 6, "BlurHeight is -1, outside its range 0 to 2000"},
+      {E, c0, 6, "BlurY is -1001, outside its range -1000 to 1000"},
+      {E, c0, 7, "EnteringObjectHeight is 499, outside its range 500 to 2000"},
+      {E, c0, 8, "EnteringObjectX is 2001, outside its range -2000 to 2000"},
+      {E, c0, 12, "textDialogPosition is -101, outside its range -100 to 100"},
+      {E, c0, 13, "pointerRotation is 100.5, outside its range -100 to 100"},
+      {E, c0, 14, "naratorVerticalPosition is 149, outside its range 150 to 2000"}}},
     // money
     {"all_priced",
      {{E, c0, 4, "every answer of this choice costs Diamonds"},
@@ -170,15 +211,16 @@ TEST(Storylint, BasePackIsClean) {
     EXPECT_TRUE(findings.empty()) << describe(findings);
 }
 
-// The bundled demo pack, laid out with the real fonts: nothing an author must fix, its lines'
-// fit in their boxes included (warnings name work still under way).
-TEST(Storylint, DemoPackHasNoErrors) {
+// The bundled demo pack, laid out with the real fonts: nothing to say, as `storylint --strict`
+// wants it: every line fits its box and every text is there in every language the pack has a
+// file for, the interface's ten included.
+TEST(Storylint, DemoPackIsClean) {
     resetProcessState();
     AuthoringPack pack({fs::path(SG_SOURCE_DIR) / "content"}, std::make_unique<SdlTextMetrics>());
     Findings findings;
     lintPack(pack, findings);
     resetProcessState();
-    EXPECT_EQ(findings.errors(), 0u) << describe(findings);
+    EXPECT_TRUE(findings.empty()) << describe(findings);
     EXPECT_GT(pack.chapters.size(), 0u);
 }
 
@@ -194,6 +236,61 @@ TEST(Storylint, RealFontsNameTheCharactersNoFontDraws) {
     EXPECT_EQ(f.line, 4);
     EXPECT_EQ(f.check, Check::Layout);
     EXPECT_EQ(f.message, "no font draws '\xe4\xb8\xad' (U+4E2D) of the speech line 'c0_hello'");
+}
+
+// Arabic lines are measured as the game draws them, joined: a narrator line that fits its box
+// that way is not reported, even where its letters one by one (as a left-to-right renderer
+// drew them) would not have fitted; one that does not fit is reported with the rows it takes.
+TEST(Storylint, ArabicLinesAreMeasuredJoinedAsTheyAreDrawn) {
+    const std::string city = "\xD8\xA7\xD9\x84\xD9\x85\xD8\xAF\xD9\x8A\xD9\x86\xD8\xA9";  // "المدينة"
+    auto lineOf = [&](int words) {
+        std::string line = city;
+        for (int i = 1; i < words; ++i) line += " " + city;
+        return line;
+    };
+    auto lintWith = [&](const std::string& endLine, std::size_t* rowsShaped, std::size_t* rowsLetterByLetter, int* holds) {
+        test::TempDir arabic;
+        arabic.write("Languages/chapter1/local_ar.txt", "msgid \"c0_end\"\nmsgstr \"" + endLine + "\"\n\n");
+        resetProcessState();
+        AuthoringPack pack({packs / "base", arabic.path()}, std::make_unique<SdlTextMetrics>());
+        Findings findings;
+        lintPack(pack, findings);
+        if (pack.stage && pack.stage->NormalText) {
+            Text& label = *pack.stage->NormalText;
+            label.text = endLine;
+            label.fontSize = MainManager::dialogFontSize(utf8Length(endLine));
+            *rowsShaped = label.rows().size();
+            *holds = static_cast<int>(label.gameObject().rectTransform()->size().y / (label.lineHeight() * label.lineSpacing));
+            label.markDrawingOrder();
+            *rowsLetterByLetter = label.rows().size();
+        }
+        resetProcessState();
+        return findings;
+    };
+    // The longest line that fits joined but not letter by letter.
+    int fits = 0;
+    std::size_t shaped = 0, apart = 0;
+    int holds = 0;
+    for (int words = 2; words < 60; ++words) {
+        std::size_t s = 0, a = 0;
+        int h = 0;
+        lintWith(lineOf(words), &s, &a, &h);
+        if (static_cast<int>(s) > h) break;
+        if (static_cast<int>(a) > h) fits = words, shaped = s, apart = a, holds = h;
+    }
+    ASSERT_GT(fits, 0) << "no line fits joined but not letter by letter";
+    const Findings fitting = lintWith(lineOf(fits), &shaped, &apart, &holds);
+    EXPECT_TRUE(std::none_of(fitting.all().begin(), fitting.all().end(),
+                             [](const Finding& f) { return f.message.find("overflows") != std::string::npos; }))
+        << describe(fitting);
+    const std::string tooLong = lineOf(fits * 3);
+    const Findings overflowing = lintWith(tooLong, &shaped, &apart, &holds);
+    const std::string message = "the narrator line 'c0_end' overflows its narrator box: at size " +
+                                std::to_string(MainManager::dialogFontSize(utf8Length(tooLong))) + " it takes " +
+                                std::to_string(shaped) + " rows, the box holds " + std::to_string(holds);
+    EXPECT_TRUE(std::any_of(overflowing.all().begin(), overflowing.all().end(),
+                            [&](const Finding& f) { return f.message == message; }))
+        << message << "\n" << describe(overflowing);
 }
 
 TEST(Storylint, ReportsEachPlantedFault) {
@@ -215,7 +312,7 @@ TEST(Storylint, ReportsEachPlantedFault) {
 // Metrics whose fonts draw Latin-1 only, each character half the font size wide.
 class Latin1Metrics final : public TextMetrics {
 public:
-    [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font) const override {
+    [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font, TextDirection) const override {
         return approximate_.width(utf8, fontSize, font);
     }
     [[nodiscard]] float lineHeight(int fontSize, std::string_view font) const override {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Takes one screenshot of one moment of each beat kind of the demo pack, headless.
 
-    python3 tools/art/beat_shots.py GAME OUTDIR [--content DIR] [--only NAME,...]
+    python3 tools/art/beat_shots.py GAME OUTDIR [--content DIR] [--only NAME,...] [--language CODE]
 
 GAME is the storygame binary (build/default/app/storygame); its headless runner must draw
 offscreen (`shot` writes nothing in a build without a renderer, and this tool says so). Each
@@ -136,6 +136,7 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--content", default=os.path.join(SOURCE, "content"))
     parser.add_argument("--only", default="")
+    parser.add_argument("--language", "--lang", default="", help="the story's and the interface's language (en, de, ar, ...)")
     args = parser.parse_args()
     game = os.path.abspath(args.game)
     content = os.path.abspath(args.content)
@@ -147,6 +148,8 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         tours = {}
         setup = ["prefs mainCharacterSkinSelected 1", "prefs DiamondsCount 200"]
+        if args.language:
+            setup += [f"prefs SelectedLanguage {args.language}", f"prefs Language {args.language}"]
         for name, chapter, picks, first, settle, *more in BEATS:
             if only and name not in only:
                 continue

@@ -108,9 +108,9 @@ def chapter0(ch):
     ch.node([say("Destiny", "Victim is the right word. You owe me a shirt.", "ANGRYP1", extra=[("Dylan", "SMILE*", 0.6)])],
             move=[("Destiny", L, True)])
     ch.node([say("Dylan", "I came to apologise properly. I even brought a peace offering.", "NORMALP1")],
-            obj=("Roses", 0, 150, 600, 600))
+            obj=("Roses", 172, 96, 200, 278))
     ch.node([think("Destiny", "Roses. He brought roses. To a rooftop. Who ARE you, Dylan?", custom=(-80, "left", -150))],
-            obj=("Roses", 0, 150, 600, 600))
+            obj=("Roses", 172, 96, 200, 278))
 
     def roses_yes(c):
         c.node([say("Destiny", "They're beautiful. Thank you.", "HAPPYP1"),
@@ -157,10 +157,9 @@ def chapter1(ch):
     ch.bg("livingroom")
     ch.node([narr("Tuesday. Three days until the pitch, and the doorbell rings at seven sharp.")])
     ch.node([say("Olivia", "Package for you! No stamp, no sender. Just your name in very fancy ink.", "NORMALP1")],
-            enter=[("Olivia", OFFR, R), ("Destiny", OFFL, L, True, 0, 0.3)], cloth=dict(cloths=[("Destiny", 1)]),
-            obj=("Cocain", 0, 100, 560, 560))
+            enter=[("Olivia", OFFR, R), ("Destiny", OFFL, L, True, 0, 0.3)], cloth=dict(cloths=[("Destiny", 1)]))
     ch.node([say("Destiny", "For me? Nobody even knows I live here.", "NORMALP1", extra=[("Destiny", "CONFUSED*", 0.4)])],
-            obj=("Cocain", 0, 100, 560, 560))
+            obj=("Cocain", 172, -140, 200, 144))
     ch.node([say("Olivia", "Ooh. A secret admirer. Open it, open it!", "HAPPYP1", extra=[("Olivia", "EXCITED*", 0.2)])])
     ch.node([narr("Inside: an old sketchbook. Pencil drawings of this city, fifty years younger, signed only with an 'M'.")])
     ch.node([think("Destiny", "These lines... someone drew this city like they were in love with it.", "THINKING1*")])

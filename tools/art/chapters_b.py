@@ -83,10 +83,10 @@ def chapter3(ch):
                  extra=[("Destiny", "EXCITED*", 0.8)])],
             enter=[("Emma", OFFR, R), ("Destiny", OFFL, L, True, 0, 0.2)], cloth=dict(cloths=[("Destiny", 4)]))
     ch.node([say("Destiny", "Emma! I missed you so much!", "HAPPYP1")], move=[("Destiny", -0.6, True)])
-    ch.node([narr("A wet, cheerful dog bounds out of the reeds and shakes himself all over them.")],
-            obj=("Dog", -40, -150, 560, 560), anims=[("Emma", "SCARED*"), ("Destiny", "SUPRISED*", 0.3)])
+    ch.node([narr("A wet, cheerful dog bounds out of the reeds and shakes himself all over them.", vpos=480)],
+            obj=("Dog", 40, -461, 440, 344), anims=[("Emma", "SCARED*"), ("Destiny", "SUPRISED*", 0.3)])
     ch.node([say("Dylan", "Biscuit! Sit! Sorry, he thinks rain is a party.", "HAPPYP1")],
-            enter=[("Dylan", OFFR, FR + 0.4, False, 1)], obj=("Dog", -40, -150, 560, 560), move=[("Destiny", L, True)])
+            enter=[("Dylan", OFFR, FR + 0.4, False, 1)], obj=("Dog", 40, -461, 440, 344), move=[("Destiny", L, True)])
     ch.node([say("Emma", "So THIS is the coffee man.", "NORMALP1", extra=[("Emma", "WINK*", 0.5)])])
     ch.node([say("Dylan", "Coffee man, dog owner, excellent cook. Come on, the cottage has a fire.", "HAPPYP1")])
 
@@ -98,9 +98,9 @@ def chapter3(ch):
     ch.node([say("Olivia", "Destiny, tell them about the mystery sketchbook!", "HAPPYP1")])
     ch.node([say("Destiny", "There's a drawing of a glass pavilion on page 31. And someone texted me about it.", "NORMALP1",
                  extra=[("Jack", "CONFUSED*", 0.5)])])
-    ch.node([narr("A shape moves past the window: a man in a long coat, watching. Then he is gone.", vpos=820)],
-            obj=("Man", 230, 250, 520, 700), anims=[("Olivia", "SCARED*"), ("Destiny", "SCARED*", 0.3)])
-    ch.node([say("Jack", "Did you see that? There was someone out there!", "ANGRYP1")], obj=("Man", 230, 250, 520, 700))
+    ch.node([narr("A shape moves past the window: a man in a long coat, watching. Then he is gone.", vpos=260)],
+            obj=("Man", 317, 205, 151, 425), anims=[("Olivia", "SCARED*"), ("Destiny", "SCARED*", 0.3)])
+    ch.node([say("Jack", "Did you see that? There was someone out there!", "ANGRYP1")], obj=("Man", 317, 205, 151, 425))
     def run_outside(c):
         c.node([narr("Destiny grabs a torch and runs out into the rain.")], leave=[("Destiny", OFFR)])
         c.node(choice=("Which way?", "Destiny", [("Towards the lake",), ("Towards the road", 12)]))
@@ -219,6 +219,5 @@ def chapter4(ch):
             enter=[("Dylan", OFFR, 0.8, False)])
     ch.node([narr("Whatever she chose, tonight is for friends, lights, and one more kiss under the lanterns.", vpos=300)],
             move=[("Destiny", -0.4, True)], anims=[("Destiny", "KISS1", 0.3), ("Dylan", "KISS1", 0.5)])
-    ch.node([narr("But in her bag, the sketchbook has one more page: a tower by the sea, and a single word. 'Next.'")],
-            obj=("Cocain", 0, 100, 560, 560))
+    ch.node([narr("But in her bag, the sketchbook has one more page: a tower by the sea, and a single word. 'Next.'")])
     ch.node([narr("Coming soon: chapter six.")])

@@ -14,576 +14,16 @@ Conventions (see README.md beside this file):
 
 import math
 
-from svgkit import (blob, curve, ell, line, pivot_of, poly, rect, write_json, write_svg, Shape, hexrgb,
-                    rgbhex, fmt, svg_text, bbox, write_file)
+import bodies
+from bodies import SKELETONS, OVER_GROW, TOP_GROW
+from heads import FACE_BOX, HAIR, face_path, write_faces, head_shapes, extra_shapes, eyes_shapes, brows_shapes, \
+    mouth_shapes
+from svgkit import (Gradient, blob, clip_to_circle, ell, hexrgb, line, pivot_of, rgbhex, scale, shade, turn,
+                    write_json, write_svg)
 
-W, SH, OL = "#FFFFFF", "#DADADA", "#8A8A8A"  # base, shade and outline of tintable pictures
-LW = 3
-
+OL = bodies.OL
 IMG = "images/characters"
 ANIM = "animators/character.json"
-
-# ---------------------------------------------------------------------------------------------
-# Skeletons (figure px, y up, feet at 0). Positions of each joint and limb lengths.
-SKELETONS = {
-    "f": dict(neck=(0, 722), armb=(-42, 676), armf=(46, 676), hipb=(-20, 440), hipf=(21, 440),
-              body=(0, 440), upper=135, fore=120, leg=440, sw=1.06, legw=(46, 32, 18), armw=(25, 21, 17)),
-    "m": dict(neck=(0, 748), armb=(-56, 700), armf=(60, 700), hipb=(-23, 460), hipf=(24, 460),
-              body=(0, 460), upper=142, fore=128, leg=460, sw=1.28, legw=(50, 36, 21), armw=(29, 25, 20)),
-}
-
-
-def stretch_y(g):
-    sk = SKELETONS[g]
-    return (sk["neck"][1] - sk["body"][1]) / 254.0
-
-
-def stretch(shapes, ys):
-    """Stretches the torso region (y > 0 around the hip joint) to the skeleton's torso length."""
-    out = []
-    for sh in shapes:
-        k, d = sh.kind, sh.data
-        f = (lambda y: y * ys if y > 0 else y)
-        if k == "ellipse":
-            nd = (d[0], f(d[1]), d[2], d[3])
-        elif k == "rect":
-            nd = (d[0], f(d[1]), d[2], d[3] * (ys if d[1] > 0 else 1), d[4])
-        else:
-            nd = [(x, f(y)) for x, y in d]
-        out.append(Shape(k, nd, sh.fill, sh.stroke, sh.width, sh.opacity, sh.cap))
-    return out
-
-
-def limb_shape(length, w_top, w_mid, w_end, hand=False, foot=False):
-    """A limb hanging down from its joint at (0, 0); y up, so it extends to negative y."""
-    L = length
-    right = [(w_top / 2, 6), (w_top / 2 + 1, -L * 0.25), (w_mid / 2, -L * 0.5), (w_end / 2 + 1, -L * 0.8),
-             (w_end / 2, -L)]
-    left = [(-w_end / 2, -L), (-w_end / 2 - 1, -L * 0.8), (-w_mid / 2, -L * 0.5), (-w_top / 2 - 1, -L * 0.25),
-            (-w_top / 2, 6)]
-    pts = right[:]
-    if hand:
-        pts += [(w_end / 2 + 3, -L - 14), (w_end / 2 - 1, -L - 30), (-2, -L - 36), (-w_end / 2 - 3, -L - 26),
-                (-w_end / 2 - 4, -L - 10)]
-    if foot:
-        pts = [(w_top / 2, 6), (w_top / 2 + 1, -L * 0.25), (w_mid / 2, -L * 0.5), (w_end / 2 + 1, -L * 0.82),
-               (w_end / 2 + 2, -L + 4), (w_end / 2 - 2, -L + 1), (-w_end / 2 - 22, -L + 1), (-w_end / 2 - 24, -L + 9),
-               (-w_end / 2 - 6, -L + 22)]
-        left = [(-w_end / 2, -L * 0.82), (-w_mid / 2, -L * 0.5), (-w_top / 2 - 1, -L * 0.25), (-w_top / 2, 6)]
-    pts += left
-    return pts
-
-
-def garment_on_limb(length, w_top, w_mid, w_end, start, stop, grow=3):
-    """The part of a limb between two fractions of its length, a little wider than the limb."""
-    def width_at(f):
-        if f < 0.5:
-            return w_top + (w_mid - w_top) * (f / 0.5)
-        return w_mid + (w_end - w_mid) * ((f - 0.5) / 0.5)
-    fs = [start + (stop - start) * i / 4 for i in range(5)]
-    right = [(width_at(f) / 2 + grow, -length * f + (8 if f == 0 else 0)) for f in fs]
-    left = [(-width_at(f) / 2 - grow, -length * f + (8 if f == 0 else 0)) for f in reversed(fs)]
-    return right + left
-
-
-# ---------------------------------------------------------------------------------------------
-# Faces (untinted). Every face picture shares one box around the neck joint so that the
-# controller can swap them on the same renderer.
-FACE_BOX = (-70, -10, 70, 150)
-INK, IRIS, LIP, MOUTH_IN = "#3A2620", "#3B2A22", "#B5525C", "#5E2229"
-EYE_L, EYE_R, EYE_Y = -30, 8, 70
-
-
-def eyes_shapes(kind):
-    s = []
-    for i, cx in enumerate((EYE_L, EYE_R)):
-        k = kind
-        if kind == "wink":
-            k = "open" if i == 0 else "happy"
-        if k in ("open", "up", "wide", "sad"):
-            rx, ry = (12, 10) if k == "wide" else (10, 8)
-            s.append(ell(cx, EYE_Y, rx, ry, fill="#FFFFFF", stroke=INK, width=2))
-            ir = 4.5 if k == "wide" else 6
-            dy = 3 if k == "up" else 0
-            s.append(ell(cx - 2, EYE_Y + dy, ir, ir, fill=IRIS))
-            s.append(ell(cx - 4, EYE_Y + dy + 2, 1.8, 1.8, fill="#FFFFFF"))
-            if k == "sad":
-                s.append(line([(cx - 11, EYE_Y + 8), (cx + 11, EYE_Y + 4)], stroke=INK, width=3))
-            else:
-                s.append(curve([(cx - 12, EYE_Y + 3), (cx, EYE_Y + 10), (cx + 11, EYE_Y + 5)], stroke=INK, width=3))
-        elif k == "half":
-            s.append(poly([(cx - 10, EYE_Y), (cx - 7, EYE_Y - 6), (cx, EYE_Y - 8), (cx + 7, EYE_Y - 6), (cx + 10, EYE_Y)],
-                          fill="#FFFFFF", stroke=INK, width=2))
-            s.append(poly([(cx - 7, EYE_Y), (cx - 5, EYE_Y - 5), (cx + 1, EYE_Y - 5), (cx + 3, EYE_Y)], fill=IRIS))
-            s.append(line([(cx - 12, EYE_Y + 1), (cx + 12, EYE_Y + 1)], stroke=INK, width=3))
-        elif k == "closed":
-            s.append(curve([(cx - 11, EYE_Y + 1), (cx, EYE_Y - 5), (cx + 11, EYE_Y + 1)], stroke=INK, width=3))
-        elif k == "happy":
-            s.append(curve([(cx - 11, EYE_Y - 3), (cx, EYE_Y + 6), (cx + 11, EYE_Y - 3)], stroke=INK, width=3.5))
-    return s
-
-
-def brows_shapes(kind):
-    s = []
-    for i, cx in enumerate((EYE_L, EYE_R)):
-        inner = 1 if i == 0 else -1  # direction towards the middle of the face
-        y = EYE_Y + 17
-        if kind == "neutral":
-            pts = [(cx - 11, y - 1), (cx, y + 3), (cx + 11, y)]
-        elif kind == "angry":
-            pts = [(cx - 11 * inner, y + 4), (cx, y + 1), (cx + 11 * inner, y - 5)]
-        elif kind == "sad":
-            pts = [(cx - 11 * inner, y - 3), (cx, y + 1), (cx + 11 * inner, y + 5)]
-        elif kind == "raised":
-            pts = [(cx - 11, y + 4), (cx, y + 10), (cx + 11, y + 5)]
-        elif kind == "oneup":
-            pts = [(cx - 11, y + 4), (cx, y + 10), (cx + 11, y + 5)] if i == 0 else [(cx - 11, y - 2), (cx, y), (cx + 11, y - 2)]
-        else:
-            raise ValueError(kind)
-        if kind == "angry" or kind == "sad":
-            s.append(line(pts, stroke=INK, width=4.5))
-        else:
-            s.append(curve(pts, stroke=INK, width=4.5))
-    return s
-
-
-MX, MY = -13, 30  # mouth centre
-
-
-def mouth_shapes(kind):
-    x, y = MX, MY
-    if kind == "neutral":
-        return [curve([(x - 9, y + 1), (x, y - 1), (x + 9, y + 1)], stroke=LIP, width=3.5)]
-    if kind == "smile":
-        return [curve([(x - 12, y + 4), (x - 5, y - 3), (x + 5, y - 3), (x + 12, y + 4)], stroke=LIP, width=3.5)]
-    if kind == "laugh":
-        return [poly([(x - 13, y + 4), (x + 13, y + 4), (x + 7, y - 7), (x, y - 10), (x - 7, y - 7)], fill=MOUTH_IN,
-                     stroke=LIP, width=2.5),
-                rect(x - 10, y, 20, 4, fill="#FFFFFF")]
-    if kind == "talkA":
-        return [ell(x, y, 6, 4, fill=MOUTH_IN, stroke=LIP, width=2.5)]
-    if kind == "talkB":
-        return [ell(x, y - 1, 8, 7, fill=MOUTH_IN, stroke=LIP, width=2.5), ell(x, y - 5, 4, 2, fill="#D9707A")]
-    if kind == "sad":
-        return [curve([(x - 11, y - 4), (x - 4, y + 2), (x + 4, y + 2), (x + 11, y - 4)], stroke=LIP, width=3.5)]
-    if kind == "angry":
-        return [poly([(x - 13, y - 2), (x - 6, y + 4), (x + 6, y + 4), (x + 13, y - 2), (x + 6, y - 6), (x - 6, y - 6)],
-                     fill=MOUTH_IN, stroke=LIP, width=2.5),
-                rect(x - 8, y + 1, 16, 3, fill="#FFFFFF")]
-    if kind == "frown":
-        return [line([(x - 10, y - 2), (x - 3, y + 1), (x + 3, y + 1), (x + 10, y - 2)], stroke=LIP, width=3.5)]
-    if kind == "o":
-        return [ell(x, y - 1, 5.5, 6.5, fill=MOUTH_IN, stroke=LIP, width=2.5)]
-    if kind == "pucker":
-        return [ell(x - 3, y, 5, 4.5, fill=LIP), ell(x - 3, y, 2, 1.5, fill=MOUTH_IN)]
-    if kind == "side":
-        return [line([(x - 9, y - 3), (x + 10, y + 3)], stroke=LIP, width=3.5)]
-    raise ValueError(kind)
-
-
-EYES = ["open", "closed", "happy", "wide", "up", "half", "wink", "sad"]
-BROWS = ["neutral", "angry", "sad", "raised", "oneup"]
-MOUTHS = ["neutral", "smile", "laugh", "talkA", "talkB", "sad", "angry", "frown", "o", "pucker", "side"]
-
-
-def face_path(kind, name):
-    return f"{IMG}/face/{kind}_{name}.svg"
-
-
-def write_faces():
-    for e in EYES:
-        write_svg(face_path("eyes", e), eyes_shapes(e), FACE_BOX)
-    for b in BROWS:
-        write_svg(face_path("brows", b), brows_shapes(b), FACE_BOX)
-    for m in MOUTHS:
-        write_svg(face_path("mouth", m), mouth_shapes(m), FACE_BOX)
-    write_svg(face_path("blush", "on"), [ell(EYE_L - 6, 50, 11, 6, fill="#FF7A8A", opacity=0.45),
-                                         ell(EYE_R + 12, 50, 10, 6, fill="#FF7A8A", opacity=0.45)], FACE_BOX)
-
-
-# ---------------------------------------------------------------------------------------------
-# Heads, hair and extras (tinted), in coordinates around the neck joint.
-def head_shapes(g):
-    w = 1.06 if g == "m" else 1.0
-    face = [(-50 * w, 82), (-47 * w, 44), (-34 * w, 14), (-10, 0), (16 * w, 8), (38 * w, 32), (47 * w, 70),
-            (43 * w, 104), (22, 126), (-10, 130), (-38 * w, 118)]
-    if g == "m":
-        face[2] = (-38, 10)
-        face[3] = (-12, -2)
-    return [ell(40 * w, 62, 9, 13, fill=W, stroke=OL, width=LW),
-            blob(face, fill=W, stroke=OL, width=LW),
-            ell(30 * w, 40, 12, 8, fill=SH, opacity=0.6),
-            curve([(-24, 55), (-31, 45), (-23, 41)], stroke=OL, width=2.5)]
-
-
-HAIR = {}
-
-
-def hair_style(name):
-    def deco(fn):
-        HAIR[name] = fn
-        return fn
-    return deco
-
-
-def _locks(pts, shade_pts=None):
-    out = [blob(pts, fill=W, stroke=OL, width=LW)]
-    if shade_pts:
-        out.append(blob(shade_pts, fill=SH))
-    return out
-
-
-@hair_style("long_wavy")
-def _(part):
-    if part == "back":
-        return _locks([(-58, 120), (-68, 60), (-72, -20), (-62, -110), (-74, -190), (-40, -215), (-6, -196),
-                       (30, -214), (66, -190), (58, -110), (70, -20), (64, 60), (56, 120), (0, 146)],
-                      [(-40, 40), (-48, -60), (-40, -170), (-20, -180), (-26, -60), (-24, 40)])
-    return _locks([(-56, 96), (-52, 126), (-20, 146), (24, 144), (52, 118), (54, 70), (48, 40), (40, 90),
-                   (10, 112), (-24, 106), (-46, 74), (-56, 40), (-62, 60)])
-
-
-@hair_style("curly")
-def _(part):
-    if part == "back":
-        s = []
-        for cx, cy, r in [(-56, 96, 34), (-66, 50, 32), (-58, 6, 30), (56, 96, 34), (64, 48, 32), (54, 6, 28),
-                          (0, 140, 40), (-34, 136, 34), (34, 136, 34), (-10, 40, 44)]:
-            s.append(ell(cx, cy, r, r, fill=W, stroke=OL, width=LW))
-        for cx, cy, r in [(-44, 110, 20), (40, 112, 20), (-50, 30, 16)]:
-            s.append(ell(cx, cy, r, r, fill=SH))
-        return s
-    s = []
-    for cx, cy, r in [(-44, 112, 18), (-24, 128, 19), (0, 134, 19), (24, 128, 19), (44, 110, 18), (52, 86, 14),
-                      (-54, 88, 13)]:
-        s.append(ell(cx, cy, r, r, fill=W, stroke=OL, width=LW))
-    return s
-
-
-@hair_style("ponytail")
-def _(part):
-    if part == "back":
-        return _locks([(40, 120), (66, 104), (84, 60), (88, 0), (80, -70), (66, -110), (56, -80), (60, -10),
-                       (52, 50), (40, 80)], [(70, 40), (74, -40), (66, -80), (64, -20)]) + \
-            [ell(48, 108, 12, 12, fill=SH, stroke=OL, width=LW)]
-    return _locks([(-54, 92), (-50, 124), (-20, 144), (24, 142), (50, 120), (52, 86), (30, 118), (-6, 124),
-                   (-30, 112), (-48, 86)])
-
-
-@hair_style("bob")
-def _(part):
-    if part == "back":
-        return _locks([(-60, 120), (-66, 60), (-64, 6), (-30, 0), (0, 10), (34, 0), (62, 6), (64, 60), (58, 120),
-                       (0, 150)], [(-48, 60), (-50, 14), (-34, 16), (-36, 60)])
-    return _locks([(-62, 50), (-60, 110), (-30, 146), (22, 146), (58, 116), (62, 50), (48, 40), (46, 96),
-                   (20, 104), (-10, 104), (-40, 100), (-50, 50)])
-
-
-@hair_style("sleek")
-def _(part):
-    if part == "back":
-        return _locks([(-56, 120), (-62, 40), (-60, -80), (-56, -200), (-10, -206), (30, -206), (58, -200),
-                       (60, -80), (62, 40), (56, 120), (0, 146)], [(-30, 20), (-34, -180), (-18, -180), (-16, 20)])
-    return _locks([(-56, 70), (-52, 124), (-20, 146), (0, 136), (20, 146), (52, 124), (56, 70), (46, 60),
-                   (40, 110), (2, 126), (-36, 112), (-46, 60)])
-
-
-@hair_style("bun")
-def _(part):
-    if part == "back":
-        return [ell(14, 158, 30, 26, fill=W, stroke=OL, width=LW), ell(6, 154, 12, 10, fill=SH)]
-    return _locks([(-54, 80), (-50, 122), (-20, 144), (22, 144), (50, 122), (52, 80), (44, 74), (34, 112),
-                   (0, 124), (-34, 114), (-46, 76)])
-
-
-@hair_style("shoulder")
-def _(part):
-    if part == "back":
-        return _locks([(-58, 120), (-66, 50), (-66, -30), (-50, -56), (-10, -40), (30, -56), (62, -36), (64, 50),
-                       (56, 120), (0, 148)], [(-44, 30), (-46, -30), (-32, -34), (-32, 30)])
-    return _locks([(-56, 60), (-54, 120), (-24, 146), (24, 144), (52, 120), (54, 70), (44, 60), (40, 106),
-                   (-4, 120), (-40, 96), (-50, 56)])
-
-
-@hair_style("messy")
-def _(part):
-    if part == "back":
-        return _locks([(-50, 110), (-52, 70), (-30, 60), (30, 60), (52, 70), (50, 110), (0, 130)])
-    return _locks([(-54, 84), (-62, 122), (-40, 134), (-34, 154), (-10, 144), (6, 160), (22, 144), (44, 152),
-                   (52, 120), (56, 86), (46, 100), (24, 118), (-6, 118), (-32, 108), (-48, 84)])
-
-
-@hair_style("slick")
-def _(part):
-    if part == "back":
-        return _locks([(-48, 110), (-50, 70), (0, 56), (50, 70), (50, 110), (0, 130)])
-    return _locks([(-52, 96), (-50, 128), (-22, 146), (20, 146), (48, 128), (52, 90), (40, 108), (10, 124),
-                   (-24, 124), (-44, 100)], [(-30, 130), (0, 138), (30, 132), (0, 130)])
-
-
-@hair_style("short")
-def _(part):
-    if part == "back":
-        return _locks([(-48, 100), (-50, 60), (0, 50), (50, 60), (48, 100), (0, 120)])
-    return _locks([(-50, 84), (-50, 120), (-24, 138), (22, 138), (48, 120), (50, 84), (42, 96), (10, 114),
-                   (-24, 114), (-44, 88)])
-
-
-@hair_style("long_m")
-def _(part):
-    if part == "back":
-        return _locks([(-56, 120), (-64, 40), (-60, -10), (-20, 0), (20, 0), (60, -10), (64, 40), (56, 120),
-                       (0, 146)])
-    return _locks([(-58, 40), (-56, 118), (-26, 146), (24, 144), (54, 118), (58, 50), (46, 40), (44, 100),
-                   (-2, 122), (-36, 110), (-50, 40)])
-
-
-@hair_style("sidepart")
-def _(part):
-    if part == "back":
-        return _locks([(-48, 104), (-50, 64), (0, 54), (50, 64), (48, 104), (0, 124)])
-    return _locks([(-52, 80), (-50, 124), (-14, 144), (30, 138), (50, 116), (52, 84), (40, 100), (18, 120),
-                   (-6, 126), (-10, 112), (-40, 96)])
-
-
-def extra_shapes(kind):
-    if kind == "beard":
-        return [blob([(-44, 70), (-40, 20), (-14, -6), (16, 2), (40, 30), (44, 70), (34, 46), (0, 34), (-34, 50)],
-                     fill=W, stroke=OL, width=LW),
-                blob([(-26, 40), (-14, 44), (-2, 40), (-14, 36)], fill=SH)]
-    if kind == "glasses":
-        return [ell(EYE_L, EYE_Y, 15, 12, fill="#FFFFFF", stroke="#2A2A35", width=3.5, opacity=0.9),
-                ell(EYE_R, EYE_Y, 15, 12, fill="#FFFFFF", stroke="#2A2A35", width=3.5, opacity=0.9),
-                line([(EYE_L + 15, EYE_Y + 2), (EYE_R - 15, EYE_Y + 2)], stroke="#2A2A35", width=3),
-                line([(EYE_R + 15, EYE_Y + 3), (40, EYE_Y + 6)], stroke="#2A2A35", width=3)]
-    raise ValueError(kind)
-
-
-# ---------------------------------------------------------------------------------------------
-# Torsos and garments around the body joint (hip centre), y up.
-def torso_pts(sw):
-    s = sw
-    return [(-14 * s, 268), (-14 * s, 238), (-38 * s, 226), (-54 * s, 208), (-52 * s, 150), (-38 * s, 100),
-            (-34 * s, 70), (-44 * s, 30), (-52 * s, -4), (0, -14), (52 * s, -4), (44 * s, 30), (34 * s, 70),
-            (38 * s, 100), (52 * s, 150), (54 * s, 208), (38 * s, 226), (14 * s, 238), (14 * s, 268)]
-
-
-def top_pts(sw, low=-8, neck=226, wide=1.0, strap=False, g="f"):
-    s = sw
-    waist = 34 if g == "f" else 44
-    hip = 52 if g == "f" else 48
-    pts = [(-16 * s, 240 if not strap else 232), (-42 * s, 228), (-58 * s * wide, 210), (-56 * s * wide, 160),
-           (-42 * s * wide, 106), (-(waist + 4) * wide, 70), (-(hip - 4) * wide, 24), (-(hip + 1) * wide, low),
-           ((hip + 1) * wide, low), ((hip - 4) * wide, 24), ((waist + 4) * wide, 70), (42 * s * wide, 106),
-           (56 * s * wide, 160), (58 * s * wide, 210), (42 * s, 228), (16 * s, 240 if not strap else 232),
-           (0, neck)]
-    if strap:
-        pts[1] = (-30 * s, 226)
-        pts[2] = (-46 * s, 196)
-        pts[-4] = (46 * s, 196)
-        pts[-3] = (30 * s, 226)
-    return pts
-
-
-def garment_top(kind, g):
-    sk = SKELETONS[g]
-    s = sk["sw"]
-    base = dict(fill=W, stroke=OL, width=LW)
-    if kind in ("tee", "blouse", "sweater", "hoodie", "pyjama", "sequin", "shirt", "tank", "dresstop", "knit"):
-        strap = kind in ("tank", "sequin", "dresstop")
-        low = -10 if kind not in ("sweater", "hoodie", "knit") else -26
-        out = [blob(top_pts(s, low=low, strap=strap, g=g, wide=1.04 if kind in ("sweater", "hoodie", "knit") else 1.0),
-                    **base)]
-        out.append(blob([(-30 * s, 150), (-34 * s, 100), (-40 * s, 40), (-26 * s, 60), (-22 * s, 120)], fill=SH))
-        if kind == "blouse":
-            out += [poly([(-16 * s, 240), (0, 200), (16 * s, 240), (6, 232), (0, 214), (-6, 232)], fill=SH, stroke=OL,
-                          width=2),
-                    ell(0, 180, 3, 3, fill=OL), ell(0, 140, 3, 3, fill=OL), ell(0, 100, 3, 3, fill=OL)]
-        if kind == "shirt":
-            out += [poly([(-18 * s, 242), (-4, 214), (-10, 240)], fill=SH, stroke=OL, width=2),
-                    poly([(18 * s, 242), (4, 214), (10, 240)], fill=SH, stroke=OL, width=2),
-                    line([(0, 214), (0, -6)], stroke=OL, width=2)] + [ell(0, y, 2.5, 2.5, fill=OL) for y in (180, 130, 80, 30)]
-        if kind in ("sweater", "knit", "hoodie"):
-            out += [line([(-52, -16), (52, -16)], stroke=OL, width=2), line([(-52, -8), (52, -8)], stroke=SH, width=3)]
-        if kind == "knit":
-            out += [curve([(-30, 200), (-20, 150), (-30, 100), (-20, 50)], stroke=SH, width=4),
-                    curve([(20, 200), (30, 150), (20, 100), (30, 50)], stroke=SH, width=4)]
-        if kind == "hoodie":
-            out += [blob([(-26 * s, 246), (-34 * s, 228), (0, 214), (34 * s, 228), (26 * s, 246), (0, 232)], fill=SH,
-                         stroke=OL, width=2),
-                    poly([(-30, 60), (30, 60), (36, 10), (-36, 10)], fill=SH, stroke=OL, width=2),
-                    line([(-8, 220), (-10, 170)], stroke=OL, width=2), line([(8, 220), (10, 170)], stroke=OL, width=2)]
-        if kind == "pyjama":
-            for y in range(200, -10, -34):
-                out.append(line([(-52 * s, y), (52 * s, y)], stroke=SH, width=9))
-            out += [line([(0, 226), (0, -8)], stroke=OL, width=2)] + [ell(4, y, 3, 3, fill=OL) for y in (190, 140, 90, 40)]
-            out += [poly([(-16 * s, 240), (-2, 218), (-20 * s, 224)], fill=SH, stroke=OL, width=2),
-                    poly([(16 * s, 240), (2, 218), (20 * s, 224)], fill=SH, stroke=OL, width=2)]
-        if kind == "sequin":
-            for i, (x, y) in enumerate([(-30, 180), (0, 170), (28, 186), (-20, 130), (14, 120), (-36, 80), (30, 70),
-                                        (0, 90), (-14, 30), (22, 20), (-40, 10), (40, 40)]):
-                out.append(ell(x, y, 5, 5, fill=SH if i % 2 else "#FFFFFF", stroke=OL, width=1.5))
-        if kind == "dresstop":
-            out += [curve([(-48, 64), (0, 56), (48, 64)], stroke=OL, width=2.5)]
-        return out
-    raise ValueError(kind)
-
-
-def garment_bottom(kind, g):
-    base = dict(fill=W, stroke=OL, width=LW)
-    hip = 54 if g == "f" else 50
-    if kind == "hips":  # the seat of trousers, covering the tops of the legs
-        return [blob([(-hip, 20), (-hip - 2, -30), (-40, -70), (-4, -60), (0, -40), (4, -60), (40, -70),
-                      (hip + 2, -30), (hip, 20)], **base)]
-    if kind == "shorts":
-        return [poly([(-hip, 18), (-hip - 6, -40), (-hip - 8, -96), (-6, -96), (0, -50), (6, -96), (hip + 8, -96),
-                       (hip + 6, -40), (hip, 18)], **base),
-                line([(-hip - 8, -86), (-6, -86)], stroke=SH, width=4), line([(6, -86), (hip + 8, -86)], stroke=SH, width=4)]
-    if kind == "skirt":
-        return [blob([(-hip, 18), (-hip - 10, -60), (-hip - 22, -150), (0, -158), (hip + 22, -150), (hip + 10, -60),
-                      (hip, 18)], **base),
-                line([(-hip - 18, -136), (hip + 18, -136)], stroke=SH, width=5)]
-    if kind == "pencil":
-        return [blob([(-hip, 18), (-hip - 4, -70), (-hip + 2, -210), (0, -214), (hip - 2, -210), (hip + 4, -70),
-                      (hip, 18)], **base),
-                line([(10, -150), (10, -210)], stroke=OL, width=2)]
-    if kind == "flare":
-        return [blob([(-hip, 20), (-hip - 18, -70), (-hip - 42, -190), (-30, -200), (0, -194), (30, -200),
-                      (hip + 42, -190), (hip + 18, -70), (hip, 20)], **base),
-                curve([(-20, -20), (-30, -120), (-34, -190)], stroke=SH, width=5),
-                curve([(20, -20), (28, -120), (32, -190)], stroke=SH, width=5)]
-    if kind == "gown":
-        return [blob([(-hip + 2, 20), (-hip - 10, -100), (-hip - 40, -300), (-hip - 70, -462), (-40, -470),
-                      (0, -466), (40, -470), (hip + 60, -462), (hip + 34, -300), (hip + 10, -100), (hip - 2, 20)], **base),
-                curve([(-20, -40), (-38, -250), (-54, -460)], stroke=SH, width=6),
-                curve([(24, -60), (34, -260), (46, -460)], stroke=SH, width=6),
-                curve([(hip - 10, -240), (hip + 10, -460)], stroke=OL, width=2)]
-    if kind == "coat":  # long coat skirt, worn with an over-garment
-        return [blob([(-hip - 6, 40), (-hip - 14, -120), (-hip - 20, -300), (-4, -306), (0, -200), (4, -306),
-                      (hip + 20, -300), (hip + 14, -120), (hip + 6, 40)], **base),
-                line([(0, 40), (0, -200)], stroke=OL, width=2)]
-    raise ValueError(kind)
-
-
-def garment_over(kind, g):
-    sk = SKELETONS[g]
-    s = sk["sw"]
-    base = dict(fill=W, stroke=OL, width=LW)
-    if kind in ("blazer", "jacket", "suit", "leather", "cardigan", "coattop", "denim"):
-        low = {"blazer": -30, "jacket": 36, "suit": -40, "leather": 20, "cardigan": -20, "coattop": 40, "denim": 40}[kind]
-        gap = 14 if kind in ("blazer", "suit", "coattop") else 22
-        left = [(-18 * s, 244), (-44 * s, 230), (-60 * s, 212), (-58 * s, 160), (-46 * s, 100), (-42, 60),
-                (-52, 10), (-56, low), (-gap, low), (-gap + 4, 120), (-gap, 200), (-12, 232)]
-        right = [(-x, y) for x, y in left]
-        out = [poly(left, **base), poly(right, **base)]
-        if kind in ("blazer", "suit", "coattop"):
-            out += [poly([(-18 * s, 244), (-30 * s, 200), (-gap, 150), (-gap + 4, 200), (-12, 232)], fill=SH, stroke=OL,
-                         width=2),
-                    poly([(18 * s, 244), (30 * s, 200), (gap, 150), (gap - 4, 200), (12, 232)], fill=SH, stroke=OL,
-                         width=2)]
-        if kind in ("denim", "jacket", "leather"):
-            out += [line([(-50, 150), (-gap, 150)], stroke=OL, width=2), line([(50, 150), (gap, 150)], stroke=OL, width=2),
-                    rect(-48, 110, 20, 26, fill=SH, stroke=OL, width=2), rect(28, 110, 20, 26, fill=SH, stroke=OL, width=2)]
-        if kind == "leather":
-            out += [line([(-gap, 230), (-gap - 14, 180)], stroke=OL, width=2)]
-        return out
-    if kind == "apron":
-        return [poly([(-30, 210), (30, 210), (36, 120), (46, -150), (-46, -150), (-36, 120)], **base),
-                rect(-24, 40, 48, 40, fill=SH, stroke=OL, width=2),
-                line([(-30, 210), (-14 * s, 262)], stroke=OL, width=3), line([(30, 210), (14 * s, 262)], stroke=OL, width=3)]
-    if kind == "belt":
-        return [rect(-48, 46, 96, 16, fill=W, stroke=OL, width=2, r=3), rect(-10, 44, 20, 20, fill=SH, stroke=OL, width=2)]
-    if kind == "tie":
-        return [poly([(-7, 226), (7, 226), (5, 214), (12, 80), (0, 60), (-12, 80), (-5, 214)], **base)]
-    raise ValueError(kind)
-
-
-def leg_garment(kind, g):
-    sk = SKELETONS[g]
-    L = sk["leg"]
-    wt, wm, we = SKELETONS[g]["legw"]
-    base = dict(fill=W, stroke=OL, width=LW)
-    if kind == "pants":
-        return [poly(garment_on_limb(L, wt, wm, we + 6, 0, 0.92, grow=4), **base),
-                line([(6, -60), (4, -L * 0.9)], stroke=SH, width=3)]
-    if kind == "jeans":
-        return [poly(garment_on_limb(L, wt, wm, we + 4, 0, 0.93, grow=3), **base),
-                line([(8, -40), (5, -L * 0.92)], stroke=OL, width=1.5),
-                line([(-we / 2 - 6, -L * 0.9), (we / 2 + 6, -L * 0.9)], stroke=SH, width=4)]
-    if kind == "leggings":
-        return [poly(garment_on_limb(L, wt, wm, we, 0, 0.9, grow=1), **base)]
-    if kind == "joggers":
-        return [poly(garment_on_limb(L, wt, wm + 4, we + 8, 0, 0.9, grow=4), **base),
-                rect(-we / 2 - 7, -L * 0.93, we + 14, 18, fill=SH, stroke=OL, width=2, r=4)]
-    if kind == "pyjama":
-        out = [poly(garment_on_limb(L, wt, wm + 4, we + 10, 0, 0.91, grow=5), **base)]
-        for f in (0.15, 0.3, 0.45, 0.6, 0.75):
-            out.append(line([(-wm / 2 - 4, -L * f), (wm / 2 + 4, -L * f)], stroke=SH, width=9))
-        return out
-    if kind == "tights":
-        return [poly(garment_on_limb(L, wt, wm, we, 0.3, 0.95, grow=0.5), fill=W, opacity=0.55)]
-    raise ValueError(kind)
-
-
-def shoe_shapes(kind, g):
-    L = SKELETONS[g]["leg"]
-    we = SKELETONS[g]["legw"][2]
-    b = -L
-    base = dict(fill=W, stroke=OL, width=LW)
-    if kind == "sneaker":
-        return [blob([(we / 2 + 4, b + 30), (we / 2 + 5, b + 2), (-we / 2 - 28, b + 1), (-we / 2 - 30, b + 14),
-                      (-we / 2 - 10, b + 28)], **base),
-                line([(we / 2 + 5, b + 6), (-we / 2 - 29, b + 6)], stroke=SH, width=5)]
-    if kind == "heel":
-        return [blob([(we / 2 + 2, b + 26), (we / 2 + 3, b + 4), (-we / 2 - 24, b + 1), (-we / 2 - 26, b + 10),
-                      (-we / 2 - 6, b + 22)], **base),
-                rect(we / 2 - 2, b, 6, 14, fill=OL)]
-    if kind == "flat":
-        return [blob([(we / 2 + 2, b + 16), (we / 2 + 3, b + 2), (-we / 2 - 26, b + 1), (-we / 2 - 27, b + 10),
-                      (-we / 2 - 8, b + 16)], **base)]
-    if kind == "boot":
-        return [blob([(we / 2 + 5, b + 150), (we / 2 + 6, b + 2), (-we / 2 - 28, b + 1), (-we / 2 - 30, b + 14),
-                      (-we / 2 - 8, b + 34), (-we / 2 - 6, b + 150)], **base),
-                line([(-we / 2 - 6, b + 140), (we / 2 + 5, b + 140)], stroke=SH, width=5)]
-    if kind == "oxford":
-        return [blob([(we / 2 + 4, b + 24), (we / 2 + 5, b + 2), (-we / 2 - 30, b + 1), (-we / 2 - 31, b + 12),
-                      (-we / 2 - 10, b + 24)], **base),
-                line([(we / 2 + 5, b + 4), (-we / 2 - 30, b + 4)], stroke=OL, width=3)]
-    if kind == "slipper":
-        return [blob([(we / 2 + 4, b + 18), (we / 2 + 5, b + 2), (-we / 2 - 28, b + 1), (-we / 2 - 30, b + 12),
-                      (-we / 2 - 12, b + 20)], **base),
-                ell(-we / 2 - 18, b + 14, 7, 5, fill=SH)]
-    raise ValueError(kind)
-
-
-def sleeve_shapes(kind, g, which):
-    sk = SKELETONS[g]
-    up, fo = sk["upper"], sk["fore"]
-    w = SKELETONS[g]["armw"]
-    base = dict(fill=W, stroke=OL, width=LW)
-    if which == "back":  # one straight segment: upper arm + forearm
-        total = up + fo
-        if kind == "short":
-            return [poly(garment_on_limb(total, w[0], w[1], w[2], 0, 0.28, grow=5), **base)]
-        if kind == "long":
-            return [poly(garment_on_limb(total, w[0], w[1], w[2], 0, 0.95, grow=4), **base),
-                    line([(-w[2] / 2 - 4, -total * 0.9), (w[2] / 2 + 4, -total * 0.9)], stroke=SH, width=4)]
-    if which == "upper":
-        if kind == "short":
-            return [poly(garment_on_limb(up, w[0], w[1] + 2, w[1], 0, 0.55, grow=5), **base)]
-        if kind == "long":
-            return [poly(garment_on_limb(up, w[0], w[1] + 2, w[1], 0, 1.04, grow=4), **base)]
-    if which == "cuff":  # long sleeve on the forearm
-        return [poly(garment_on_limb(fo, w[1], w[1], w[2], -0.04, 0.95, grow=4), **base),
-                line([(-w[2] / 2 - 4, -fo * 0.9), (w[2] / 2 + 4, -fo * 0.9)], stroke=SH, width=4)]
-    raise ValueError((kind, which))
-
-
-def phone_shapes(g):
-    fo = SKELETONS[g]["fore"]
-    y = -fo - 20
-    return [rect(-12, y - 52, 24, 52, fill="#26262E", r=5, stroke="#101014", width=2),
-            rect(-9, y - 46, 18, 40, fill="#6FB6E8", r=2), ell(0, y - 50, 2, 2, fill="#9AA0A8")]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -598,24 +38,15 @@ def part(rel, shapes, box=None):
 
 
 def body_parts(g):
-    sk = SKELETONS[g]
-    wl, wa = SKELETONS[g]["legw"], SKELETONS[g]["armw"]
-    parts = {
+    return {
         "head": part(f"{IMG}/body/{g}_head.svg", head_shapes(g)),
-        "torso": part(f"{IMG}/body/{g}_torso.svg", stretch([blob(torso_pts(sk["sw"]), fill=W, stroke=OL, width=LW),
-                                                    blob([(-12, 238), (12, 238), (10, 222), (-10, 222)], fill=SH)],
-                                                   stretch_y(g))),
-        "leg": part(f"{IMG}/body/{g}_leg.svg", [blob(limb_shape(sk["leg"], *wl, foot=True), fill=W, stroke=OL,
-                                                     width=LW)]),
-        "armback": part(f"{IMG}/body/{g}_armback.svg", [blob(limb_shape(sk["upper"] + sk["fore"], *wa, hand=True),
-                                                             fill=W, stroke=OL, width=LW)]),
-        "upper": part(f"{IMG}/body/{g}_upper.svg", [blob(limb_shape(sk["upper"] + 8, wa[0], wa[1] + 2, wa[1]),
-                                                         fill=W, stroke=OL, width=LW)]),
-        "fore": part(f"{IMG}/body/{g}_fore.svg", [blob(limb_shape(sk["fore"], wa[1], wa[1], wa[2], hand=True),
-                                                       fill=W, stroke=OL, width=LW)]),
-        "phone": part(f"{IMG}/body/{g}_phone.svg", phone_shapes(g)),
+        "torso": part(f"{IMG}/body/{g}_torso.svg", bodies.torso(g)),
+        "leg": part(f"{IMG}/body/{g}_leg.svg", bodies.leg(g)),
+        "armback": part(f"{IMG}/body/{g}_armback.svg", bodies.back_arm(g)),
+        "upper": part(f"{IMG}/body/{g}_upper.svg", bodies.upper_arm(g)),
+        "fore": part(f"{IMG}/body/{g}_fore.svg", bodies.forearm(g)),
+        "phone": part(f"{IMG}/body/{g}_phone.svg", phone_in_hand(g)),
     }
-    return parts
 
 
 # ---------------------------------------------------------------------------------------------
@@ -634,23 +65,23 @@ class Outfit:
         self.extra_over, self.extra_over_c = extra_over, extra_over_c
 
 
-def gpic(g, cat, kind, which=""):
-    suffix = f"_{which}" if which else ""
+def gpic(g, cat, kind, which="", over=False):
+    suffix = (f"_{which}" if which else "") + ("_over" if over else "")
     rel = f"{IMG}/cloth/{g}_{cat}_{kind}{suffix}.svg"
     if rel in BOXES:
         return rel
     if cat == "top":
-        shapes = stretch(garment_top(kind, g), stretch_y(g))
+        shapes = bodies.garment_top(kind, g)
     elif cat == "bottom":
-        shapes = stretch(garment_bottom(kind, g), stretch_y(g))
+        shapes = bodies.garment_bottom(kind, g)
     elif cat == "over":
-        shapes = stretch(garment_over(kind, g), stretch_y(g))
+        shapes = bodies.garment_over(kind, g)
     elif cat == "legs":
-        shapes = leg_garment(kind, g)
+        shapes = bodies.leg_garment(kind, g)
     elif cat == "shoe":
-        shapes = shoe_shapes(kind, g)
+        shapes = bodies.shoe(kind, g)
     elif cat == "sleeve":
-        shapes = sleeve_shapes(kind, g, which)
+        shapes = bodies.sleeve(g, kind, which, OVER_GROW if over else TOP_GROW)
     else:
         raise ValueError(cat)
     return part(rel, shapes)
@@ -718,11 +149,12 @@ def outfit_template(name, g, skin, hair_c, hair, extra, outfit):
 
     armb_children, upper_children, fore_children = [], [], []
     if o.sleeve:
-        armb_children.append(sprite_obj("Sleeve", gpic(g, "sleeve", o.sleeve, "back"), (0, 0), (0, 0), sleeve_c))
-        upper_children.append(sprite_obj("Sleeve", gpic(g, "sleeve", o.sleeve, "upper"), (0, 0), (0, 0), sleeve_c))
+        ov = bool(o.over_sleeve)
+        armb_children.append(sprite_obj("Sleeve", gpic(g, "sleeve", o.sleeve, "back", ov), (0, 0), (0, 0), sleeve_c))
+        upper_children.append(sprite_obj("Sleeve", gpic(g, "sleeve", o.sleeve, "upper", ov), (0, 0), (0, 0), sleeve_c))
         if o.sleeve == "long":
-            fore_children.append(sprite_obj("Cuff", gpic(g, "sleeve", "long", "cuff"), (0, 0), (0, 0), sleeve_c))
-    fore_children.append(sprite_obj("Phone", bp["phone"], (0, 0), (0, 0), active=False))
+            fore_children.append(sprite_obj("Cuff", gpic(g, "sleeve", "long", "cuff", ov), (0, 0), (0, 0), sleeve_c))
+    fore_children.append(sprite_obj("Phone", bp["phone"], (0, 0), (0, 0), skin, active=False))
     fore = sprite_obj("Fore", bp["fore"], (0, -sk["upper"]), (0, 0), skin, fore_children)
 
     head_children = [face_obj("Eyes", "eyes", "open"), face_obj("Brows", "brows", "neutral"),
@@ -752,52 +184,131 @@ def outfit_template(name, g, skin, hair_c, hair, extra, outfit):
 
 # ---------------------------------------------------------------------------------------------
 # The shared controller.
-def ik(g, target):
-    """Rotations (upper, fore) in degrees, counter-clockwise, that bring the front hand to target."""
+def _norm(v):
+    while v > 180:
+        v -= 360
+    while v <= -180:
+        v += 360
+    return round(v, 1)
+
+
+def direction_angle(dx, dy):
+    """The rotation (degrees, counter-clockwise) that turns a part hanging down (0, -1) to (dx, dy)."""
+    return math.degrees(math.atan2(dx, -dy))
+
+
+def ik(g, wrist, elbow_hint):
+    """Rotations (ArmF, Fore) in degrees that bring the front wrist to `wrist`, the elbow on the
+    side of `elbow_hint` (figure px)."""
     sk = SKELETONS[g]
     sx, sy = sk["armf"]
-    l1, l2 = sk["upper"], sk["fore"] + 18
-    dx, dy = target[0] - sx, target[1] - sy
-    d = max(1e-3, min(math.hypot(dx, dy), l1 + l2 - 1))
-    phi = math.atan2(dy, dx)
-    ca = max(-1.0, min(1.0, (l1 * l1 + d * d - l2 * l2) / (2 * l1 * d)))
-    alpha = math.acos(ca)
-    best = None
-    for sign in (1, -1):
-        a = phi + sign * alpha
-        ex, ey = sx + l1 * math.cos(a), sy + l1 * math.sin(a)
-        if best is None or ex > best[1]:
-            best = (a, ex, ey)
-    a, ex, ey = best
-    upper = math.degrees(a) + 90
-    psi = math.atan2(target[1] - ey, target[0] - ex)
-    fore = math.degrees(psi) + 90 - upper
-
-    def norm(v):
-        while v > 180:
-            v -= 360
-        while v <= -180:
-            v += 360
-        return round(v, 1)
-    return norm(upper), norm(fore)
+    l1, l2 = sk["upper"], sk["fore"]
+    dx, dy = wrist[0] - sx, wrist[1] - sy
+    d = max(1e-3, min(math.hypot(dx, dy), l1 + l2 - 0.5))
+    ux, uy = dx / math.hypot(dx, dy), dy / math.hypot(dx, dy)
+    a = (l1 * l1 - l2 * l2 + d * d) / (2 * d)
+    h = math.sqrt(max(0.0, l1 * l1 - a * a))
+    mx, my = sx + ux * a, sy + uy * a
+    options = [(mx - uy * h, my + ux * h), (mx + uy * h, my - ux * h)]
+    ex, ey = min(options, key=lambda e: math.hypot(e[0] - elbow_hint[0], e[1] - elbow_hint[1]))
+    wx, wy = sx + ux * d, sy + uy * d
+    upper = direction_angle(ex - sx, ey - sy)
+    fore = direction_angle(wx - ex, wy - ey) - upper
+    return _norm(upper), _norm(fore)
 
 
-# Arm poses use the female skeleton; the male one is close enough for a shared controller.
+def arm_pose(armb, wrist, elbow_hint):
+    upper, fore = ik("f", wrist, elbow_hint)
+    return dict(armb=armb, armf=upper, fore=fore)
+
+
+# Arm poses use the female skeleton; the male one is close enough for a shared controller. The
+# far arm (ArmB) stays near the body's side: it is drawn behind the torso.
 ARMS = {
-    "down": dict(armb=-4, armf=5, fore=-8),
-    "phone": dict(armb=-4, **dict(zip(("armf", "fore"), ik("f", (60, 752))))),
-    "chin": dict(armb=-6, **dict(zip(("armf", "fore"), ik("f", (-28, 718))))),
-    "hip": dict(armb=-14, **dict(zip(("armf", "fore"), ik("f", (48, 470))))),
-    "up": dict(armb=-158, armf=160, fore=-10),
-    "upleft": dict(armb=-150, armf=30, fore=-20),
-    "upright": dict(armb=-20, armf=150, fore=-10),
-    "front": dict(armb=-70, **dict(zip(("armf", "fore"), ik("f", (-40, 640))))),
-    "clasp": dict(armb=-28, **dict(zip(("armf", "fore"), ik("f", (-14, 520))))),
-    "shrug": dict(armb=24, **dict(zip(("armf", "fore"), ik("f", (110, 560))))),
-    "reach": dict(armb=-36, **dict(zip(("armf", "fore"), ik("f", (-90, 610))))),
-    "gesture": dict(armb=-4, **dict(zip(("armf", "fore"), ik("f", (-30, 560))))),
-    "fist": dict(armb=-10, **dict(zip(("armf", "fore"), ik("f", (10, 600))))),
+    "down": dict(armb=-4, armf=4, fore=-8),
+    "phone": None,
+    "chin": arm_pose(-5, (-4, 670), (40, 560)),
+    "hip": arm_pose(-8, (64, 474), (130, 590)),
+    "up": dict(armb=-160, armf=164, fore=-12),
+    "upleft": dict(armb=-150, armf=40, fore=-20),
+    "upright": dict(armb=-24, armf=150, fore=-10),
+    "front": arm_pose(-50, (-36, 646), (30, 560)),
+    "clasp": arm_pose(-8, (-8, 486), (66, 560)),
+    "shrug": arm_pose(16, (172, 560), (60, 545)),
+    "reach": arm_pose(-10, (-70, 640), (20, 560)),
+    "gesture": arm_pose(-4, (-50, 600), (56, 545)),
+    "fist": arm_pose(-8, (-10, 646), (60, 550)),
 }
+
+
+def fore_frame(g, pose):
+    """Maps figure points into the front forearm's own space in an arm pose (the inverse of the
+    rig's transforms), so that a picture carried by the forearm can be drawn where it must appear."""
+    sk = SKELETONS[g]
+    sx, sy = sk["armf"]
+    t1, t2 = math.radians(pose["armf"]), math.radians(pose["fore"])
+
+    def rot(p, t):
+        return (p[0] * math.cos(t) - p[1] * math.sin(t), p[0] * math.sin(t) + p[1] * math.cos(t))
+
+    def to_local(p):
+        q = rot((p[0] - sx, p[1] - sy), -t1)
+        return rot((q[0], q[1] + sk["upper"]), -t2)
+    return to_local, pose["armf"] + pose["fore"]
+
+
+def phone_in_hand(g):
+    """The phone held to the ear in a fist that covers the forearm's own hand, in the forearm's
+    space (tinted by skin: the fist is white, the phone dark greys). Shown in the phone pose."""
+    sk = SKELETONS[g]
+    w = 1.06 if g == "m" else 1.0
+    _, fore_turn = fore_frame(g, ARMS["phone"])
+    hw, hl = sk["hand"]
+    y0 = -sk["fore"]
+    cx, cy = 1.0, y0 - hl * 0.5  # the fist's middle
+    t = math.radians(16 + fore_turn)  # the phone stands nearly upright, its top leaning back
+    up = (math.sin(t), math.cos(t))
+    face = (-math.cos(t), math.sin(t))
+
+    def pt(x, y):  # x towards the face, y up the phone
+        return (cx + x * face[0] + y * up[0], cy + x * face[1] + y * up[1])
+    pw, ph = 25 * w, 84 * w
+    py = ph * 0.12  # the fist holds the phone below its middle
+    body = [pt(x, y + py) for x, y in [(-pw / 2, -ph / 2 + 7), (-pw / 2, ph / 2 - 7), (-pw / 2 + 5, ph / 2),
+                                       (pw / 2 - 5, ph / 2), (pw / 2, ph / 2 - 7), (pw / 2, -ph / 2 + 7),
+                                       (pw / 2 - 5, -ph / 2), (-pw / 2 + 5, -ph / 2)]]
+    phone = [bodies.blob(body, fill="#474752", stroke="#202026", width=2.5),
+             ell(*pt(-pw / 2 + 7, py + ph / 2 - 9), 3.5, 3.5, fill="#A0A0AC"),
+             line([pt(-pw / 2 + 3, py + ph / 2 - 14), pt(-pw / 2 + 3, py - ph / 2 + 10)], stroke="#74747F", width=2.5)]
+    h = hw / 2
+    fist = [(h + 4, y0 - 2), (h + 5, y0 - hl * 0.35), (h + 4, y0 - hl * 0.75), (h - 2, y0 - hl * 1.02),
+            (-h * 0.4, y0 - hl * 1.1), (-h - 5, y0 - hl * 0.98), (-h - 9, y0 - hl * 0.7), (-h - 8, y0 - hl * 0.36),
+            (-h - 2, y0 - 4)]
+    hand = [bodies.blob(fist, fill=bodies.shading(), stroke=OL, width=bodies.LW)]
+    for k in range(3):
+        f = 0.5 + 0.17 * k
+        hand.append(bodies.curve([(-h - 6, y0 - hl * f), (-h * 0.2, y0 - hl * (f - 0.03)), (h * 0.5, y0 - hl * f)],
+                                 stroke=OL, width=2))
+    hand.append(bodies.curve([(h + 1, y0 - hl * 0.2), (h - 3, y0 - hl * 0.5), (h - 2, y0 - hl * 0.8)],
+                             stroke=bodies.SH, width=3))
+    return phone + hand
+
+
+def phone_pose():
+    """The front arm's pose that puts the fist (its middle half a hand beyond the wrist) at the ear,
+    the elbow raised to the side."""
+    sk = SKELETONS["f"]
+    ear = (sk["neck"][0] + 66, sk["neck"][1] + 34)
+    wrist = (ear[0] + 20, ear[1] - 20)
+    for _ in range(12):
+        pose = arm_pose(-3, wrist, (180, 700))
+        d = math.radians(pose["armf"] + pose["fore"])
+        dx, dy = math.sin(d), -math.cos(d)
+        wrist = (ear[0] - dx * sk["hand"][1] * 0.5, ear[1] - dy * sk["hand"][1] * 0.5)
+    return pose
+
+
+ARMS["phone"] = phone_pose()
 
 DEFAULT_POSE = dict(fig=(0, 0), figr=0, head=(0, 0), headr=0, legb=0, legf=0, eyes="open", brows="neutral",
                     mouth="neutral", blush=False, phone=False, **ARMS["down"])
@@ -878,7 +389,7 @@ def walk_poses():
     for i in range(n):
         a = math.sin(2 * math.pi * i / n)
         bob = 0.022 * abs(math.cos(2 * math.pi * i / n))
-        poses.append((round(i * 0.08, 3), {"legf": round(20 * a, 1), "legb": round(-20 * a, 1),
+        poses.append((round(i * 0.08, 3), {"legf": round(16 * a, 1), "legb": round(-16 * a, 1),
                                            "armf": round(5 - 14 * a, 1), "armb": round(-4 + 14 * a, 1),
                                            "fore": -14, "fig": (0, round(bob, 3))}))
     return poses
@@ -1004,7 +515,7 @@ def controller_states():
     reaction("WORRIED", "WORRIEDSTATE", [(0, dict(wor, mouth="o")), (0.3, {"mouth": "frown"}), (0.5, {"headr": 3})], 0.8,
              idle(dict(wor, headr=3, eyes="sad")))
 
-    kiss = dict(eyes="closed", mouth="pucker", blush=True, figr=4, headr=7, head=(-0.03, 0), arms="reach",
+    kiss = dict(eyes="closed", mouth="pucker", blush=True, figr=2, headr=8, head=(-0.05, -0.02), arms="reach",
                 brows="raised")
     for name in ("KISS", "KISS1"):
         add(name, [(0, dict(kiss)), (1.0, {"fig": (0, 0.01)}), (2.0, {"fig": (0, 0)})], 2.0, loop=True)
@@ -1172,6 +683,8 @@ def multiply(c, tint):
         return None
     if tint is None:
         return c
+    if isinstance(c, Gradient):
+        return c.mapped(lambda stop: multiply(stop, tint))
     a, b = hexrgb(c), hexrgb(tint)
     return rgbhex(*(x * y / 255 for x, y in zip(a, b)))
 
@@ -1200,59 +713,69 @@ def head_stack(g, skin, hair, hair_c, extra, eyes="open", mouth="smile", brows="
     return sh
 
 
-def figure_shapes(g, skin, hair, hair_c, extra, o):
+def figure_shapes(g, skin, hair, hair_c, extra, o, pose=None):
+    """The whole figure flattened into one picture's shapes, in an arm pose (default: arms down),
+    composed from the same part shapes as the rig and in its drawing order."""
+    pose = dict(ARMS["down"], **(pose or {}))
     sk = SKELETONS[g]
-    wl, wa = SKELETONS[g]["legw"], SKELETONS[g]["armw"]
-    sh = []
     sleeve_c = o.over_c if o.over_sleeve else o.top_c
-    ax, ay = sk["armb"]
-    sh += tinted_shapes([blob(limb_shape(sk["upper"] + sk["fore"], *wa, hand=True), fill=W, stroke=OL, width=LW)],
-                        skin, ax, ay)
+    grow = OVER_GROW if o.over_sleeve else TOP_GROW
+
+    def placed(shapes, tint, joint, deg=0.0):
+        return tinted_shapes(turn(shapes, deg), tint, *joint)
+    sh = []
+    sh += placed(bodies.back_arm(g), skin, sk["armb"], pose["armb"])
     if o.sleeve:
-        sh += tinted_shapes(sleeve_shapes(o.sleeve, g, "back"), sleeve_c, ax, ay)
+        sh += placed(bodies.sleeve(g, o.sleeve, "back", grow), sleeve_c, sk["armb"], pose["armb"])
     nx, ny = sk["neck"]
     sh += tinted_shapes(HAIR[hair]("back"), hair_c, nx, ny)
     for hip in (sk["hipb"], sk["hipf"]):
-        sh += tinted_shapes([blob(limb_shape(sk["leg"], *wl, foot=True), fill=W, stroke=OL, width=LW)], skin, *hip)
+        sh += placed(bodies.leg(g), skin, hip)
         if o.legs:
-            sh += tinted_shapes(leg_garment(o.legs, g), o.legs_c, *hip)
+            sh += placed(bodies.leg_garment(o.legs, g), o.legs_c, hip)
         if o.shoes:
-            sh += tinted_shapes(shoe_shapes(o.shoes, g), o.shoes_c, *hip)
-    bx, by = sk["body"]
-    ys = stretch_y(g)
-    sh += tinted_shapes(stretch([blob(torso_pts(sk["sw"]), fill=W, stroke=OL, width=LW)], ys), skin, bx, by)
+            sh += placed(bodies.shoe(o.shoes, g), o.shoes_c, hip)
+    body = sk["body"]
+    sh += placed(bodies.torso(g), skin, body)
     if o.bottom:
-        sh += tinted_shapes(stretch(garment_bottom(o.bottom, g), ys), o.bottom_c, bx, by)
-    sh += tinted_shapes(stretch(garment_top(o.top, g), ys), o.top_c, bx, by)
+        sh += placed(bodies.garment_bottom(o.bottom, g), o.bottom_c, body)
+    sh += placed(bodies.garment_top(o.top, g), o.top_c, body)
     if o.extra_over:
-        sh += tinted_shapes(stretch(garment_over(o.extra_over, g), ys), o.extra_over_c, bx, by)
+        sh += placed(bodies.garment_over(o.extra_over, g), o.extra_over_c, body)
     if o.over:
-        sh += tinted_shapes(stretch(garment_over(o.over, g), ys), o.over_c, bx, by)
+        sh += placed(bodies.garment_over(o.over, g), o.over_c, body)
     sh += head_stack(g, skin, hair, hair_c, extra, dx=nx, dy=ny, back=False)
     fx, fy = sk["armf"]
-    sh += tinted_shapes([blob(limb_shape(sk["upper"] + 8, wa[0], wa[1] + 2, wa[1]), fill=W, stroke=OL, width=LW)],
-                        skin, fx, fy)
+    t1 = pose["armf"]
+    sh += placed(bodies.upper_arm(g), skin, (fx, fy), t1)
     if o.sleeve:
-        sh += tinted_shapes(sleeve_shapes(o.sleeve, g, "upper"), sleeve_c, fx, fy)
-    sh += tinted_shapes([blob(limb_shape(sk["fore"], wa[1], wa[1], wa[2], hand=True), fill=W, stroke=OL, width=LW)],
-                        skin, fx, fy - sk["upper"])
+        sh += placed(bodies.sleeve(g, o.sleeve, "upper", grow), sleeve_c, (fx, fy), t1)
+    elbow = turn([ell(0, -sk["upper"], 1)], t1)[0].data
+    t2 = t1 + pose["fore"]
+    sh += placed(bodies.forearm(g), skin, (fx + elbow[0], fy + elbow[1]), t2)
     if o.sleeve == "long":
-        sh += tinted_shapes(sleeve_shapes("long", g, "cuff"), sleeve_c, fx, fy - sk["upper"])
+        sh += placed(bodies.sleeve(g, "long", "cuff", grow), sleeve_c, (fx + elbow[0], fy + elbow[1]), t2)
     return sh
 
 
 def portrait(rel, g, skin, hair, hair_c, extra, top_c, bg):
-    """A round chat picture: head and shoulders on a coloured disc, 160 x 160."""
-    sh = [ell(0, 0, 80, 80, fill=bg)]
-    sw = SKELETONS[g]["sw"]
-    sh.append(blob([(-70 * sw, -90), (-64 * sw, -40), (-30, -20), (30, -20), (64 * sw, -40), (70 * sw, -90)],
-                   fill=top_c, stroke=multiply(OL, top_c), width=LW))
-    sh += head_stack(g, skin, hair, hair_c, extra, dx=4, dy=-44)
-    # Keep the picture inside the disc: a ring drawn over the edges.
-    sh.append(ell(0, 0, 86, 86, fill=None, stroke="#FFFFFF", width=14))
+    """A round chat picture, 160 x 160: head and shoulders on a coloured disc, every shape cut to
+    the disc (the picture is round, so it fits a round frame)."""
+    m = g == "m"
+    f = 0.6 if m else 0.62
+    sh = [ell(0, 0, 80, 80, fill=Gradient("radial", [(0, bg), (1, shade(bg, 0.9))], cx=0.5, cy=0.35, r=0.7))]
+    sh.append(blob([(-9, -16), (9, -16), (11, -44), (-11, -44)], fill=multiply("#E0E0E0", skin)))
+    wide = 70 if m else 62
+    sh.append(blob([(-wide, -110), (-wide + 4, -70), (-34, -48), (-12, -42), (0, -54), (12, -42), (34, -48),
+                    (wide - 4, -70), (wide, -110)], fill=multiply("#F2F2F2", top_c), stroke=multiply(OL, top_c),
+                   width=3))
+    sh += [x.moved(3, -20) for x in scale(head_stack(g, skin, hair, hair_c, extra), f)]
+    sh = clip_to_circle(sh, 0, 0, 77)
+    sh.append(ell(0, 0, 77, 77, fill=None, stroke="#FFFFFF", width=5))
     write_svg(rel, sh, (-80, -80, 80, 80))
 
 
+PREVIEW_BOX = (-160, -10, 160, 960)  # every figure with its hair fits
 PORTRAIT_BG = ["#F6C1C9", "#BFE3D4", "#F3D9A4", "#F9D6E4", "#C9D8F2", "#D7E8B9", "#E0C9F0", "#F1D9BC", "#BCDDF0",
                "#D9D9E2"]
 
@@ -1265,19 +788,19 @@ def write_portraits_and_previews():
         out[f"Destiny{s}"] = rel
         o = DESTINY_OUTFITS[0]
         shapes = figure_shapes("f", sk["skin"], sk["hair"], sk["hair_c"], None, o)
-        write_svg(f"{IMG}/previews/destiny_skin{s}.svg", shapes, (-150, -10, 150, 900))
+        write_svg(f"{IMG}/previews/destiny_skin{s}.svg", shapes, PREVIEW_BOX)
     for i, char in enumerate(CAST_ORDER[1:], start=1):
         c = CAST[char]
         rel = f"{IMG}/portraits/{char.lower()}.svg"
         portrait(rel, c["g"], c["skin"], c["hair"], c["hair_c"], c["extra"], c["outfits"][0].top_c, PORTRAIT_BG[i])
         out[char] = rel
         shapes = figure_shapes(c["g"], c["skin"], c["hair"], c["hair_c"], c["extra"], c["outfits"][0])
-        write_svg(f"{IMG}/previews/{char.lower()}.svg", shapes, (-150, -10, 150, 920))
+        write_svg(f"{IMG}/previews/{char.lower()}.svg", shapes, PREVIEW_BOX)
     # The picture for a sender outside the cast.
     write_svg(f"{IMG}/portraits/unknown.svg",
-              [ell(0, 0, 80, 80, fill="#C8CCD6"), ell(0, 14, 30, 34, fill="#8A90A0"),
-               blob([(-60, -80), (-52, -34), (0, -18), (52, -34), (60, -80)], fill="#8A90A0"),
-               ell(0, 0, 86, 86, fill=None, stroke="#FFFFFF", width=14)], (-80, -80, 80, 80))
+              clip_to_circle([ell(0, 0, 80, 80, fill="#C8CCD6"), ell(0, 14, 30, 34, fill="#8A90A0"),
+                              blob([(-60, -80), (-52, -34), (0, -18), (52, -34), (60, -80)], fill="#8A90A0")], 0, 0, 77)
+              + [ell(0, 0, 77, 77, fill=None, stroke="#FFFFFF", width=5)], (-80, -80, 80, 80))
     return out
 
 
@@ -1295,7 +818,7 @@ def write_skins():
         rel = f"templates/ui/skin_preview_{s}.json"
         write_json(rel, {"name": f"SkinPreview{s}",
                          "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0],
-                                  "anchoredPosition": [0, -420], "sizeDelta": [300, 910]},
+                                  "anchoredPosition": [0, -420], "sizeDelta": [320, 970]},
                          "components": [{"type": "Image", "sprite": f"{IMG}/previews/destiny_skin{s}.svg",
                                          "raycastTarget": False, "preserveAspect": True}]})
         items.append({"SkinTemplate": "templates/ui/skin_swatch.json", "CharacterTemplate": rel,

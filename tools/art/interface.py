@@ -4,7 +4,7 @@ shop's tabs and offer cards, the daily reward's day tiles and the cross-promotio
 Pictures meant to be stretched (panels, bubbles, buttons) are drawn at their usual size;
 scenes size them with the rectangle that shows them."""
 
-from svgkit import blob, curve, ell, line, poly, rect, write_svg, shade, mix
+from svgkit import Gradient, blob, curve, ell, glow, hgrad, line, poly, rect, shade, vgrad, write_svg
 
 UI = "images/ui"
 INK = "#2E2440"
@@ -55,15 +55,20 @@ def diamond(s=1.0, x=0, y=0):
 
 
 def key_icon():
-    return [ell(-20, 18, 24, 24, fill=GOLD, stroke="#A87A1E", width=4), ell(-20, 18, 9, 9, fill="#FFF6D8"),
-            rect(-2, 8, 56, 16, fill=GOLD, stroke="#A87A1E", width=3, r=4), rect(32, -12, 10, 22, fill=GOLD),
-            rect(46, -8, 10, 18, fill=GOLD)]
+    """A golden key lying across its box: the bow on the left, the teeth below the shaft."""
+    gold = vgrad("#FFE08A", "#E0A530")
+    return [ell(-24, 8, 22, 22, fill=gold, stroke="#A87A1E", width=4), ell(-24, 8, 8, 8, fill="#FFF6D8", stroke="#A87A1E", width=2),
+            rect(-4, 2, 50, 13, fill=gold, stroke="#A87A1E", width=3, r=4),
+            poly([(22, 3), (30, 3), (30, -14), (22, -14)], fill=gold, stroke="#A87A1E", width=2.5),
+            poly([(34, 3), (42, 3), (42, -9), (34, -9)], fill=gold, stroke="#A87A1E", width=2.5),
+            curve([(-34, 18), (-26, 24), (-16, 22)], stroke="#FFFFFF", width=3, opacity=0.6)]
 
 
 def lock_icon():
-    return [curve([(-22, 0), (-22, 34), (0, 48), (22, 34), (22, 0)], stroke="#8A8E98", width=10),
-            rect(-34, -40, 68, 48, fill=GOLD, stroke="#A87A1E", width=4, r=8), ell(0, -14, 7, 7, fill="#6A4A1E"),
-            rect(-3, -30, 6, 14, fill="#6A4A1E")]
+    return [curve([(-20, 0), (-20, 28), (0, 40), (20, 28), (20, 0)], stroke="#8A8E98", width=10),
+            curve([(-20, 4), (-20, 27), (-6, 37)], stroke="#C8CCD6", width=3),
+            rect(-34, -42, 68, 48, fill=vgrad("#FFE08A", "#E0A530"), stroke="#A87A1E", width=4, r=8),
+            ell(0, -14, 7, 7, fill="#6A4A1E"), rect(-3, -30, 6, 14, fill="#6A4A1E")]
 
 
 def speaker(on):
@@ -122,9 +127,12 @@ def close_icon():
 
 
 def hand_icon():
-    return [blob([(-10, 50), (10, 50), (12, 10), (34, 6), (40, -30), (24, -60), (-20, -60), (-34, -20), (-30, 6), (-12, 2)],
-                 fill=PAPER, stroke=INK, width=4),
-            curve([(-8, 60), (0, 74), (8, 60)], stroke=PAPER, width=4), ell(0, 62, 18, 18, fill=None, stroke=PAPER, width=4)]
+    """A finger tapping: the hand pointing up, rings where it touches."""
+    return [ell(-6, 26, 12, 12, fill=None, stroke=PAPER, width=3, opacity=0.9),
+            ell(-6, 26, 20, 20, fill=None, stroke=PAPER, width=2, opacity=0.5),
+            blob([(-12, 26), (0, 26), (2, 0), (24, -4), (30, -24), (18, -44), (-18, -44), (-28, -18), (-24, -2), (-12, -4)],
+                 fill=PAPER, stroke=INK, width=3.5),
+            curve([(2, -6), (4, -16)], stroke=INK, width=2.5), curve([(14, -6), (16, -16)], stroke=INK, width=2.5)]
 
 
 def icons():
@@ -156,14 +164,20 @@ def buttons():
     write_svg(f"{UI}/panel.svg", shadowed(-320, -420, 640, 840, 40, "#FBF7FF", ACCENT2, 6, 10), box(650, 870))
     write_svg(f"{UI}/dialog.svg", shadowed(-300, -240, 600, 480, 40, "#FBF7FF", ACCENT, 6, 10) +
               [rect(-300, 150, 600, 90, fill=ACCENT, r=40), rect(-300, 150, 600, 40, fill=ACCENT)], box(610, 500))
-    write_svg(f"{UI}/header_bar.svg", [rect(-360, -50, 720, 100, fill="#2E2440", opacity=0.9)], box(720, 100))
-    write_svg(f"{UI}/counter_pill.svg", [rect(-90, -28, 180, 56, fill="#1E1A2E", r=28, opacity=0.8, stroke=PAPER, width=3)],
-              box(188, 64))
+    write_svg(f"{UI}/header_bar.svg", [rect(-360, -50, 720, 100, fill=vgrad("#3A2C58", "#261C3C"), opacity=0.94),
+                                        rect(-360, -50, 720, 3, fill=GOLD, opacity=0.5)], box(720, 100))
+    write_svg(f"{UI}/counter_pill.svg", [rect(-90, -28, 180, 56, fill="#150F22", r=28, opacity=0.78, stroke="#8A7AAA", width=2.5)],
+              box(184, 60))
+    write_svg(f"{UI}/wallet_pill.svg", [rect(-88, -27, 176, 54, fill="#150F22", r=27, opacity=0.75, stroke="#6A5A8A", width=2.5),
+                                         ell(62, 0, 19, 19, fill=vgrad("#F08AA2", ACCENT)),
+                                          line([(54, 0), (70, 0)], stroke=PAPER, width=4),
+                                          line([(62, -8), (62, 8)], stroke=PAPER, width=4)], box(180, 58))
     write_svg(f"{UI}/progress_back.svg", [rect(-250, -18, 500, 36, fill="#3A3450", r=18)], box(504, 40))
     write_svg(f"{UI}/progress_fill.svg", [rect(-250, -18, 500, 36, fill=ACCENT, r=18)], box(504, 40))
     write_svg(f"{UI}/cover_black.svg", [rect(-360, -640, 720, 1280, fill="#000000")], box(720, 1280))
-    write_svg(f"{UI}/blur.svg", [rect(-360, -640, 720, 1280, fill="#E8E4F0", opacity=0.55)] +
-              [rect(-360, -640 + i * 160, 720, 80, fill="#FFFFFF", opacity=0.12) for i in range(8)], box(720, 1280))
+    write_svg(f"{UI}/blur.svg", [rect(-360, -640, 720, 1280, fill=Gradient("linear", [(0, "#F4F0FA", 0.7), (0.5, "#E8E0F4", 0.5),
+                                                                                    (1, "#F4F0FA", 0.75)],
+                                                                           x1=0, y1=0, x2=0, y2=1))], box(720, 1280))
 
 
 # ---- phone call and chat ------------------------------------------------------------------------
@@ -212,20 +226,45 @@ def dress_room():
     write_svg(f"{UI}/button_select.svg", shadowed(-150, -40, 300, 80, 40, ACCENT2, "#4E2E80", 4), box(310, 96))
     write_svg(f"{UI}/button_wearing.svg", shadowed(-150, -40, 300, 80, 40, "#4EB87A", "#2E8050", 4) +
               [line([(-110, 0), (-96, -14), (-74, 14)], stroke=PAPER, width=7)], box(310, 96))
-    write_svg(f"{UI}/dress_room_backdrop.svg",
-              [rect(-360, -640, 720, 1280, fill="#F7E6EE"), rect(-360, -640, 720, 360, fill="#E8D0DC"),
-               ell(0, -300, 300, 60, fill="#D8B8C8"),
-               rect(-300, 200, 600, 360, fill="#F4B8C8", r=180, opacity=0.5)] +
-              [ell(-300 + 100 * i, 560, 30, 30, fill=GOLD, opacity=0.6) for i in range(7)], box(720, 1280))
+    write_svg(f"{UI}/dress_room_backdrop.svg", dressing_room(), box(720, 1280), crop=True)
     write_svg(f"{UI}/name_banner.svg", [rect(-230, -36, 460, 72, fill=PAPER, r=36, stroke=ACCENT, width=5)], box(470, 80))
+
+
+def dressing_room():
+    """The dress room: a boutique's fitting corner with velvet curtains, marquee lights, a mirror's
+    glow and a round stage where the heroine stands."""
+    out = [rect(-360, -640, 720, 1280, fill=vgrad("#FBEFF4", "#F2D6E2", "#E8C4D4")),
+           ell(0, 120, 300, 520, fill=glow("#FFFFFF", 0.7, 0)),
+           rect(-360, -640, 720, 330, fill=vgrad("#D8A8BC", "#B88098")),
+           ell(0, -330, 320, 70, fill=Gradient("radial", [(0, "#FFFFFF"), (0.6, "#F6DCE6"), (1, "#D8A8BC")], cx=0.5, cy=0.4,
+                                                 r=0.6)),
+           ell(0, -330, 320, 70, fill=None, stroke="#E6B8C8", width=4),
+           ell(0, -344, 300, 58, fill=None, stroke=PAPER, width=2, opacity=0.7)]
+    for side in (-1, 1):  # the curtains
+        x0 = side * 360
+        pts = [(x0, 640), (x0 - side * 150, 640), (x0 - side * 120, 200), (x0 - side * 70, -200), (x0 - side * 95, -640),
+               (x0, -640)]
+        out.append(blob(pts, fill=hgrad("#B8405C", "#D86A84", "#A8324E") if side < 0 else hgrad("#A8324E", "#D86A84", "#B8405C")))
+        for k in (40, 80, 115):
+            out.append(curve([(x0 - side * k, 630), (x0 - side * (k - 14), 150), (x0 - side * (k - 30), -630)], stroke="#8E2440",
+                             width=4, opacity=0.5))
+    out += [rect(-360, 560, 720, 80, fill=vgrad("#C8566E", "#A8324E"))]
+    for i in range(9):  # the marquee lights
+        x = -320 + 80 * i
+        out += [ell(x, 590, 26, 26, fill=glow("#FFE8A0", 0.7, 0)), ell(x, 590, 10, 10, fill="#FFF4C8")]
+    out.append(poly([(-90, 560), (90, 560), (260, -330), (-260, -330)], fill=vgrad("#FFFFFF", "#FFFFFF"), opacity=0.14))
+    return out
 
 
 # ---- splash, home tiles -----------------------------------------------------------------------------
 def splash():
     heart = blob([(0, -110), (-110, 0), (-100, 70), (-50, 100), (0, 60), (50, 100), (100, 70), (110, 0)],
-                 fill=ACCENT, stroke=PAPER, width=8)
-    book = [poly([(-200, -150), (0, -120), (0, 120), (-200, 90)], fill=PAPER, stroke=INK, width=6),
-            poly([(200, -150), (0, -120), (0, 120), (200, 90)], fill="#F4F0FA", stroke=INK, width=6)]
+                 fill=vgrad("#F59AB0", "#D8506E"), stroke=PAPER, width=8)
+    shine = curve([(-70, 60), (-50, 80), (-24, 82)], stroke=PAPER, width=8, opacity=0.5)
+    book = [poly([(-206, -156), (0, -128), (0, -112), (-206, -140)], fill="#C8B8E0"),
+            poly([(206, -156), (0, -128), (0, -112), (206, -140)], fill="#B8A8D4"),
+            poly([(-200, -150), (0, -120), (0, 120), (-200, 90)], fill=hgrad("#E8E2F2", "#FFFFFF"), stroke=INK, width=6),
+            poly([(200, -150), (0, -120), (0, 120), (200, 90)], fill=hgrad("#FFFFFF", "#E4DCF0"), stroke=INK, width=6)]
     lines_ = [line([(-170, y), (-30, y + 20)], stroke="#C8C0D8", width=6) for y in (-80, -40, 0, 40)]
     lines_ += [line([(30, y + 20), (170, y)], stroke="#C8C0D8", width=6) for y in (-80, -40, 0, 40)]
     sparkle_pts = []
@@ -233,12 +272,18 @@ def splash():
         sparkle_pts.append(poly([(x, y + s), (x + s * 0.25, y + s * 0.25), (x + s, y), (x + s * 0.25, y - s * 0.25),
                                  (x, y - s), (x - s * 0.25, y - s * 0.25), (x - s, y), (x - s * 0.25, y + s * 0.25)],
                                 fill=GOLD))
-    shapes = [ell(0, 30, 300, 300, fill=ACCENT2)] + book + lines_ + [h.moved(0, 200) for h in [heart]] + sparkle_pts
+    disc = ell(0, 30, 300, 300, fill=Gradient("radial", [(0, "#9A70D0"), (0.75, ACCENT2), (1, "#5E3A90")], cx=0.5, cy=0.4, r=0.6))
+    shapes = [ell(0, 30, 316, 316, fill=glow("#C8A8F0", 0.5, 0)), disc] + book + lines_ + \
+        [h.moved(0, 200) for h in [heart, shine]] + sparkle_pts
     write_svg(f"{UI}/splash_logo.svg", shapes, (-320, -290, 320, 350))
-    write_svg(f"{UI}/splash_background.svg",
-              [rect(-360, -640 + i * 160, 720, 161, fill=mix("#2E2440", "#7A4FB0", i / 7)) for i in range(8)] +
-              [ell(-200, 400, 200, 200, fill=ACCENT, opacity=0.15), ell(250, -300, 260, 260, fill=GOLD, opacity=0.1)],
-              box(720, 1280))
+    write_svg(f"{UI}/splash_background.svg", backdrop(), box(720, 1280), crop=True)
+
+
+def backdrop():
+    """The deep purple of the splash and the settings screens: a smooth gradient with soft glows."""
+    return [rect(-360, -640, 720, 1280, fill=vgrad("#231A3C", "#5A3A8E", "#3A2A60")),
+            ell(-220, 420, 320, 320, fill=glow(ACCENT, 0.28, 0)), ell(260, -320, 360, 360, fill=glow(GOLD, 0.14, 0)),
+            ell(200, 560, 200, 200, fill=glow("#8E6AD8", 0.25, 0))]
 
 
 def tile_scene(i):
@@ -259,7 +304,7 @@ def tile_scene(i):
 def tiles():
     for i in range(6):
         shapes, b = tile_scene(i)
-        write_svg(f"{UI}/tile_chapter{i}.svg", shapes, b)
+        write_svg(f"{UI}/tile_chapter{i}.svg", shapes, b, crop=True)
     write_svg(f"{UI}/tile_frame.svg", [rect(-290, -170, 580, 340, fill=None, r=30, stroke=PAPER, width=10),
                                         rect(-290, -170, 580, 90, fill="#2E2440", r=30, opacity=0.85),
                                         rect(-290, -120, 580, 40, fill="#2E2440", opacity=0.85)], box(590, 350))
@@ -306,7 +351,76 @@ def promos():
             shapes.append(poly([(sx, sy + r), (sx + r * 0.25, sy + r * 0.25), (sx + r, sy), (sx + r * 0.25, sy - r * 0.25),
                                 (sx, sy - r), (sx - r * 0.25, sy - r * 0.25), (sx - r, sy), (sx - r * 0.25, sy + r * 0.25)],
                                fill=GOLD))
-        write_svg(f"{UI}/promo_{k}.svg", shapes, (-600, -180, 600, 180))
+        write_svg(f"{UI}/promo_{k}.svg", shapes, (-600, -180, 600, 180), crop=True)
+
+
+# ---- settings, language, community and about: cards like the shop's and the daily reward's -----
+CARD_LINE, ROW_FILL, ROW_LINE = ACCENT2, "#F3EDFB", "#D8CCEA"
+CARDS = {"menu": (640, 540), "languages": (690, 690), "community": (640, 750), "about": (640, 640)}
+
+
+def card(w, h):
+    """A light card with the dialogs' purple edge, a soft shadow and a tinted band at the top."""
+    return [rect(-w / 2 + 4, -h / 2 - 10, w - 8, h, fill="#000000", r=40, opacity=0.22),
+            rect(-w / 2 + 3, -h / 2 + 3, w - 6, h - 6, fill=vgrad("#FFFFFF", "#F6F0FD"), r=38, stroke=CARD_LINE, width=6)]
+
+
+def chevron(x, y, s, c, left=False):
+    d = -1 if left else 1
+    return line([(x - d * s * 0.4, y + s), (x + d * s * 0.5, y), (x - d * s * 0.4, y - s)], stroke=c, width=s * 0.5)
+
+
+def round_icon(glyph):
+    return [ell(0, -3, 46, 46, fill="#000000", opacity=0.15),
+            ell(0, 0, 46, 46, fill=vgrad("#9A70D0", "#6A40A8"), stroke=PAPER, width=4)] + glyph
+
+
+def settings_icons():
+    globe = [ell(0, 0, 26, 26, fill=None, stroke=PAPER, width=4.5), ell(0, 0, 11, 26, fill=None, stroke=PAPER, width=3.5),
+             line([(-26, 0), (26, 0)], stroke=PAPER, width=3.5), curve([(-22, 13), (0, 16), (22, 13)], stroke=PAPER, width=3),
+             curve([(-22, -13), (0, -16), (22, -13)], stroke=PAPER, width=3)]
+    people = [ell(-12, 10, 10, 10, fill=PAPER), blob([(-30, -22), (-28, -4), (-12, 0), (4, -4), (6, -22)], fill=PAPER),
+              ell(15, 14, 9, 9, fill=vgrad("#FFD6E0", "#F29BB6")),
+              blob([(0, -18), (2, 0), (15, 4), (28, 0), (30, -18)], fill=vgrad("#FFD6E0", "#F29BB6"))]
+    shield = [blob([(0, 30), (24, 20), (22, -6), (0, -30), (-22, -6), (-24, 20)], fill=PAPER),
+              line([(-10, 0), (-2, -9), (12, 10)], stroke=ACCENT2, width=5)]
+    info = [ell(0, 17, 5, 5, fill=PAPER), rect(-5, -24, 10, 32, fill=PAPER, r=4)]
+    for name, glyph in (("language", globe), ("community", people), ("privacy", shield), ("about", info)):
+        write_svg(f"{UI}/icon_{name}.svg", round_icon(glyph), (-50, -52, 50, 50))
+
+
+def settings():
+    write_svg(f"{UI}/screen_backdrop.svg", backdrop(), box(720, 1280), crop=True)
+    for name, (w, h) in CARDS.items():
+        write_svg(f"{UI}/card_{name}.svg", card(w, h), (-w / 2, -h / 2 - 10, w / 2, h / 2))
+    write_svg(f"{UI}/menu_row.svg", [rect(-278, -44, 556, 88, fill=vgrad("#FFFFFF", ROW_FILL), r=44, stroke=ROW_LINE, width=3),
+                                      chevron(236, 0, 14, ACCENT2)], box(560, 96))
+    write_svg(f"{UI}/lang_tile.svg", [rect(-146, -41, 292, 82, fill=vgrad("#FFFFFF", ROW_FILL), r=26, stroke=ROW_LINE, width=3)],
+              box(300, 90))
+    write_svg(f"{UI}/lang_mark.svg", [rect(-146, -41, 292, 82, fill=ACCENT, r=26, opacity=0.1),
+                                       rect(-146, -41, 292, 82, fill=None, r=26, stroke=ACCENT, width=5),
+                                       ell(118, 0, 17, 17, fill=ACCENT),
+                                       line([(110, 0), (116, -7), (127, 7)], stroke=PAPER, width=4.5)], box(300, 90))
+    for name, fill, edge in (("primary", ACCENT, "#B84A66"), ("secondary", ACCENT2, "#4E2E80")):
+        write_svg(f"{UI}/button_{name}_wide.svg",
+                  [rect(-276, -46, 552, 88, fill="#000000", r=44, opacity=0.18),
+                   rect(-276, -40, 552, 88, fill=vgrad(shade(fill, 1.12), shade(fill, 0.94)), r=44, stroke=edge, width=4)],
+                  box(560, 100))
+    write_svg(f"{UI}/button_visited_wide.svg",
+              [rect(-276, -40, 552, 88, fill=vgrad("#F4EEFC", "#E6DCF6"), r=44, stroke=ROW_LINE, width=4),
+               ell(230, 4, 20, 20, fill="#4EB87A"), line([(220, 4), (227, -4), (241, 12)], stroke=PAPER, width=5)], box(560, 100))
+    write_svg(f"{UI}/drawer_bar.svg", [rect(-360, -50, 720, 100, fill=vgrad("#3A2C58", "#261C3C")),
+                                        rect(-360, -50, 720, 3, fill=GOLD, opacity=0.5)], box(720, 100))
+    write_svg(f"{UI}/button_back.svg", [rect(-83, -27, 166, 54, fill=vgrad("#9A70D0", ACCENT2), r=27, stroke="#4E2E80", width=3),
+                                         chevron(-56, 0, 10, PAPER, left=True)], box(170, 58))
+    settings_icons()
+    for name, fill, edge in (("free", "#4EB87A", "#2E8050"), ("soon", "#8A8694", "#5E5A68")):
+        write_svg(f"{UI}/badge_{name}.svg", [rect(-156, -30, 312, 60, fill=vgrad(shade(fill, 1.12), shade(fill, 0.92)), r=30,
+                                                  stroke=edge, width=3)], box(320, 64))
+    write_svg(f"{UI}/bookmark.svg", [poly([(-10, 20), (10, 20), (10, -20), (0, -12), (-10, -20)], fill=vgrad("#D88AE4", "#A84EC0"))],
+              box(20, 40))
+    write_svg(f"{UI}/time_back.svg", [rect(-206, -61, 412, 122, fill=vgrad("#2E2248", "#221A36"), r=30, stroke="#5A4A80", width=3)],
+              box(420, 130))
 
 
 def build():
@@ -320,3 +434,4 @@ def build():
     shop()
     daily()
     promos()
+    settings()

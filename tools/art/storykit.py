@@ -11,6 +11,11 @@ import json
 
 CAST = ["Destiny", "Sophia", "Maria", "Olivia", "Emma", "Dylan", "Logan", "George", "Jack", "Richard"]
 
+# An entering object's box (EnteringObjectWidth / Height) is this many times the size its picture
+# shows at: the authoring range wants boxes of 500 to 2000 canvas units, and the object templates
+# draw their picture in the box's centre share of 1 / OBJECT_BOX_SCALE (scenery.py).
+OBJECT_BOX_SCALE = 4
+
 
 class Line:
     def __init__(self, who, text, anim=None, think=False, extra=(), custom=None, vpos=None, rot=None):
@@ -204,9 +209,9 @@ class Chapter:
                 n["AnimationList"].append(cue)
                 self.note_anim(a[1])
         if obj:
-            name, x, y, w, h = obj
+            name, x, y, w, h = obj  # w, h: the size the picture shows at
             n.update({"IsEnteringObject": True, "EnteringObject": name, "EnteringObjectX": x, "EnteringObjectY": y,
-                      "EnteringObjectWidth": w, "EnteringObjectHeight": h})
+                      "EnteringObjectWidth": w * OBJECT_BOX_SCALE, "EnteringObjectHeight": h * OBJECT_BOX_SCALE})
             self.note("entering object " + name)
         if blur:
             w, h, x, y = blur

@@ -32,64 +32,66 @@ BranchSignals normalised(BranchSignals s) {
     return s;
 }
 
-int countsBefore(const ChapterShape::Part& choice, int k) {
-    int sum = 0;
+PartIndex countsBefore(const ChapterShape::Part& choice, int k) {
+    PartIndex sum = 0;
     for (int i = 0; i < k; ++i) sum += choice.answers[static_cast<std::size_t>(i)].count;
     return sum;
 }
 
-int countsOf(const ChapterShape::Part& choice) { return countsBefore(choice, static_cast<int>(choice.answers.size())); }
+PartIndex countsOf(const ChapterShape::Part& choice) {
+    return countsBefore(choice, static_cast<int>(choice.answers.size()));
+}
 
 }  // namespace
 
-std::pair<int, BranchSignals> ChapterFlow::afterPart(int part, BranchSignals s, StepKind& kind) {
-    int next;
+std::pair<PartIndex, BranchSignals> ChapterFlow::afterPart(int part, BranchSignals s, StepKind& kind) {
+    PartIndex next;
     if (s.isSubChoice) {
         s.isSubChoice = false;
-        next = s.subChoices + (s.subPosition != -1 ? s.subPosition : part);
+        next = PartIndex{s.subChoices} + (s.subPosition != -1 ? s.subPosition : part);
         s.isChoice = false;
         kind = StepKind::Return;
     } else if (s.isChoice) {
-        next = s.howMuchChoice + 1;
+        next = PartIndex{s.howMuchChoice} + 1;
         s.isChoice = false;
         kind = StepKind::Return;
     } else {
-        next = part + 1;
+        next = PartIndex{part} + 1;
         kind = StepKind::ReadOn;
     }
     return {next, normalised(s)};
 }
 
-std::pair<int, BranchSignals> ChapterFlow::afterAnswer(const ChapterShape::Part& choice, int part, int k,
-                                                       BranchSignals s) {
+std::pair<PartIndex, BranchSignals> ChapterFlow::afterAnswer(const ChapterShape::Part& choice, int part, int k,
+                                                             BranchSignals s) {
     const auto& answer = choice.answers[static_cast<std::size_t>(k)];
-    const int n = static_cast<int>(choice.answers.size());
-    int index = k;
+    const PartIndex n = static_cast<PartIndex>(choice.answers.size());
+    PartIndex index = k;
     if (!answer.sub) {
         s.subPosition = part;
         s.isChoice = true;
-        s.howMuchChoice = part + n;
+        s.howMuchChoice = saturatedInt(part + n);
     } else {
-        const int total = countsOf(choice);
-        const int skipped = countsBefore(choice, k);
+        const PartIndex total = countsOf(choice);
+        const PartIndex skipped = countsBefore(choice, k);
         s.isSubChoice = true;
-        s.subChoices = total + n - skipped - k;
+        s.subChoices = saturatedInt(total + n - skipped - k);
         if (answer.count <= 0) s.subPosition = -1;
         s.isChoice = true;
-        s.howMuchChoice = part + n + total;
+        s.howMuchChoice = saturatedInt(part + n + total);
         index = k + skipped;
     }
     return {part + index + 1, normalised(s)};
 }
 
-int ChapterFlow::continuationAfter(int part) const {
+PartIndex ChapterFlow::continuationAfter(int part) const {
     const auto& choice = shape_.parts[static_cast<std::size_t>(part)];
-    return part + static_cast<int>(choice.answers.size()) + countsOf(choice) + 1;
+    return part + static_cast<PartIndex>(choice.answers.size()) + countsOf(choice) + 1;
 }
 
-int ChapterFlow::branchPartOf(const ChapterShape::Part& choice, int part, int k) {
+PartIndex ChapterFlow::branchPartOf(const ChapterShape::Part& choice, int part, int k) {
     const auto& answer = choice.answers[static_cast<std::size_t>(k)];
-    return part + 1 + k + (answer.sub ? countsBefore(choice, k) : 0);
+    return PartIndex{part} + 1 + k + (answer.sub ? countsBefore(choice, k) : 0);
 }
 
 std::size_t ChapterFlow::stateIndex(const FlowState& state, bool& added) {
@@ -121,14 +123,26 @@ ChapterFlow::ChapterFlow(const ChapterShape& shape, bool freeOnly) : shape_(shap
         Frame frame{index, {}, 0};
         const FlowState s = states_[index];
         const auto& part = shape_.parts[static_cast<std::size_t>(s.part)];
-        auto add = [&](int target, BranchSignals signals, StepKind kind, int answer, int branchOf, int branchAnswer) {
-            FlowStep step{index, end, kind, answer, target};
+        auto add = [&](PartIndex wanted, BranchSignals signals, StepKind kind, int answer, int branchOf,
+                       int branchAnswer) {
+            // As the runner does: a part outside the chapter ends it. The step keeps the index
+            // the rules gave.
+            const int target = isPartToReadOn(wanted, parts) ? static_cast<int>(wanted) : parts;
+            FlowStep step{index, end, kind, answer, saturatedInt(wanted)};
             frame.out.push_back({FlowState{target, signals, branchOf, branchAnswer}, step});
         };
         if (part.choiceNode >= 0) {
             for (int k = 0; k < static_cast<int>(part.answers.size()); ++k) {
                 if (freeOnly && part.answers[static_cast<std::size_t>(k)].price > 0) continue;
                 auto [target, signals] = afterAnswer(part, s.part, k, s.signals);
+                if (!isBranchPart(target, s.part, parts)) {
+                    // The runner takes the branch as read: on after the choice's branches, or the end.
+                    const PartIndex after = PartIndex{signals.howMuchChoice} + 1;
+                    signals.isChoice = false;
+                    signals.isSubChoice = false;
+                    add(after > s.part ? after : parts, normalised(signals), StepKind::Jump, k, -1, -1);
+                    continue;
+                }
                 const bool inBranch = s.branchOf >= 0;
                 add(target, signals, StepKind::Jump, k, inBranch ? s.branchOf : s.part, inBranch ? s.branchAnswer : k);
             }
@@ -153,9 +167,8 @@ ChapterFlow::ChapterFlow(const ChapterShape& shape, bool freeOnly) : shape_(shap
             continue;
         }
         auto [target, step] = top.out[top.next++];
-        if (target.part < 0 || target.part >= parts) {
-            // Past the last part the runner ends the chapter; a part before the first does not exist.
-            if (target.part >= parts) endReached_ = true;
+        if (target.part >= parts) {
+            endReached_ = true;
             steps_.push_back(step);
             continue;
         }

@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+#include "story/part_index.h"
+
 namespace sg {
 
 class NodeManager;
@@ -67,7 +69,7 @@ struct FlowStep {
     std::size_t to = 0;    // a state index, or ChapterFlow::end
     StepKind kind = StepKind::ReadOn;
     int answer = -1;       // for jumps
-    int targetPart = 0;    // the part the runner goes to (may lie past the last part: the end)
+    int targetPart = 0;    // the part the rules give (outside the chapter: the runner ends it)
 };
 
 class ChapterFlow {
@@ -89,15 +91,17 @@ public:
     // States where reading stops with no way on (a choice without answers).
     [[nodiscard]] std::vector<std::size_t> deadEnds() const;
 
-    // The part reading goes to after part `part` ends with these signals, and the signals after.
-    static std::pair<int, BranchSignals> afterPart(int part, BranchSignals signals, StepKind& kind);
-    // The part answer k of the choice in `part` jumps to, and the signals it leaves.
-    static std::pair<int, BranchSignals> afterAnswer(const ChapterShape::Part& choice, int part, int k,
-                                                     BranchSignals signals);
+    // The part reading goes to after part `part` ends with these signals, and the signals after
+    // (the index may lie outside the chapter: the runner then ends it).
+    static std::pair<PartIndex, BranchSignals> afterPart(int part, BranchSignals signals, StepKind& kind);
+    // The part answer k of the choice in `part` jumps to, and the signals it leaves (the index
+    // may be no part after the choice: the runner then goes on after the choice's branches).
+    static std::pair<PartIndex, BranchSignals> afterAnswer(const ChapterShape::Part& choice, int part, int k,
+                                                           BranchSignals signals);
     // Where the branch layout says reading continues after the choice in `part`: P + N + S + 1.
-    [[nodiscard]] int continuationAfter(int part) const;
+    [[nodiscard]] PartIndex continuationAfter(int part) const;
     // The part answer k's branch starts at (P + 1 + k + K).
-    [[nodiscard]] static int branchPartOf(const ChapterShape::Part& choice, int part, int k);
+    [[nodiscard]] static PartIndex branchPartOf(const ChapterShape::Part& choice, int part, int k);
 
 private:
     std::size_t stateIndex(const FlowState& state, bool& added);

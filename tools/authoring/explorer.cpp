@@ -63,7 +63,7 @@ private:
                     PlannedPath taken = path;
                     taken.answers.push_back(step.answer);
                     if (step.to == ChapterFlow::end) {
-                        taken.ending = step.targetPart < 0 ? PlannedPath::Ending::Stops : PlannedPath::Ending::End;
+                        taken.ending = PlannedPath::Ending::End;
                         paths_.push_back(std::move(taken));
                     } else {
                         walk(step.to, std::move(taken));
@@ -121,15 +121,6 @@ std::string partsText(const std::vector<int>& parts) {
     return out;
 }
 
-// Which answer of the dress room's follow-up question closes the room (the scene decides).
-int closingAnswer(const MainManager& stage) {
-    const GameObject* answers = stage.ClothQuestion ? stage.ClothQuestion->child(0) : nullptr;
-    for (std::size_t i = 0; answers && i < answers->childCount(); ++i)
-        if (auto* button = answers->child(i)->getComponent<DressRoomButton>();
-            button && button->action == DressRoomAction::CloseDressRoom)
-            return static_cast<int>(i);
-    return 1;
-}
 
 class PathPlayer {
 public:
@@ -289,7 +280,7 @@ private:
             }
             if (stage && shown(stage->ClothQuestion)) {
                 // The follow-up question after the dress room: the answer that ends the visit.
-                if (!command("tap", {"@MainManager.ClothQuestion/#0/#" + std::to_string(closingAnswer(*stage))})) return;
+                if (!command("tap", {"@MainManager.ClothQuestion/#0/#" + std::to_string(closingAnswerAmong(stage->ClothQuestion->child(0)))})) return;
                 continue;
             }
             if (stage && !stage->Clothroom.empty() && shown(stage->Clothroom.back()) && !stage->Buttons.empty() &&

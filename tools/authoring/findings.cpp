@@ -17,6 +17,7 @@ const char* checkName(Check check) {
         case Check::Speakers: return "speakers";
         case Check::Texts: return "texts";
         case Check::Money: return "money";
+        case Check::Ranges: return "ranges";
         case Check::Layout: return "layout";
     }
     return "files";

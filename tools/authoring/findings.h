@@ -17,7 +17,7 @@ namespace sg {
 enum class Severity { Error, Warning };
 
 // The checks, as --json names them and the README groups them.
-enum class Check { Files, References, Branches, Speakers, Texts, Money, Layout };
+enum class Check { Files, References, Branches, Speakers, Texts, Money, Ranges, Layout };
 [[nodiscard]] const char* checkName(Check check);
 
 struct Finding {

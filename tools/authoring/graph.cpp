@@ -125,14 +125,14 @@ std::string chapterGraph(const PackChapter& chapter, const TextTable* texts) {
         dot << "  p" << p << " -> c" << p << " [style=bold];\n";
     }
 
-    auto target = [&](int part) { return part >= parts || part < 0 ? std::string("end") : "p" + std::to_string(part); };
+    auto target = [&](PartIndex part) { return part >= parts || part < 0 ? std::string("end") : "p" + std::to_string(part); };
     dot << "  start -> p0;\n";
     // Jumps are fixed by the layout; returns and reading on depend on the signals met on the
     // way, so they come from every way of reading the flow found.
     for (int p = 0; p < parts; ++p) {
         const auto& part = shape.parts[static_cast<std::size_t>(p)];
         for (int k = 0; k < static_cast<int>(part.answers.size()); ++k) {
-            const int to = ChapterFlow::branchPartOf(part, p, k);
+            const PartIndex to = ChapterFlow::branchPartOf(part, p, k);
             const auto& a = part.answers[static_cast<std::size_t>(k)];
             dot << "  c" << p << ":a" << k << " -> " << target(to) << " [color=\"#b07000\"";
             if (a.price > 0) dot << ", label=\"" << a.price << " Diamonds\"";

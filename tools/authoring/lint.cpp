@@ -23,6 +23,7 @@ void lintPack(AuthoringPack& pack, Findings& findings, const LintOptions& option
     checkSpeakers(pack, findings);
     checkTexts(pack, findings);
     checkMoney(pack, findings);
+    checkRanges(pack, findings);
     if (options.layout) checkLayout(pack, findings);
     findings.resolveLines(pack.locator());
 }

@@ -6,6 +6,7 @@
 //   speakers    speakers in their node's Characterrs, animation names, names in the cast
 //   texts       keys without English text, keys missing per language, surprising catalogue lines
 //   money       priced answers with a free alternative; the chapter end without spending
+//   ranges      node and line number fields within their authoring ranges
 //   layout      every dialogue line of every language in its box with the real fonts
 
 #include <string>
@@ -29,6 +30,7 @@ void checkBranches(const AuthoringPack& pack, Findings& findings);
 void checkSpeakers(const AuthoringPack& pack, Findings& findings);
 void checkTexts(AuthoringPack& pack, Findings& findings);
 void checkMoney(const AuthoringPack& pack, Findings& findings);
+void checkRanges(const AuthoringPack& pack, Findings& findings);
 void checkLayout(AuthoringPack& pack, Findings& findings);
 
 // One of the 44 animation names, or a reaction's name without its "*" (played without holding taps).

@@ -10,9 +10,9 @@ namespace sg {
 
 namespace {
 
-std::string partText(int part) { return "part " + std::to_string(part); }
+std::string partText(PartIndex part) { return "part " + std::to_string(part); }
 
-std::string partRange(int first, int last) {
+std::string partRange(PartIndex first, PartIndex last) {
     if (first == last) return partText(first);
     return "parts " + std::to_string(first) + " to " + std::to_string(last);
 }
@@ -113,15 +113,21 @@ void checkChoiceLayout(const PackChapter& chapter, const ChapterFlow& flow, Find
             if (!answer.sub && answer.count != 0)
                 findings.warning(Check::Branches, chapter.path, answerAt + "/count",
                                  "count has no effect without HaveSubChoice");
-            const int target = ChapterFlow::branchPartOf(part, p, k);
+            const PartIndex target = ChapterFlow::branchPartOf(part, p, k);
+            if (target <= p) {
+                findings.error(Check::Branches, chapter.path, answerAt,
+                               who + " jumps to part " + std::to_string(target) + ", not after the choice in part " +
+                                   std::to_string(p) + " (the counts before it are negative; the game skips the branch)");
+                continue;
+            }
             if (target > last) {
                 findings.error(Check::Branches, chapter.path, answerAt,
                                who + " jumps to part " + std::to_string(target) + ", but the chapter's last part is " +
-                                   std::to_string(last) + " (the chapter would end here)");
+                                   std::to_string(last) + " (the game skips the branch)");
                 continue;
             }
             if (!answer.sub || answer.count == 0) continue;
-            const int c = answer.count;
+            const PartIndex c = answer.count;
             if (target + c > last) {
                 findings.error(Check::Branches, chapter.path, answerAt + "/count",
                                who + " counts " + std::to_string(c) + " sub-parts (" + partRange(target + 1, target + c) +
@@ -133,14 +139,14 @@ void checkChoiceLayout(const PackChapter& chapter, const ChapterFlow& flow, Find
                                who + " counts " + std::to_string(c) + " sub-parts, but its branch part " +
                                    std::to_string(target) + " ends with no further choice to lead into " +
                                    partRange(target + 1, target + c));
-            } else if (static_cast<int>(branch.answers.size()) != c) {
+            } else if (static_cast<PartIndex>(branch.answers.size()) != c) {
                 findings.error(Check::Branches, chapter.path, answerAt + "/count",
                                who + " counts " + std::to_string(c) + " sub-parts, but the choice in its branch part " +
                                    std::to_string(target) + " offers " + std::to_string(branch.answers.size()) +
                                    " answer" + (branch.answers.size() == 1 ? "" : "s"));
             }
         }
-        const int continuation = flow.continuationAfter(p);
+        const PartIndex continuation = flow.continuationAfter(p);
         if (continuation > parts)
             findings.error(Check::Branches, chapter.path, at,
                            "after this choice's branches reading would continue at part " +
@@ -159,7 +165,7 @@ void checkReading(const PackChapter& chapter, const ChapterFlow& flow, Findings&
     for (int p = 0; p < parts; ++p) {
         const auto& part = shape.parts[static_cast<std::size_t>(p)];
         if (part.choiceNode < 0 || !flow.partReached(p) || part.answers.empty()) continue;
-        for (int b = p + 1; b < std::min(flow.continuationAfter(p), parts); ++b) branchOwner.try_emplace(b, p);
+        for (int b = p + 1; b < std::min<PartIndex>(flow.continuationAfter(p), parts); ++b) branchOwner.try_emplace(b, p);
     }
 
     std::set<std::tuple<int, int, int>> returns;  // (choice part, answer, part reached)
@@ -167,8 +173,10 @@ void checkReading(const PackChapter& chapter, const ChapterFlow& flow, Findings&
     for (const auto& step : flow.steps()) {
         const FlowState& from = states[step.from];
         if (step.kind == StepKind::Return && from.branchOf >= 0) {
-            const int expected = flow.continuationAfter(from.branchOf);
-            if (step.targetPart != expected &&
+            const PartIndex expected = flow.continuationAfter(from.branchOf);
+            // Past the last part either way, the chapter ends either way.
+            const bool bothEnd = step.targetPart >= parts && expected >= parts;
+            if (step.targetPart != expected && !bothEnd &&
                 returns.insert({from.branchOf, from.branchAnswer, step.targetPart}).second) {
                 const auto& choice = shape.parts[static_cast<std::size_t>(from.branchOf)];
                 const std::string reached = step.targetPart >= parts ? "the chapter's end"

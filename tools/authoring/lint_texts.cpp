@@ -7,7 +7,9 @@
 #include <set>
 
 #include "platform/game_object.h"
+#include "services/interface_keys.h"
 #include "services/language_codes.h"
+#include "services/plural_rules.h"
 #include "services/tx_loc.h"
 #include "story/char_control.h"
 #include "story/model/node_manager.h"
@@ -54,6 +56,10 @@ public:
             case CatalogueLineEffect::Key:
                 if (previous_ == CatalogueLineEffect::Key)
                     error(lastKeyLine_, "key '" + lastKey_ + "' has no text line: it gets no entry");
+                else if (previous_ == CatalogueLineEffect::Text)
+                    error(lastKeyLine_, "the entry '" + lastKey_ +
+                                            "' has no empty line after its text: it is never stored (the next key "
+                                            "line takes its place)");
                 quoteCheck(l, "key");
                 if (auto [it, fresh] = keyLines_.try_emplace(std::string(l.key), at); !fresh)
                     error(at, "key '" + std::string(l.key) + "' appears a second time (first at line " +
@@ -175,21 +181,31 @@ bool hasText(const TextTable& table, const std::string& key) {
     return it != table.end() && !it->second.empty();
 }
 
-// A summary per language file of the keys it lacks (English fills in for them).
+// The first six of the keys, and "..." for more.
+std::string listOf(const std::vector<std::string>& keys) {
+    std::string list;
+    for (std::size_t i = 0; i < keys.size() && i < 6; ++i) list += (i ? ", " : "") + keys[i];
+    if (keys.size() > 6) list += ", ...";
+    return list;
+}
+
+// A summary per language file of the keys it lacks. Only one language's file is read, so the
+// game shows such a key as it is; a missing plural form shows the text's "other" form instead.
 void missingPerLanguage(const std::vector<std::pair<std::string, std::string>>& keys, const TextTable& table,
-                        const std::string& file, const std::string& user, std::string_view code, Findings& findings) {
+                        const std::string& file, const std::string& user, std::string_view code, Findings& findings,
+                        bool pluralForms = false) {
     std::vector<std::string> missing;
     std::set<std::string> seen;
     for (const auto& [key, where] : keys)
         if (!hasText(table, key) && seen.insert(key).second) missing.push_back(key);
     if (missing.empty()) return;
-    std::string list;
-    for (std::size_t i = 0; i < missing.size() && i < 6; ++i) list += (i ? ", " : "") + missing[i];
-    if (missing.size() > 6) list += ", ...";
+    const std::string list = listOf(missing);
+    const bool one = missing.size() == 1;
+    const std::string what = pluralForms ? (one ? " plural form " : " plural forms ") : (one ? " key " : " keys ");
     findings.warningAt(Check::Texts, file, 0,
-                       std::to_string(missing.size()) + " key" + (missing.size() == 1 ? "" : "s") + " " + user +
-                           " uses " + (missing.size() == 1 ? "has" : "have") + " no " + languageName(code) +
-                           " text here (English is shown): " + list);
+                       std::to_string(missing.size()) + what + user + " uses " + (one ? "has" : "have") + " no " +
+                           languageName(code) + " text here (" +
+                           (pluralForms ? "the \"other\" form is shown in place" : "the key is shown") + "): " + list);
 }
 
 // The first line of a file that holds the quoted text: where a label's key is authored.
@@ -204,6 +220,41 @@ int lineOfQuoted(AuthoringPack& pack, const std::string& file, const std::string
 void collectLabels(const GameObject& root, std::vector<std::string>& keys) {
     if (auto* label = root.getComponent<tx_LOC>()) keys.push_back(label->STRING);
     for (std::size_t i = 0; i < root.childCount(); ++i) collectLabels(*root.child(i), keys);
+}
+
+// The entries a language's interface catalogue needs for the texts the game's code shows: the
+// plain keys, and each counted key in every plural form of the language.
+struct CodeKeys {
+    std::vector<std::pair<std::string, std::string>> plain, forms;  // key, file
+};
+CodeKeys codeKeysIn(std::string_view code, const std::string& file) {
+    CodeKeys keys;
+    for (const auto& k : interfaceKey::codeKeys) {
+        if (!k.counted) keys.plain.push_back({std::string(k.key), file});
+        else
+            for (PluralForm form : pluralFormsOf(code))
+                keys.forms.push_back({std::string(k.key) + "." + std::string(pluralFormName(form)), file});
+    }
+    return keys;
+}
+
+// The chapter menu's and chapter detail catalogue's titles and descriptions, by catalogue file:
+// interface keys the home screen shows.
+std::vector<std::pair<std::string, std::string>> chapterCatalogueTexts(AuthoringPack& pack) {
+    std::vector<std::pair<std::string, std::string>> keys;  // key, file
+    for (const auto& [path, type] : pack.catalogueTypes) {
+        if (type == "ChapterMenuItemScriptable") {
+            if (auto menu = pack.assets().load<ChapterMenuItemScriptable>(path))
+                for (const auto& item : menu->Items)
+                    if (!item.Title.empty()) keys.push_back({item.Title, path});
+        } else if (type == "ChapterDescriptionScriptable") {
+            if (auto details = pack.assets().load<ChapterDescriptionScriptable>(path))
+                for (const auto& item : details->Items)
+                    for (const std::string* text : {&item.Title, &item.Description})
+                        if (!text->empty()) keys.push_back({*text, path});
+        }
+    }
+    return keys;
 }
 
 void checkInterfaceKeys(AuthoringPack& pack, const std::map<std::string, TextTable>& tables, Findings& findings) {
@@ -225,7 +276,9 @@ void checkInterfaceKeys(AuthoringPack& pack, const std::map<std::string, TextTab
     };
     if (pack.mainScene) sceneLabels(*pack.mainScene, "scenes/Main.json");
     for (const auto& scene : pack.otherScenes()) sceneLabels(*scene, "scenes/" + scene->name() + ".json");
-    if (keys.empty()) return;
+    const bool interfaceTexts = std::any_of(tables.begin(), tables.end(),
+                                            [](const auto& t) { return t.first.starts_with("Languages/Other/"); });
+    if (keys.empty() && !interfaceTexts) return;
     const std::string english = "Languages/Other/local_en.txt";
     auto en = tables.find(english);
     if (en == tables.end()) {
@@ -238,11 +291,53 @@ void checkInterfaceKeys(AuthoringPack& pack, const std::map<std::string, TextTab
         findings.errorAt(Check::Texts, file, lineOfQuoted(pack, file, key),
                          "label key '" + key + "' has no English text in " + english);
     }
+    // A whole game (a pack with its home screen) shows the texts of the game's code and all ten
+    // languages.
+    const bool wholeGame = std::any_of(pack.otherScenes().begin(), pack.otherScenes().end(),
+                                       [](const auto& scene) { return scene->name() == "Start"; });
+    if (wholeGame) {
+        std::vector<std::string> missing;
+        const CodeKeys needed = codeKeysIn(fallbackLanguage, english);
+        for (const auto* list : {&needed.plain, &needed.forms})
+            for (const auto& [key, file] : *list)
+                if (!hasText(en->second, key)) missing.push_back(key);
+        if (!missing.empty())
+            findings.errorAt(Check::Texts, english, 0,
+                             "the game shows " + std::to_string(missing.size()) + " interface text" +
+                                 (missing.size() == 1 ? "" : "s") + " with no English text here: " + listOf(missing));
+    }
+    // A title that is no key is shown as written, whatever the language.
+    std::vector<std::pair<std::string, std::string>> titles;
+    for (const auto& [key, file] : chapterCatalogueTexts(pack)) {
+        if (hasText(en->second, key)) {
+            titles.push_back({key, file});
+        } else if (wholeGame && reported.insert(key).second) {
+            findings.warningAt(Check::Texts, file, lineOfQuoted(pack, file, key),
+                               "'" + shortened(key) + "' has no interface text in " + english +
+                                   ": it is shown as written in every language");
+        }
+    }
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> titlesByCatalogue;
+    for (const auto& entry : titles) titlesByCatalogue[entry.second].push_back(entry);
     for (std::string_view code : languageCodes) {
         if (code == fallbackLanguage) continue;
         const std::string file = "Languages/Other/local_" + std::string(code) + ".txt";
-        if (auto it = tables.find(file); it != tables.end())
-            missingPerLanguage(keys, it->second, file, "the screens", code, findings);
+        auto it = tables.find(file);
+        if (it == tables.end()) {
+            if (wholeGame)
+                findings.warningAt(Check::Texts, english, 0,
+                                   "the pack has no " + languageName(code) + " interface texts (" + file +
+                                       "): the screens are shown in English");
+            continue;
+        }
+        missingPerLanguage(keys, it->second, file, "the screens", code, findings);
+        if (wholeGame) {
+            const CodeKeys needed = codeKeysIn(code, file);
+            missingPerLanguage(needed.plain, it->second, file, "the game", code, findings);
+            missingPerLanguage(needed.forms, it->second, file, "the game", code, findings, true);
+        }
+        for (const auto& [catalogue, entries] : titlesByCatalogue)
+            missingPerLanguage(entries, it->second, file, catalogue, code, findings);
     }
 }
 

@@ -1,0 +1,162 @@
+// Right-to-left text with the real fonts: Arabic rows shaped (joined forms, ligatures, marks on
+// their letters) and laid out right to left, Latin words and digits inside them left to right,
+// measured as drawn; on screen, a typed right-to-left row grows from the right end of its row.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/sdl/font_library.h"
+#include "platform/sdl/sdl_text_metrics.h"
+#include "tests/support/sdl_fixture.h"
+
+namespace sg::test {
+namespace {
+
+// "مرحبا" (hello), "بيت" (house), lam-alef "لا", beh "ب" and beh with fatha "بَ".
+const std::string marhaba = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7";
+const std::string bayt = "\xD8\xA8\xD9\x8A\xD8\xAA";
+const std::string lamAlef = "\xD9\x84\xD8\xA7";
+const std::string beh = "\xD8\xA8", behFatha = "\xD8\xA8\xD9\x8E";
+
+class RightToLeftLayout : public ::testing::Test {
+protected:
+    SdlTextMetrics metrics{packFamilies};
+    FontLibrary& fonts = metrics.fonts();
+    std::vector<PlacedGlyph> placed;
+
+    float layOut(const std::string& text, TextDirection direction = TextDirection::RightToLeft) {
+        return fonts.layout(text, 40, "", &placed, direction);
+    }
+    // The glyphs' characters from left to right.
+    std::vector<std::uint32_t> drawnOrder() const {
+        std::vector<PlacedGlyph> sorted = placed;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const PlacedGlyph& a, const PlacedGlyph& b) { return a.x < b.x; });
+        std::vector<std::uint32_t> out;
+        for (const PlacedGlyph& g : sorted) out.push_back(g.codepoint);
+        return out;
+    }
+};
+
+TEST_F(RightToLeftLayout, AnArabicWordIsJoinedAndDrawnFromItsLastLetterOnTheLeft) {
+    const float width = layOut(marhaba);
+    ASSERT_EQ(placed.size(), 5u);
+    for (const PlacedGlyph& g : placed) EXPECT_TRUE(g.shaped) << std::hex << g.codepoint;
+    // Meem, reh, hah, beh, alef: the first letter rightmost.
+    EXPECT_EQ(drawnOrder(), (std::vector<std::uint32_t>{0x0627, 0x0628, 0x062D, 0x0631, 0x0645}));
+    // Joined forms take less room than the letters apart (what a left-to-right renderer drew).
+    EXPECT_LT(width, layOut(marhaba, TextDirection::AsWritten) * 0.9f);
+    // The metrics measure what is drawn, in any paragraph.
+    EXPECT_FLOAT_EQ(metrics.width(marhaba, 40, "", TextDirection::RightToLeft), width);
+    EXPECT_FLOAT_EQ(metrics.width(marhaba, 40, "", TextDirection::LeftToRight), width);
+    // Lam and alef become one ligature.
+    layOut(lamAlef);
+    EXPECT_EQ(placed.size(), 1u);
+}
+
+TEST_F(RightToLeftLayout, LatinWordsAndDigitsInsideArabicKeepTheirOwnOrder) {
+    struct Case {
+        const char* what;
+        std::string text;
+        TextDirection base;
+        std::vector<std::uint32_t> drawn;  // left to right
+    };
+    const Case cases[] = {
+        // "بيت Harbor 42": the Latin and the digits on the left, left to right; the Arabic word
+        // on the right, its first letter rightmost.
+        {"Latin and digits after an Arabic word", bayt + " Harbor 42", TextDirection::RightToLeft,
+         {'H', 'a', 'r', 'b', 'o', 'r', ' ', '4', '2', ' ', 0x062A, 0x064A, 0x0628}},
+        // A full stop at the end of an Arabic sentence ends it on the left.
+        {"a full stop", bayt + ".", TextDirection::RightToLeft, {'.', 0x062A, 0x064A, 0x0628}},
+        // An Arabic word in a Latin sentence is drawn right to left where it stands.
+        {"an Arabic word in a Latin sentence", "a " + bayt + " b", TextDirection::LeftToRight,
+         {'a', ' ', 0x062A, 0x064A, 0x0628, ' ', 'b'}},
+    };
+    for (const Case& c : cases) {
+        layOut(c.text, c.base);
+        EXPECT_EQ(drawnOrder(), c.drawn) << c.what;
+        for (const PlacedGlyph& g : placed) {
+            if (g.codepoint >= 'A' && g.codepoint <= 'z') {
+                EXPECT_FALSE(g.shaped) << "Latin is laid out letter by letter";
+            }
+        }
+    }
+}
+
+TEST_F(RightToLeftLayout, MarksAreDrawnOnTheirLettersAndTakeNoRoom) {
+    const float plain = layOut(beh);
+    const float marked = layOut(behFatha);
+    EXPECT_FLOAT_EQ(marked, plain) << "the fatha adds no width";
+    ASSERT_EQ(placed.size(), 2u);
+    // The mark's glyph is placed over the letter, not beside it.
+    const auto mark = std::find_if(placed.begin(), placed.end(), [&](const PlacedGlyph& g) { return g.x > 0 || g.y != 0; });
+    ASSERT_NE(mark, placed.end());
+    EXPECT_GT(mark->x, 0);
+    EXPECT_LT(mark->x, plain);
+}
+
+TEST_F(RightToLeftLayout, TextAlreadyInDrawingOrderIsDrawnAsItStands) {
+    // Presentation forms in drawing order (as FixDirrect writes them): alef final, beh initial.
+    const std::string drawn = "\xEF\xBA\x8E\xEF\xBA\x91";
+    layOut(drawn, TextDirection::AsWritten);
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(drawnOrder(), (std::vector<std::uint32_t>{0xFE8E, 0xFE91}));
+    EXPECT_FALSE(placed[0].shaped);
+}
+
+// ---- on screen --------------------------------------------------------------------------
+
+class RightToLeftDrawing : public SdlFixture {
+protected:
+    RightToLeftDrawing() { camera(Color{0, 0, 0, 1}); }
+    GameObject& ui = canvas();
+    const TextMetrics& metrics() const { return engine->textMetrics(); }
+
+    InkBox inkOf(const std::string& text, const std::string& finalText, TextAnchor alignment, int size = 60) {
+        Text& t = label(ui, {60, 600, 600, 200}, text, size, alignment);
+        t.finalText = finalText;
+        const InkBox ink = inkBox(capture(720, 1280), 0x000000);
+        destroyObject(t.gameObject());
+        frames(1);
+        return ink;
+    }
+};
+
+TEST_F(RightToLeftDrawing, ATypedRowGrowsFromItsStartWhereverItIsAligned) {
+    // "مرحبا بيت": typed as far as its first word, in a label aligned left.
+    const std::string whole = marhaba + " " + bayt;
+    const InkBox full = inkOf(whole, "", TextAnchor::UpperLeft);
+    const InkBox typed = inkOf(marhaba, whole, TextAnchor::UpperLeft);
+    ASSERT_FALSE(full.empty());
+    ASSERT_FALSE(typed.empty());
+    EXPECT_NEAR(typed.right, full.right, 3) << "the first word stands at the right end of the whole row";
+    EXPECT_GT(typed.left, full.left + 40);
+    // A left-to-right row typed in a label aligned right grows from its left end.
+    const InkBox latinFull = inkOf("Story game", "", TextAnchor::UpperRight);
+    const InkBox latinTyped = inkOf("Story", "Story game", TextAnchor::UpperRight);
+    EXPECT_NEAR(latinTyped.left, latinFull.left, 3);
+    EXPECT_LT(latinTyped.right, latinFull.right - 40);
+}
+
+TEST_F(RightToLeftDrawing, AMarkIsDrawnOnItsLetterNotBesideIt) {
+    const InkBox plain = inkOf(beh, "", TextAnchor::UpperLeft, 120);
+    const InkBox marked = inkOf(behFatha, "", TextAnchor::UpperLeft, 120);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_NEAR(marked.left, plain.left, 2);
+    EXPECT_NEAR(marked.right, plain.right, 2);
+    EXPECT_LT(marked.top, plain.top - 5) << "the fatha stands above the letter";
+}
+
+TEST_F(RightToLeftDrawing, ARightToLeftRowIsDrawnAsWideAsItIsMeasured) {
+    const std::string sentence = marhaba + " " + bayt + " Harbor 42";
+    Text& t = label(ui, {40, 600, 640, 100}, sentence, 50);
+    const InkBox ink = inkBox(capture(720, 1280), 0x000000);
+    ASSERT_EQ(t.rows().size(), 1u);
+    EXPECT_EQ(t.rows()[0].direction, TextDirection::RightToLeft);
+    // Within the letters' side bearings; the letters apart would be far wider.
+    EXPECT_NEAR(ink.width(), t.rows()[0].width, t.rows()[0].width * 0.03f);
+    EXPECT_LT(ink.width(), metrics().width(sentence, 50, "", TextDirection::AsWritten) * 0.9f);
+}
+
+}  // namespace
+}  // namespace sg::test
