@@ -41,6 +41,7 @@ const page = game.page;
 async function finish(problem) {
     if (problem) {
         console.log(`web test: ${problem}`);
+        console.log('--- the player\'s steps as script commands\n' + actions.join('\n'));
         console.log('--- transcript (this load)\n' + game.lines.join('\n'));
         console.log('--- page log\n' + game.log.slice(-60).join('\n'));
         if (game.errors.length) console.log('--- page errors\n' + game.errors.join('\n'));
@@ -128,11 +129,12 @@ const choiceOpen = () => {
     const last = game.lines.filter((l) => /"ev":"(choice|pick)"/.test(l)).pop();
     return last !== undefined && last.includes('"ev":"choice"');
 };
-// The story also moves on by itself (a background change goes on to the next node): before a
-// tap the transcript has been quiet for half a second.
+// The story also moves on by itself (a background change goes on to the next node, the story
+// a second after an answer): before a tap the transcript has been quiet for 1.2 seconds, so that
+// a tap is not counted for what came by itself.
 async function quiet() {
     const a = game.lines.length;
-    await sleep(500);
+    await sleep(1200);
     return game.lines.length === a;
 }
 await until('the chapter did not start', () => count('"ev":"node"') > 0, 15000);
