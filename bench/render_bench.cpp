@@ -3,14 +3,17 @@
 // cover fading, the header's counters. Each frame is an engine step with its drawing:
 // offscreen with SDL's software renderer, and, when a display is there (e.g. under Xvfb), in a
 // real window with the renderer the game picks (SDL's GL renderer: Mesa's llvmpipe without a
-// GPU) and with SDL's software renderer. Median and p99 frame times are
-// reported as counters; the p99 should stay under 8.3 ms (120 frames a second).
+// GPU) and with SDL's software renderer. Median and p99 frame times are reported as counters
+// (wall clock, and the drawing thread's CPU time, which other programs on the machine do not
+// lengthen); the p99 should stay under 8.3 ms (120 frames a second) as the game draws, and
+// under 16 ms with SDL's software renderer.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -78,12 +81,24 @@ public:
     long long frame = 0;
 };
 
-void report(benchmark::State& state, std::vector<double> millis) {
+// CPU time of the calling thread, in seconds: what a frame cost the thread that draws it,
+// whatever else the machine is running.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void report(benchmark::State& state, std::vector<double> millis, std::vector<double> cpuMillis) {
     if (millis.empty()) return;
     std::sort(millis.begin(), millis.end());
+    std::sort(cpuMillis.begin(), cpuMillis.end());
+    const std::size_t p99 = std::min(millis.size() - 1, millis.size() * 99 / 100);
     state.counters["median_ms"] = millis[millis.size() / 2];
-    state.counters["p99_ms"] = millis[std::min(millis.size() - 1, millis.size() * 99 / 100)];
+    state.counters["p99_ms"] = millis[p99];
     state.counters["max_ms"] = millis.back();
+    state.counters["cpu_median_ms"] = cpuMillis[cpuMillis.size() / 2];
+    state.counters["cpu_p99_ms"] = cpuMillis[p99];
 }
 
 void measure(benchmark::State& state, BusyStage& moment, Renderer& renderer) {
@@ -92,12 +107,14 @@ void measure(benchmark::State& state, BusyStage& moment, Renderer& renderer) {
         moment.keepBusy();
         moment.engine().step(HeadlessDriver::frameTime);
     }
-    std::vector<double> millis;
+    std::vector<double> millis, cpuMillis;
     for (auto _ : state) {
         moment.keepBusy();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadSeconds();
         moment.engine().step(HeadlessDriver::frameTime);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuMillis.push_back((threadSeconds() - cpuStart) * 1000);
         state.SetIterationTime(seconds);
         millis.push_back(seconds * 1000);
     }
@@ -105,7 +122,7 @@ void measure(benchmark::State& state, BusyStage& moment, Renderer& renderer) {
     for (const auto& entry : moment.stage->Chars) walking += entry.Character->isWalking() ? 1 : 0;
     state.counters["walking"] = walking;
     moment.engine().setRenderer(nullptr);
-    report(state, std::move(millis));
+    report(state, std::move(millis), std::move(cpuMillis));
 }
 
 void BM_BusyFrame_Offscreen720x1280(benchmark::State& state) {

@@ -5,8 +5,10 @@
 #   "first frame shown" line, and the first screenshot of the screen with more than 16 colours;
 #   the game starts at its splash on a fresh save;
 #   PEERS.md took one with `import` every 100 ms, here `xwd` takes them back to back, about
-#   every 50 ms, and they are counted afterwards), peak resident memory (VmHWM) and CPU while
-#   idle over 10 s (utime + stime from /proc/PID/stat) on the home screen and in chapter 0.
+#   every 50 ms, and they are counted afterwards), peak resident memory (VmHWM), private memory
+#   (RssAnon) and CPU while idle over 10 s (utime + stime from /proc/PID/stat) on the home screen
+#   (with the day's reward dialog open, as a fresh save has it, and with it collected: the
+#   cross-promotion strip turns by itself behind or in front) and in chapter 0 at rest.
 # Usage: bench/window_figures.sh [GAME [LAUNCHES]]   (default build/default/app/storygame, 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,6 +40,7 @@ export SDL_AUDIODRIVER=dummy  # music is decoded and mixed as with a sound card
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hwm_kib() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
+anon_kib() { awk '/RssAnon/ {print $2}' "/proc/$1/status"; }
 colours() { convert "$1" -format %k info: 2> /dev/null || echo 0; }
 clk_tck=$(getconf CLK_TCK)
 
@@ -58,7 +61,7 @@ stop() {
 shown() { grep -q "first frame shown" "$work/log"; }
 
 # Launch -> window mapped, -> "first frame shown", then the $clicks, then peak memory and CPU
-# over 10 s idle. Sets mapped, first_log, hwm, idle.
+# over 10 s idle. Sets mapped, first_log, hwm, anon, idle.
 measure() {
     launch "$@"
     mapped="" first_log=""
@@ -87,13 +90,14 @@ measure() {
             printf "%d %d\n", (w - 720 * s) / 2 + cx * s, (h - 1280 * s) / 2 + (1280 - cy) * s }')
         xdotool mousemove --window "$window" "$x" "$y" click 1 2> /dev/null || true
     done
-    sleep 1
+    sleep "${settle:-1}"
     local before after
     before=$(ticks "$pid")
     sleep 10
     after=$(ticks "$pid")
     idle=$(awk -v a="$before" -v b="$after" -v hz="$clk_tck" 'BEGIN { printf "%.1f", (b - a) / hz / 10 * 100 }')
     hwm=$(awk -v k="$(hwm_kib "$pid")" 'BEGIN { printf "%.1f", k / 1024 }')
+    anon=$(awk -v k="$(anon_kib "$pid")" 'BEGIN { printf "%.1f", k / 1024 }')
     stop
 }
 
@@ -130,29 +134,41 @@ fresh_save() {
         "$game" --headless --save "$work/save.db" --script "$work/setup.script" 2> /dev/null
     fi
 }
-# On the splash, continue when the bar is full (where the splash draws the button); in the
-# chapter, three story taps in the middle of the stage.
+# On the splash, continue when the bar is full (where the splash draws the button); the day's
+# reward comes up a second after the home screen, its collect button where the dialog draws it;
+# in the chapter, three story taps in the middle of the stage.
 splash_continue=("3 360 250")
+collect_reward=("2.2 360 311")
 story_taps=("0.8 360 640" "0.8 360 640" "0.8 360 640")
-maps=() firsts=() logs=() home_hwms=() home_idles=() hwms=() idles=()
+maps=() firsts=() logs=() home_hwms=() home_anons=() home_idles=() plain_idles=() plain_anons=() hwms=() anons=() idles=()
 for i in $(seq "$launches"); do
     fresh_save
     rm -f "$work/t.jsonl"
     clicks=("${splash_continue[@]}")
     measure "$game" --save "$work/save.db" --size 720x1280 --transcript "$work/t.jsonl" || exit 1
     grep -q '"ev":"scene","name":"Start"' "$work/t.jsonl" || { echo "  the splash's continue did not open the home screen"; exit 1; }
-    maps+=("$mapped") logs+=("$first_log") home_hwms+=("$hwm") home_idles+=("$idle")
+    grep -q '"ev":"dialog","name":"DailyRewardDialog","open":true' "$work/t.jsonl" || { echo "  no daily reward dialog on a fresh save"; exit 1; }
+    maps+=("$mapped") logs+=("$first_log") home_hwms+=("$hwm") home_anons+=("$anon") home_idles+=("$idle")
+    dialog_idle=$idle
+    fresh_save
+    rm -f "$work/t.jsonl"
+    clicks=("${splash_continue[@]}" "${collect_reward[@]}")
+    measure "$game" --save "$work/save.db" --size 720x1280 --transcript "$work/t.jsonl" || exit 1
+    grep -q '"ev":"dialog","name":"DailyRewardDialog","open":false' "$work/t.jsonl" || { echo "  the day's reward was not collected"; exit 1; }
+    plain_idles+=("$idle") plain_anons+=("$anon")
+    plain_idle=$idle
     fresh_save
     clicks=()
     screens "$game" --save "$work/save.db" --size 720x1280
     firsts+=("$first")
-    echo "  launch $i (splash, then home): mapped ${mapped} ms, first frame ${first_log} ms (screenshots: ${first} ms)," \
-        "peak ${hwm} MiB, idle ${idle} %"
+    echo "  launch $i (splash, then home): mapped ${maps[-1]} ms, first frame ${logs[-1]} ms (screenshots: ${first} ms)," \
+        "peak ${home_hwms[-1]} MiB, private ${home_anons[-1]} MiB, idle ${dialog_idle} % (reward collected: ${plain_idle} %)"
     fresh_save "prefs mainCharacterSkinSelected 1"
     clicks=("${story_taps[@]}")
-    measure "$game" --save "$work/save.db" --chapter 0 --size 720x1280 || exit 1
-    hwms+=("$hwm") idles+=("$idle")
-    echo "  launch $i (chapter 0): peak ${hwm} MiB, idle ${idle} %"
+    # At rest: the line typed out (a few seconds) before the 10 s begin.
+    settle=5 measure "$game" --save "$work/save.db" --chapter 0 --size 720x1280 || exit 1
+    hwms+=("$hwm") anons+=("$anon") idles+=("$idle")
+    echo "  launch $i (chapter 0): peak ${hwm} MiB, private ${anon} MiB, idle ${idle} %"
 done
 renderer=$(grep -m1 -o "drawing with SDL's [a-z0-9]* renderer" "$work/log" || echo "?")
 
@@ -165,7 +181,10 @@ echo "| launch -> first drawn frame of the splash (game's log) | $(stats "${logs
 echo "| launch -> first drawn frame (screenshots) | $(stats "${firsts[@]}") ms | 2.64 / 2.83 / 3.36 s |"
 echo "| peak resident memory (VmHWM), home screen / Ren'Py main menu | $(stats "${home_hwms[@]}") MiB | 404.7 / 407.4 / 414.5 MiB |"
 echo "| peak resident memory (VmHWM), in chapter 0 | $(stats "${hwms[@]}") MiB | |"
+echo "| private memory (RssAnon) after 10 s idle, home screen / Ren'Py main menu | $(stats "${home_anons[@]}") MiB | 291.5 MiB (median) |"
+echo "| private memory (RssAnon) after 10 s idle, in chapter 0 | $(stats "${anons[@]}") MiB | |"
 echo "| CPU while idle, 10 s, home screen / Ren'Py main menu | $(stats "${home_idles[@]}") % | 60.5 / 63.9 / 66.2 % |"
+echo "| CPU while idle, 10 s, home screen, reward collected | $(stats "${plain_idles[@]}") % | |"
 echo "| CPU while idle, 10 s, in chapter 0 | $(stats "${idles[@]}") % | |"
 
 # Ren'Py itself, when its Debian package is installed and starts here (PEERS.md: it does not).

@@ -35,6 +35,8 @@ public:
     // The engine running this component's scene; null for components of templates.
     [[nodiscard]] Engine* engine() const;
     [[nodiscard]] bool activeAndEnabled() const;
+    // False once the component was found to do nothing in update().
+    [[nodiscard]] bool updatesEveryFrame() const { return updates_; }
 
     // Starts a timed routine owned by this component: it runs at once up to its first wait,
     // then is resumed by the frame loop. Returns an empty handle when the object is inactive.
@@ -47,7 +49,9 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
+    // Components that do nothing every frame are left out of the frame's updates from their
+    // first one on.
+    virtual void update() { updates_ = false; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -66,6 +70,7 @@ private:
     void runDestroy();
 
     GameObject* owner_ = nullptr;  // set once when attached; the owner outlives the component
+    bool updates_ = true;
     bool awoken_ = false;
     bool enabledInHierarchy_ = false;
     bool started_ = false;

@@ -107,7 +107,8 @@ void Engine::forEachObject(const std::function<void(GameObject&)>& f) {
 namespace {
 void collectUpdatable(GameObject& object, std::vector<Component*>& out) {
     if (!object.activeInHierarchy()) return;
-    for (std::size_t i = 0; i < object.componentCount(); ++i) out.push_back(object.component(i));
+    for (std::size_t i = 0; i < object.componentCount(); ++i)
+        if (object.component(i)->updatesEveryFrame()) out.push_back(object.component(i));
     for (std::size_t i = 0; i < object.childCount(); ++i) collectUpdatable(*object.child(i), out);
 }
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+
+#include "platform/engine.h"
+#include "platform/scene.h"
 
 namespace sg {
 
@@ -30,12 +34,6 @@ GameObject* raycastBelow(GameObject& object, Vec2 point) {
     return nullptr;
 }
 
-bool insideCanvas(const GameObject& object) {
-    for (const GameObject* p = object.parent(); p; p = p->parent())
-        if (p->getComponent<Canvas>()) return true;
-    return false;
-}
-
 }  // namespace
 
 std::vector<Canvas*> canvasesInDrawOrder(Engine& engine) {
@@ -44,9 +42,17 @@ std::vector<Canvas*> canvasesInDrawOrder(Engine& engine) {
         std::size_t order;
     };
     std::vector<Entry> entries;
-    engine.forEachObject([&](GameObject& o) {
+    // Active objects only, and nothing below a canvas (a canvas inside another is drawn with it).
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
-        if (auto* canvas = o.getComponent<Canvas>(); canvas && !insideCanvas(o)) entries.push_back({canvas, entries.size()});
+        if (auto* canvas = o.getComponent<Canvas>()) {
+            entries.push_back({canvas, entries.size()});
+            return;
+        }
+        for (std::size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i));
+    };
+    engine.scenes().forEachScene([&](Scene& scene) {
+        for (std::size_t i = 0; i < scene.rootCount(); ++i) visit(*scene.root(i));
     });
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });

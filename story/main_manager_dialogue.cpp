@@ -8,7 +8,6 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/utf8.h"
-#include "services/prefs_manager.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
 #include "story/story_services.h"
@@ -102,7 +101,7 @@ Routine MainManager::SetText(int which) {
         // right-to-left line grows from the right end of its first row.
         label->finalText.clear();
         for (const std::string& character : TextToSet) label->finalText += character;
-        label->alignment = PrefsManager::getSelectedLanguage() == "ar" ? TextAnchor::UpperRight : TextAnchor::UpperLeft;
+        label->alignment = storyAlignment(TextAnchor::UpperLeft);
     }
     for (std::size_t i = 0; i < TextToSet.size(); i += charactersPerStep) {
         co_await endOfFrame();

@@ -152,7 +152,10 @@ Routine MainManager::CreatePhone(std::string Text, bool Who, std::string Anim1, 
         if (sg::Text* full = box->getComponent<sg::Text>()) full->text = Text;
         box->setActive(true);
         if (sg::Text* name = labelOf(box->child(1))) name->text = translate(speakerName);
-        if (sg::Text* label = labelOf(box->child(0))) typed = Ref<sg::Text>(*label);
+        if (sg::Text* label = labelOf(box->child(0))) {
+            label->alignment = storyAlignment(label->alignment);
+            typed = Ref<sg::Text>(*label);
+        }
     }
 
     Ref<CharControl> speaker;

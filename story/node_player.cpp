@@ -53,11 +53,14 @@ void NodeManager::onEnable() {
     startRoutine(WaitAll(), "WaitAll");
 }
 
+void NodeManager::onDisable() { changingBackground_ = false; }
+
 Routine NodeManager::WaitAll() {
     MainManager* m = stage();
     if (m) m->EnableClick();
 
     if (ChangeBg) {
+        changingBackground_ = true;
         ChapterManager::CanClick = false;
         if (m) {
             m->blackTransition();
@@ -67,6 +70,7 @@ Routine NodeManager::WaitAll() {
         co_await seconds(0.2);
         // The runner moves on at once (the next node starts inside this call); the rest of
         // this step still runs, after which this node is done.
+        changingBackground_ = false;
         ChapterManager::CanClick = true;
         clickRunner();
         resetCamera();

@@ -172,10 +172,13 @@ int FontLibrary::advance(Face& face, std::uint32_t codepoint) {
 namespace {
 
 // Marks and joiners belong to the letter before them and are shaped with its font.
-bool attachesToTheLetterBefore(std::uint32_t c) {
+bool isMark(std::uint32_t c) {
     const auto type = u_charType(static_cast<UChar32>(c));
-    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK || c == 0x200C ||
-           c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
+    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
+}
+
+bool attachesToTheLetterBefore(std::uint32_t c) {
+    return isMark(c) || c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
 }
 
 constexpr std::size_t shapedRowsKept = 4096;  // rows shaped and kept; then the cache starts over
@@ -202,12 +205,57 @@ float FontLibrary::placeCharacters(Chain& c, const std::uint32_t* codepoints, st
         const int f = faceFor(c, shown);
         Face& face = *faces_[static_cast<std::size_t>(f)];
         if (f == previousFace) advanced += TTF_GetFontKerningSizeGlyphs32(face.reference, previous, shown);
-        if (out) out->push_back({shown, f, pen + static_cast<float>(advanced) * scale});
+        // A letter with marks after it (in a text already in drawing order, its tashkeel) is one
+        // cluster: its font's own mark positioning puts the marks on the letter.
+        std::size_t end = i + 1;
+        while (end < count && codepoints[end] >= 0x300 && isMark(codepoints[end]) && provides(face, codepoints[end])) ++end;
+        const float at = pen + static_cast<float>(advanced) * scale;
+        if (out && end > i + 1) placeCluster(face, f, codepoints, count, i, end, scale, at, *out);
+        else if (out) out->push_back({shown, f, at});
         advanced += advance(face, shown);
+        i = end - 1;
         previousFace = f;
         previous = shown;
     }
     return pen + static_cast<float>(advanced) * scale;
+}
+
+void FontLibrary::placeCluster(Face& face, int f, const std::uint32_t* codepoints, std::size_t count, std::size_t from,
+                               std::size_t to, float scale, float pen, std::vector<PlacedGlyph>& out) {
+    hb_font_t* font = shaperOf(face);
+    if (!buffer_) buffer_ = hb_buffer_create();
+    hb_buffer_clear_contents(buffer_);
+    hb_buffer_add_codepoints(buffer_, codepoints, static_cast<int>(count), static_cast<unsigned>(from),
+                             static_cast<int>(to - from));
+    hb_buffer_guess_segment_properties(buffer_);
+    hb_shape(font, buffer_, nullptr, 0);
+    unsigned glyphs = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &glyphs);
+    const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer_, &glyphs);
+    if (glyphs == 0) return;
+    // Where each glyph's origin lies, in font units from the first's pen.
+    std::vector<double> x(glyphs);
+    double at = 0;
+    for (unsigned g = 0; g < glyphs; ++g) {
+        x[g] = at + position[g].x_offset;
+        at += position[g].x_advance;
+    }
+    // The letter is the cluster's first character: the last glyph of a right-to-left cluster.
+    const unsigned letter = HB_DIRECTION_IS_BACKWARD(hb_buffer_get_direction(buffer_)) ? glyphs - 1 : 0;
+    hb_codepoint_t nominal = 0;
+    const bool sameGlyph = hb_font_get_nominal_glyph(font, codepoints[from], &nominal) && nominal == info[letter].codepoint;
+    // Font units to canvas units.
+    const double unit = static_cast<double>(referenceSize) / face.unitsPerEm * scale;
+    for (unsigned g = 0; g < glyphs; ++g) {
+        if (g == letter && sameGlyph) {
+            // The letter stays exactly where and as it is drawn without marks.
+            out.push_back({codepoints[from], f, pen});
+            continue;
+        }
+        const std::uint32_t first = codepoints[std::min<std::size_t>(info[g].cluster, count - 1)];
+        out.push_back({first, f, pen + static_cast<float>((x[g] - x[letter]) * unit),
+                       static_cast<float>((position[g].y_offset - position[letter].y_offset) * unit), true, info[g].codepoint});
+    }
 }
 
 hb_font_t* FontLibrary::shaperOf(Face& face) {

@@ -10,9 +10,10 @@
 // glyph for it (the label's own font, then the pack's families in order).
 //
 // A row is drawn in the order of the bidirectional algorithm (text_direction.h). Left-to-right
-// runs are laid out character by character; right-to-left runs are shaped by HarfBuzz with the
-// font's own tables (joined letter forms, ligatures, marks placed on their letters) and their
-// glyphs are rasterised by index with FreeType.
+// runs (and text already in drawing order) are laid out character by character, except that a
+// letter and the marks after it are placed together by HarfBuzz; right-to-left runs are shaped
+// by HarfBuzz with the font's own tables (joined letter forms, ligatures, marks placed on their
+// letters). Shaped glyphs are rasterised by index with FreeType.
 
 #include <cstdint>
 #include <map>
@@ -123,6 +124,11 @@ private:
     // returns the pen after them.
     float placeCharacters(Chain& chain, const std::uint32_t* codepoints, std::size_t count, float scale, float pen,
                           std::vector<PlacedGlyph>* out);
+    // A letter at `pen` and the marks after it, codepoints [from, to): the marks where the
+    // font's mark positioning (HarfBuzz) puts them on the letter. They take no room: the
+    // letter keeps its own advance.
+    void placeCluster(Face& face, int f, const std::uint32_t* codepoints, std::size_t count, std::size_t from, std::size_t to,
+                      float scale, float pen, std::vector<PlacedGlyph>& out);
     // Shapes a right-to-left run at font size 1 from `pen`; returns the pen after it.
     float shapeRightToLeft(Chain& chain, const std::vector<std::uint32_t>& run, float pen, std::vector<PlacedGlyph>& out);
     hb_font_t* shaperOf(Face& face);

@@ -6,7 +6,12 @@
 #include <cmath>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <numbers>
+#include <tuple>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/background_work.h"
 #include "platform/engine.h"
@@ -25,17 +30,27 @@ namespace sg {
 namespace {
 
 constexpr int glyphPageSize = 512;
-constexpr std::size_t maxGlyphPages = 32;
-constexpr int picturePageSize = 2048;
-constexpr std::size_t maxPicturePages = 4;
-constexpr int maxSharedRaster = 512;
+// Glyph pages held before they start afresh with the glyphs still shown.
+constexpr std::size_t maxGlyphPages = 6;
+// Small pictures share pages (the characters' many parts are drawn from few textures): a few
+// pages at most, as their free space is only used again once a page is empty; the rest have
+// textures of their own.
+constexpr int picturePageSize = 1024;
+constexpr std::size_t maxPicturePages = 3;
+constexpr int maxSharedRaster = 256;
 // Pictures up to this many pixels are rasterised at once even the first time they are seen.
 constexpr int smallRaster = 256 * 256;
 constexpr int maxRasterSize = 4096;
+constexpr double maxRasterOutputs = 2.5;
+// Pictures rasterised in the background at the same time, at most.
+constexpr std::size_t maxRastersInFlight = 2;
 // Frames a new drawn size of an SVG must hold before it is rasterised again at that size.
 constexpr std::uint64_t settleFrames = 6;
-// Rasters not drawn for this many frames are freed.
-constexpr std::uint64_t unusedFrames = 600;
+// Rasters not drawn for this many frames (frames drawn: at most the display's rate) are freed;
+// large ones (a background, a full-screen panel) sooner.
+constexpr std::uint64_t unusedFrames = 240;
+constexpr std::uint64_t unusedLargeFrames = 60;
+constexpr long long largeRasterBytes = 2 << 20;
 
 SDL_Color toSdl(Color c) {
     auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -66,10 +81,14 @@ bool svgHasSize(const std::string& text) {
 
 bool isPng(const std::string& bytes) { return bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0; }
 
-// Converts to ARGB8888 and tells whether every pixel is opaque.
+// Converts to 32-bit pixels with alpha in the top byte (ARGB8888, or ABGR8888 as SVGs come:
+// no second copy of a large picture) and tells whether every pixel is opaque.
 SDL_Surface* normalise(SDL_Surface* surface, bool& opaque) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
+    SDL_Surface* converted = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 && surface->format->format != SDL_PIXELFORMAT_ABGR8888) {
+        converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+    }
     opaque = false;
     if (!converted) return nullptr;
     opaque = true;
@@ -82,6 +101,120 @@ SDL_Surface* normalise(SDL_Surface* surface, bool& opaque) {
             }
     }
     return converted;
+}
+
+bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+
+SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r{0, 0, 0, 0};
+    if (!SDL_IntersectRect(&a, &b, &r)) return {0, 0, 0, 0};
+    return r;
+}
+
+bool overlap(const SDL_Rect& a, const SDL_Rect& b) { return !isEmpty(intersection(a, b)); }
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (isEmpty(a)) return b;
+    if (isEmpty(b)) return a;
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
+}
+
+// What is left of a when b is taken out of it: up to four rectangles.
+void subtract(const SDL_Rect& a, const SDL_Rect& b, std::vector<SDL_Rect>& out) {
+    const SDL_Rect cut = intersection(a, b);
+    if (isEmpty(cut)) {
+        out.push_back(a);
+        return;
+    }
+    if (cut.y > a.y) out.push_back({a.x, a.y, a.w, cut.y - a.y});
+    if (cut.y + cut.h < a.y + a.h) out.push_back({a.x, cut.y + cut.h, a.w, a.y + a.h - cut.y - cut.h});
+    if (cut.x > a.x) out.push_back({a.x, cut.y, cut.x - a.x, cut.h});
+    if (cut.x + cut.w < a.x + a.w) out.push_back({cut.x + cut.w, cut.y, a.x + a.w - cut.x - cut.w, cut.h});
+}
+
+long long pixelsOf(const SDL_Rect& r) { return isEmpty(r) ? 0 : static_cast<long long>(r.w) * r.h; }
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+
+// The whole pixels inside a pixel-space box, margins (left, top, right, bottom) more in.
+SDL_Rect inside(float x0, float y0, float x1, float y1, const int (&margin)[4]) {
+    const float limit = 1 << 24;
+    const int left = static_cast<int>(std::ceil(std::clamp(x0, -limit, limit))) + margin[0];
+    const int top = static_cast<int>(std::ceil(std::clamp(y0, -limit, limit))) + margin[1];
+    const int right = static_cast<int>(std::floor(std::clamp(x1, -limit, limit))) - margin[2];
+    const int bottom = static_cast<int>(std::floor(std::clamp(y1, -limit, limit))) - margin[3];
+    if (right <= left || bottom <= top) return {0, 0, 0, 0};
+    return {left, top, right - left, bottom - top};
+}
+
+// Whole pixels around a pixel-space box, one more on each side: filtering and the renderers'
+// rounding stay inside.
+SDL_Rect around(float x0, float y0, float x1, float y1) {
+    if (!(x1 >= x0 && y1 >= y0)) return {0, 0, 0, 0};
+    const float limit = 1 << 24;
+    const int left = static_cast<int>(std::floor(std::clamp(x0, -limit, limit))) - 1;
+    const int top = static_cast<int>(std::floor(std::clamp(y0, -limit, limit))) - 1;
+    const int right = static_cast<int>(std::ceil(std::clamp(x1, -limit, limit))) + 1;
+    const int bottom = static_cast<int>(std::ceil(std::clamp(y1, -limit, limit))) + 1;
+    return {left, top, right - left, bottom - top};
+}
+
+// A large rectangle of wholly opaque pixels: the best of a few tries around the middle (a
+// panel with rounded corners gives its inside). Empty when the middle is not opaque.
+SDL_Rect opaqueInterior(const SDL_Surface* surface) {
+    const int w = surface->w, h = surface->h;
+    if (w < 16 || h < 16) return {0, 0, 0, 0};
+    auto opaqueAt = [&](int x, int y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        return (row[x] >> 24) == 0xFF;
+    };
+    const int cx = w / 2, cy = h / 2;
+    if (!opaqueAt(cx, cy)) return {0, 0, 0, 0};
+    int top = cy, bottom = cy;
+    while (top > 0 && opaqueAt(cx, top - 1)) --top;
+    while (bottom < h - 1 && opaqueAt(cx, bottom + 1)) ++bottom;
+    // The opaque run of each row through the middle column.
+    std::vector<int> left(static_cast<std::size_t>(h)), right(static_cast<std::size_t>(h));
+    for (int y = top; y <= bottom; ++y) {
+        int l = cx, r = cx;
+        while (l > 0 && opaqueAt(l - 1, y)) --l;
+        while (r < w - 1 && opaqueAt(r + 1, y)) ++r;
+        left[static_cast<std::size_t>(y)] = l;
+        right[static_cast<std::size_t>(y)] = r;
+    }
+    SDL_Rect best{0, 0, 0, 0};
+    for (int inset : {0, 1, 2, 4, 8, 16, 32, 64, 128, 256, 512}) {
+        const int y0 = top + inset, y1 = bottom - inset;
+        if (y0 > y1 || y0 > cy || y1 < cy) break;
+        int l = 0, r = w - 1;
+        for (int y = y0; y <= y1; ++y) {
+            l = std::max(l, left[static_cast<std::size_t>(y)]);
+            r = std::min(r, right[static_cast<std::size_t>(y)]);
+        }
+        const SDL_Rect rect{l, y0, r - l + 1, y1 - y0 + 1};
+        if (static_cast<long long>(rect.w) * rect.h > static_cast<long long>(best.w) * best.h) best = rect;
+    }
+    return best;
+}
+
+// A picture of one colour everywhere as a single pixel of it; null for any other picture.
+SDL_Surface* uniformPixel(const SDL_Surface* surface) {
+    if (surface->w * surface->h <= 64) return nullptr;
+    const Uint32 first = *static_cast<const Uint32*>(surface->pixels);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if (row[x] != first) return nullptr;
+    }
+    SDL_Surface* one = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, surface->format->format);
+    if (one) *static_cast<Uint32*>(one->pixels) = first;
+    return one;
 }
 
 void walkActive(GameObject& object, const std::function<void(GameObject&)>& visit) {
@@ -142,7 +275,14 @@ bool FrameDrawer::Command::operator==(const Command& o) const {
            vertexCount == o.vertexCount;
 }
 
-FrameDrawer::FrameDrawer(SDL_Renderer* renderer) : renderer_(renderer) {
+FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Output output) : renderer_(renderer), output_(output) {
+#if defined(__GLIBC__)
+    // Pictures come and go as blocks of megabytes, made on other threads too: each its own
+    // mapping, given back to the system when freed (glibc would otherwise raise the threshold
+    // and keep them in its heaps).
+    static std::once_flag tuned;
+    std::call_once(tuned, [] { mallopt(M_MMAP_THRESHOLD, 256 * 1024); });
+#endif
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -154,8 +294,25 @@ FrameDrawer::~FrameDrawer() {
     for (auto& [path, source] : pictures_)
         for (auto& raster : source.rasters)
             if (raster.page < 0) SDL_DestroyTexture(raster.texture);
-    for (auto& page : picturePages_) SDL_DestroyTexture(page.texture);
+    for (auto& page : picturePages_)
+        if (page.texture) SDL_DestroyTexture(page.texture);
     for (auto& page : pages_) SDL_DestroyTexture(page.texture);
+    if (kept_) SDL_DestroyTexture(kept_);
+    for (auto& [key, turned] : turned_) SDL_DestroyTexture(turned.texture);
+}
+
+long long FrameDrawer::textureBytes() const {
+    long long bytes = 0;
+    for (const auto& [path, source] : pictures_)
+        for (const auto& raster : source.rasters)
+            if (raster.page < 0) bytes += 4LL * raster.textureWidth * raster.textureHeight;
+    for (const auto& page : picturePages_)
+        if (page.texture) bytes += 4LL * picturePageSize * picturePageSize;
+    bytes += static_cast<long long>(pages_.size()) * 4 * glyphPageSize * glyphPageSize;
+    for (const auto& solid : solids_) bytes += 4LL * solid.width * solid.height;
+    if (kept_) bytes += 4LL * keptWidth_ * keptHeight_;
+    for (const auto& [key, turned] : turned_) bytes += 4LL * turned.width * turned.height;
+    return bytes;
 }
 
 bool FrameDrawer::unchanged() const {
@@ -175,6 +332,15 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     settle_ = settle;
     engine_ = &engine;
     view_ = CanvasView::fit(width, height);
+    collectRasters();
+    turnedBefore_.swap(turnedNow_);
+    turnedNow_.clear();
+    turnsMade_ = 0;
+    std::erase_if(turned_, [&](const auto& entry) {
+        const bool stale = entry.second.lastUsed + 30 < frame_;
+        if (stale) SDL_DestroyTexture(entry.second.texture);
+        return stale;
+    });
     commands_.clear();
     vertices_.clear();
     FontLibrary* fonts = nullptr;
@@ -188,6 +354,7 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
         // Glyphs are cached by the faces of one font library; and when very many sizes have
         // filled many pages, they start afresh with the ones still shown.
         glyphs_.clear();
+        runs_.clear();
         for (auto& page : pages_) {
             SDL_DestroyTexture(page.texture);
             scaleModes_.erase(page.id);
@@ -214,7 +381,15 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     Command unclip;
     unclip.kind = Command::Kind::Unclip;
     commands_.push_back(unclip);
-    if (frame_ % 60 == 0) evictPictures();
+    if (frame_ % 60 == 0) {
+        evictPictures();
+        std::erase_if(runs_, [&](const auto& entry) { return entry.second.lastUsed + unusedFrames < frame_; });
+        std::erase_if(solids_, [&](const Solid& solid) {
+            const bool stale = solid.lastUsed + unusedFrames < frame_;
+            if (stale) SDL_DestroyTexture(solid.texture);
+            return stale;
+        });
+    }
     engine_ = nullptr;
 }
 
@@ -274,69 +449,389 @@ void FrameDrawer::useScaleMode(SDL_Texture* texture, std::uint64_t id, SDL_Scale
     it->second = mode;
 }
 
-void FrameDrawer::draw() {
-    for (const Command& c : commands_) {
+bool FrameDrawer::keepFrame() {
+    if (keepFailed_) return false;
+    if (kept_ && keptWidth_ == view_.outputWidth && keptHeight_ == view_.outputHeight) return true;
+    if (kept_) SDL_DestroyTexture(kept_);
+    kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, view_.outputWidth, view_.outputHeight);
+    if (!kept_) {
+        keepFailed_ = true;
+        Log::info(std::string("drawing: no texture to keep the frame in (") + SDL_GetError() + "); every frame is drawn whole");
+        return false;
+    }
+    keptWidth_ = view_.outputWidth;
+    keptHeight_ = view_.outputHeight;
+    SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(kept_, SDL_ScaleModeNearest);
+    invalidate();  // a new texture holds nothing yet
+    return true;
+}
+
+void FrameDrawer::measureAreas(const std::vector<Command>& commands, const std::vector<SDL_Vertex>& vertices,
+                               std::vector<Footprint>& areas) const {
+    const SDL_Rect output{0, 0, view_.outputWidth, view_.outputHeight};
+    SDL_Rect clip = output;
+    areas.assign(commands.size(), Footprint{});
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const Command& c = commands[i];
+        SDL_Rect bounds{0, 0, 0, 0};
         switch (c.kind) {
             case Command::Kind::Clear:
-                SDL_RenderSetClipRect(renderer_, nullptr);
+                bounds = output;
+                break;
+            case Command::Kind::Clip:
+                clip = intersection(output, {static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                                             static_cast<int>(c.dst.h)});
+                continue;
+            case Command::Kind::Unclip:
+                clip = output;
+                continue;
+            case Command::Kind::Fill:
+            case Command::Kind::Copy: {
+                // Turned about its centre: the box around the turned rectangle.
+                const double r = c.angle * std::numbers::pi / 180.0;
+                const float cosine = static_cast<float>(std::abs(std::cos(r))), sine = static_cast<float>(std::abs(std::sin(r)));
+                const float halfWidth = (c.dst.w * cosine + c.dst.h * sine) / 2, halfHeight = (c.dst.w * sine + c.dst.h * cosine) / 2;
+                const float cx = c.dst.x + c.dst.w / 2, cy = c.dst.y + c.dst.h / 2;
+                bounds = around(cx - halfWidth, cy - halfHeight, cx + halfWidth, cy + halfHeight);
+                break;
+            }
+            case Command::Kind::Geometry: {
+                if (c.vertexCount <= 0) break;
+                float x0 = vertices[static_cast<std::size_t>(c.firstVertex)].position.x, x1 = x0;
+                float y0 = vertices[static_cast<std::size_t>(c.firstVertex)].position.y, y1 = y0;
+                for (int k = 1; k < c.vertexCount; ++k) {
+                    const SDL_FPoint& p = vertices[static_cast<std::size_t>(c.firstVertex + k)].position;
+                    x0 = std::min(x0, p.x);
+                    x1 = std::max(x1, p.x);
+                    y0 = std::min(y0, p.y);
+                    y1 = std::max(y1, p.y);
+                }
+                bounds = around(x0, y0, x1, y1);
+                break;
+            }
+        }
+        areas[i].touched = intersection(bounds, clip);
+        areas[i].covered = intersection(c.kind == Command::Kind::Clear ? output : c.cover, clip);
+    }
+}
+
+bool FrameDrawer::sameCommand(const Command& a, const std::vector<SDL_Vertex>& av, const Command& b,
+                              const std::vector<SDL_Vertex>& bv) const {
+    if (a.kind != b.kind || a.blend != b.blend || a.flip != b.flip || !sameColor(a.color, b.color) || a.textureId != b.textureId ||
+        !sameRect(a.src, b.src) || a.dst.x != b.dst.x || a.dst.y != b.dst.y || a.dst.w != b.dst.w || a.dst.h != b.dst.h ||
+        a.angle != b.angle || a.vertexCount != b.vertexCount)
+        return false;
+    for (int k = 0; k < a.vertexCount; ++k) {
+        const SDL_Vertex& p = av[static_cast<std::size_t>(a.firstVertex + k)];
+        const SDL_Vertex& q = bv[static_cast<std::size_t>(b.firstVertex + k)];
+        if (p.position.x != q.position.x || p.position.y != q.position.y || p.tex_coord.x != q.tex_coord.x ||
+            p.tex_coord.y != q.tex_coord.y || !sameColor(p.color, q.color))
+            return false;
+    }
+    return true;
+}
+
+std::vector<SDL_Rect> FrameDrawer::damage() const {
+    const SDL_Rect output{0, 0, view_.outputWidth, view_.outputHeight};
+    if (lastDrawn_.empty()) return {output};
+    // Commands the same in both frames, in the same place under the same clip, draw the same
+    // pixels: the changed ones lie between the common start and the common end. Where both
+    // frames have as many of them, they are compared one by one.
+    const std::size_t n = lastDrawn_.size(), m = commands_.size();
+    auto same = [&](std::size_t i, std::size_t j) {
+        return sameRect(lastAreas_[i].touched, areas_[j].touched) && sameCommand(lastDrawn_[i], lastVertices_, commands_[j], vertices_);
+    };
+    std::size_t prefix = 0;
+    while (prefix < n && prefix < m && same(prefix, prefix)) ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < n - prefix && suffix < m - prefix && same(n - 1 - suffix, m - 1 - suffix)) ++suffix;
+    const bool paired = n - prefix - suffix == m - prefix - suffix;
+
+    // A changed command's pixels are hidden where a command after it, the same in both frames,
+    // paints over them opaque. Those covers, by their place in this frame.
+    std::vector<std::pair<std::size_t, SDL_Rect>> covers;
+    for (std::size_t j = prefix; j < m; ++j) {
+        if (isEmpty(areas_[j].covered)) continue;
+        if (j >= m - suffix || (paired && same(j, j))) covers.emplace_back(j, areas_[j].covered);
+    }
+    std::vector<SDL_Rect> rects, pieces, rest;
+    // A changed area at place `at` of this frame, less what later covers hide.
+    auto add = [&](const SDL_Rect& area, std::size_t at) {
+        if (isEmpty(area)) return;
+        pieces.assign(1, area);
+        for (const auto& [j, cover] : covers) {
+            if (j <= at || pieces.size() > 16) continue;
+            rest.clear();
+            for (const SDL_Rect& piece : pieces) subtract(piece, cover, rest);
+            pieces.swap(rest);
+            if (pieces.empty()) return;
+        }
+        rects.insert(rects.end(), pieces.begin(), pieces.end());
+    };
+    if (paired) {
+        for (std::size_t k = prefix; k < n - suffix; ++k) {
+            if (same(k, k)) continue;
+            add(lastAreas_[k].touched, k);
+            add(areas_[k].touched, k);
+        }
+    } else {
+        for (std::size_t k = prefix; k < n - suffix; ++k) add(lastAreas_[k].touched, prefix);
+        for (std::size_t k = prefix; k < m - suffix; ++k) add(areas_[k].touched, k);
+    }
+
+    // Few rectangles, none overlapping: overlapping ones are joined, and while there are too
+    // many, the two whose joining adds the fewest pixels.
+    constexpr std::size_t maxRects = 4;
+    auto join = [&] {
+        for (bool joined = true; joined;) {
+            joined = false;
+            for (std::size_t i = 0; i < rects.size() && !joined; ++i)
+                for (std::size_t j = i + 1; j < rects.size() && !joined; ++j)
+                    if (overlap(rects[i], rects[j])) {
+                        rects[i] = unite(rects[i], rects[j]);
+                        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                        joined = true;
+                    }
+        }
+        while (rects.size() > maxRects) {
+            std::size_t bi = 0, bj = 1;
+            long long best = -1;
+            for (std::size_t i = 0; i < rects.size(); ++i)
+                for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                    const long long added = pixelsOf(unite(rects[i], rects[j])) - pixelsOf(rects[i]) - pixelsOf(rects[j]);
+                    if (best < 0 || added < best) {
+                        best = added;
+                        bi = i;
+                        bj = j;
+                    }
+                }
+            rects[bi] = unite(rects[bi], rects[bj]);
+            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+        }
+    };
+    join();
+    if (software_) {
+        // SDL's software renderer samples a scaled or turned picture cut by a clip from other
+        // source pixels than the whole one: such pictures are drawn whole or not at all.
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (auto& rect : rects)
+                for (std::size_t k = 0; k < m; ++k) {
+                    const Command& c = commands_[k];
+                    if (c.kind != Command::Kind::Copy || (c.angle == 0 && c.dst.w == static_cast<float>(c.src.w) &&
+                                                          c.dst.h == static_cast<float>(c.src.h)))
+                        continue;
+                    if (overlap(rect, areas_[k].touched) && !contains(rect, areas_[k].touched)) {
+                        rect = unite(rect, areas_[k].touched);
+                        grown = true;
+                    }
+                }
+            if (grown) join();
+        }
+    }
+    return rects;
+}
+
+bool FrameDrawer::draw() {
+    const bool keep = output_ == Output::Presented && keepFrame();
+    if (output_ == Output::Presented && !keep) invalidate();  // the output holds nothing of the last frame
+    measureAreas(commands_, vertices_, areas_);
+    const std::vector<SDL_Rect> regions = damage();
+    damagedPixels_ = 0;
+    if (!regions.empty()) {
+        if (keep) SDL_SetRenderTarget(renderer_, kept_);
+        for (const SDL_Rect& region : regions) {
+            drawRegion(region);
+            damagedPixels_ += pixelsOf(region);
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (keep) SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    // The output shows the frame (the kept one copied out) even when nothing changed in it.
+    if (keep) SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+    lastDrawn_ = commands_;
+    lastVertices_ = vertices_;
+    lastAreas_ = areas_;
+    return !regions.empty();
+}
+
+void FrameDrawer::drawRegion(const SDL_Rect& region) {
+    // From the top down: what opaque commands above hide within the region is left out.
+    const std::size_t count = commands_.size();
+    std::vector<char> seen(count, 0);
+    std::vector<SDL_Rect> covers;
+    for (std::size_t i = count; i-- > 0;) {
+        const SDL_Rect touched = intersection(areas_[i].touched, region);
+        if (isEmpty(touched)) continue;
+        if (std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& cover) { return contains(cover, touched); })) continue;
+        seen[i] = 1;
+        const SDL_Rect covered = intersection(areas_[i].covered, region);
+        if (isEmpty(covered)) continue;
+        if (covers.size() < 8) {
+            covers.push_back(covered);
+        } else {
+            auto smallest = std::min_element(covers.begin(), covers.end(),
+                                             [](const SDL_Rect& a, const SDL_Rect& b) { return pixelsOf(a) < pixelsOf(b); });
+            if (pixelsOf(*smallest) < pixelsOf(covered)) *smallest = covered;
+        }
+    }
+    clip_ = region;
+    SDL_RenderSetClipRect(renderer_, &clip_);
+    bool hidden = false;  // under a clip that leaves nothing of the region
+    for (std::size_t i = 0; i < count; ++i) {
+        const Command& c = commands_[i];
+        switch (c.kind) {
+            case Command::Kind::Clear:
+                // A clear ignores the clip: the region is filled instead.
+                if (!seen[i]) break;
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
                 SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-                SDL_RenderClear(renderer_);
+                SDL_RenderFillRect(renderer_, &region);
                 break;
             case Command::Kind::Clip: {
-                const SDL_Rect rect{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
-                                    static_cast<int>(c.dst.h)};
-                SDL_RenderSetClipRect(renderer_, &rect);
+                const SDL_Rect clip = intersection(region, {static_cast<int>(c.dst.x), static_cast<int>(c.dst.y),
+                                                            static_cast<int>(c.dst.w), static_cast<int>(c.dst.h)});
+                hidden = isEmpty(clip);
+                if (!hidden) {
+                    clip_ = clip;
+                    SDL_RenderSetClipRect(renderer_, &clip_);
+                }
                 break;
             }
             case Command::Kind::Unclip:
-                SDL_RenderSetClipRect(renderer_, nullptr);
+                hidden = false;
+                clip_ = region;
+                SDL_RenderSetClipRect(renderer_, &clip_);
                 break;
-            case Command::Kind::Fill:
-                if (software_ && c.blend == SDL_BLENDMODE_BLEND && c.dst.w * c.dst.h > 4096) {
-                    // SDL's software renderer blends a plain colour slowly; an opaque picture of
-                    // the colour drawn with partial opacity takes its fast path.
-                    const int x = static_cast<int>(std::lround(c.dst.x)), y = static_cast<int>(std::lround(c.dst.y));
-                    const SDL_Rect rect{x, y, static_cast<int>(std::lround(c.dst.x + c.dst.w)) - x,
-                                        static_cast<int>(std::lround(c.dst.y + c.dst.h)) - y};
-                    if (rect.w <= 0 || rect.h <= 0) break;
-                    if (SDL_Texture* solid = solidTexture(rect.w, rect.h, c.color)) {
-                        SDL_SetTextureAlphaMod(solid, c.color.a);
-                        SDL_RenderCopy(renderer_, solid, nullptr, &rect);
-                        break;
-                    }
-                }
-                SDL_SetRenderDrawBlendMode(renderer_, c.blend);
-                SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-                SDL_RenderFillRectF(renderer_, &c.dst);
-                break;
-            case Command::Kind::Copy: {
-                // Copied pixel for pixel onto whole pixels, a picture needs no filtering (and is
-                // sampled faster).
-                const bool exact = c.angle == 0 && c.dst.w == static_cast<float>(c.src.w) &&
-                                   c.dst.h == static_cast<float>(c.src.h) && c.dst.x == std::floor(c.dst.x) &&
-                                   c.dst.y == std::floor(c.dst.y);
-                useScaleMode(c.texture, c.textureId, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-                SDL_SetTextureBlendMode(c.texture, c.blend);
-                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-                SDL_SetTextureAlphaMod(c.texture, c.color.a);
-                SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
-                break;
-            }
-            case Command::Kind::Geometry:
-                if (c.texture) {
-                    useScaleMode(c.texture, c.textureId, SDL_ScaleModeLinear);
-                    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-                    SDL_SetTextureAlphaMod(c.texture, 255);
-                } else {
-                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-                }
-                SDL_RenderGeometry(renderer_, c.texture, vertices_.data() + c.firstVertex, c.vertexCount, nullptr, 0);
+            default:
+                if (!hidden && seen[i]) issue(c);
                 break;
         }
     }
-    lastDrawn_ = commands_;
-    lastVertices_ = vertices_;
+}
+
+bool FrameDrawer::TurnKey::operator<(const TurnKey& o) const {
+    return std::tie(textureId, src.x, src.y, src.w, src.h, width, height, angle, flip) <
+           std::tie(o.textureId, o.src.x, o.src.y, o.src.w, o.src.h, o.width, o.height, o.angle, o.flip);
+}
+
+void FrameDrawer::copyTurned(const Command& c) {
+    // Sizes and turns as they come out of the transforms differ by rounding from frame to
+    // frame: the same to an eighth of a pixel and a hundredth of a degree counts as the same.
+    const TurnKey key{c.textureId, c.src, std::round(c.dst.w * 8) / 8, std::round(c.dst.h * 8) / 8, std::round(c.angle * 100) / 100,
+                      c.flip};
+    const float cx = c.dst.x + c.dst.w / 2, cy = c.dst.y + c.dst.h / 2;
+    auto it = turned_.find(key);
+    if (it == turned_.end() && turnedBefore_.count(key) && turnsMade_ < maxTurnsMadePerFrame) {
+        // Turned the same way a frame ago: made once, smoothly, into a texture of its own (a
+        // few a frame, so that a whole figure changing its pose costs no frame much).
+        ++turnsMade_;
+        const double r = c.angle * std::numbers::pi / 180.0;
+        const int w = static_cast<int>(std::ceil(std::abs(c.dst.w * std::cos(r)) + std::abs(c.dst.h * std::sin(r)))) + 2;
+        const int h = static_cast<int>(std::ceil(std::abs(c.dst.w * std::sin(r)) + std::abs(c.dst.h * std::cos(r)))) + 2;
+        SDL_Texture* texture = turned_.size() < maxTurned ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                                                          : nullptr;
+        if (texture) {
+            SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+            SDL_SetRenderTarget(renderer_, texture);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderClear(renderer_);
+            SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(c.texture, 255);
+            const SDL_FRect inside{(static_cast<float>(w) - c.dst.w) / 2, (static_cast<float>(h) - c.dst.h) / 2, c.dst.w, c.dst.h};
+            SDL_RenderCopyExF(renderer_, c.texture, &c.src, &inside, c.angle, nullptr, c.flip);
+            SDL_SetRenderTarget(renderer_, target);
+            SDL_RenderSetClipRect(renderer_, &clip_);
+            it = turned_.emplace(key, Turned{texture, w, h, frame_}).first;
+        }
+    }
+    turnedNow_.insert(key);
+    if (it != turned_.end()) {
+        Turned& t = it->second;
+        t.lastUsed = frame_;
+        SDL_SetTextureBlendMode(t.texture, c.blend);
+        SDL_SetTextureColorMod(t.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(t.texture, c.color.a);
+        const SDL_Rect at{static_cast<int>(std::lround(cx - static_cast<float>(t.width) / 2)),
+                          static_cast<int>(std::lround(cy - static_cast<float>(t.height) / 2)), t.width, t.height};
+        SDL_RenderCopy(renderer_, t.texture, nullptr, &at);
+        return;
+    }
+    // Turned another way each frame (a swinging leg): drawn as two triangles, which costs only
+    // the pixels covered (sampled without smoothing).
+    int tw = 0, th = 0;
+    SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
+    float u0 = static_cast<float>(c.src.x) / static_cast<float>(tw), u1 = static_cast<float>(c.src.x + c.src.w) / static_cast<float>(tw);
+    float v0 = static_cast<float>(c.src.y) / static_cast<float>(th), v1 = static_cast<float>(c.src.y + c.src.h) / static_cast<float>(th);
+    if (c.flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+    if (c.flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+    const double r = c.angle * std::numbers::pi / 180.0;
+    const float cosine = static_cast<float>(std::cos(r)), sine = static_cast<float>(std::sin(r));
+    auto corner = [&](float x, float y, float u, float v) {
+        return SDL_Vertex{{cx + x * cosine - y * sine, cy + x * sine + y * cosine}, c.color, {u, v}};
+    };
+    const float hw = c.dst.w / 2, hh = c.dst.h / 2;
+    const SDL_Vertex tl = corner(-hw, -hh, u0, v0), tr = corner(hw, -hh, u1, v0), br = corner(hw, hh, u1, v1), bl = corner(-hw, hh, u0, v1);
+    const SDL_Vertex quad[6] = {tl, tr, br, tl, br, bl};
+    SDL_RenderGeometry(renderer_, c.texture, quad, 6, nullptr, 0);
+}
+
+void FrameDrawer::issue(const Command& c) {
+    switch (c.kind) {
+        case Command::Kind::Clear:
+        case Command::Kind::Clip:
+        case Command::Kind::Unclip:
+            break;
+        case Command::Kind::Fill:
+            if (software_ && c.blend == SDL_BLENDMODE_BLEND && c.dst.w * c.dst.h > 4096) {
+                // SDL's software renderer blends a plain colour slowly; an opaque picture of
+                // the colour drawn with partial opacity takes its fast path.
+                const int x = static_cast<int>(std::lround(c.dst.x)), y = static_cast<int>(std::lround(c.dst.y));
+                const SDL_Rect rect{x, y, static_cast<int>(std::lround(c.dst.x + c.dst.w)) - x,
+                                    static_cast<int>(std::lround(c.dst.y + c.dst.h)) - y};
+                if (rect.w <= 0 || rect.h <= 0) break;
+                if (SDL_Texture* solid = solidTexture(rect.w, rect.h, c.color)) {
+                    SDL_SetTextureAlphaMod(solid, c.color.a);
+                    SDL_RenderCopy(renderer_, solid, nullptr, &rect);
+                    break;
+                }
+            }
+            SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+            SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectF(renderer_, &c.dst);
+            break;
+        case Command::Kind::Copy: {
+            // Copied pixel for pixel onto whole pixels, a picture needs no filtering (and is
+            // sampled faster).
+            const bool exact = c.angle == 0 && c.dst.w == static_cast<float>(c.src.w) && c.dst.h == static_cast<float>(c.src.h) &&
+                               c.dst.x == std::floor(c.dst.x) && c.dst.y == std::floor(c.dst.y);
+            useScaleMode(c.texture, c.textureId, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            SDL_SetTextureBlendMode(c.texture, c.blend);
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            if (software_ && c.angle != 0 && !settle_) {
+                copyTurned(c);
+                break;
+            }
+            SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dst, c.angle, nullptr, c.flip);
+            break;
+        }
+        case Command::Kind::Geometry:
+            if (c.texture) {
+                useScaleMode(c.texture, c.textureId, SDL_ScaleModeLinear);
+                SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.texture, 255);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            }
+            SDL_RenderGeometry(renderer_, c.texture, vertices_.data() + c.firstVertex, c.vertexCount, nullptr, 0);
+            break;
+    }
 }
 
 // ---- world ----------------------------------------------------------------------------------
@@ -552,7 +1047,7 @@ void FrameDrawer::emitText(Text& text) {
         const int from = std::clamp(row.firstCharacter, 0, characters);
         const int to = std::clamp(row.firstCharacter + row.length, from, characters);
         const std::string_view run = std::string_view(text.text).substr(offsets[from], offsets[to] - offsets[from]);
-        const float width = fonts_->layout(run, size, text.font, &placed, row.direction);
+        const float width = layoutRun(run, size, text.font, row.direction, placed);
         // A row being typed takes the place of the whole row and grows from its start: the
         // right end for a right-to-left row.
         const float room = typing ? row.width : width;
@@ -604,6 +1099,14 @@ void FrameDrawer::emitText(Text& text) {
 // ---- quads ----------------------------------------------------------------------------------
 
 void FrameDrawer::emitQuad(const TextureRegion* region, const Quad& quad, SDL_Color color) {
+    if (region && region->plain) {
+        // A picture of one colour is a fill of it.
+        auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
+        color = {times(color.r, region->plainColor.r), times(color.g, region->plainColor.g), times(color.b, region->plainColor.b),
+                 times(color.a, region->plainColor.a)};
+        if (color.a == 0) return;
+        region = nullptr;
+    }
     const SDL_FPoint* c = quad.corner;
     float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
     for (int i = 1; i < 4; ++i) {
@@ -664,6 +1167,7 @@ void FrameDrawer::emitQuad(const TextureRegion* region, const Quad& quad, SDL_Co
         }
         cmd.kind = Command::Kind::Fill;
         cmd.blend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (color.a == 255) cmd.cover = inside(cmd.dst.x, cmd.dst.y, cmd.dst.x + cmd.dst.w, cmd.dst.y + cmd.dst.h, {0, 0, 0, 0});
         commands_.push_back(cmd);
         return;
     }
@@ -675,6 +1179,23 @@ void FrameDrawer::emitQuad(const TextureRegion* region, const Quad& quad, SDL_Co
     cmd.flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     // Opaque pictures drawn opaque replace what is below: the fast path of the software renderer.
     cmd.blend = region->opaque && color.a == 255 && degrees == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (color.a == 255 && degrees == 0 && !isEmpty(region->solid) && region->src.w > 0 && region->src.h > 0) {
+        // The opaque part where it lands, less what filtering blends with the pixels around
+        // it: a pixel, and a source pixel's width where the picture is enlarged. Where the
+        // opaque part reaches the edge of a texture of the picture's own, filtering reads
+        // nothing beyond it.
+        const float sx = cmd.dst.w / static_cast<float>(region->src.w), sy = cmd.dst.h / static_cast<float>(region->src.h);
+        const SDL_Rect& o = region->solid;
+        const int blend = 1 + static_cast<int>(std::ceil(std::max({sx, sy, 1.0f})));
+        const bool own = region->src.x == 0 && region->src.y == 0 && region->src.w == region->textureWidth &&
+                         region->src.h == region->textureHeight;
+        int margin[4] = {own && o.x == 0 ? 0 : blend, own && o.y == 0 ? 0 : blend,
+                         own && o.x + o.w == region->src.w ? 0 : blend, own && o.y + o.h == region->src.h ? 0 : blend};
+        if (mirrored) std::swap(margin[0], margin[2]);
+        const float left = mirrored ? static_cast<float>(region->src.w - o.x - o.w) : static_cast<float>(o.x);
+        cmd.cover = inside(cmd.dst.x + left * sx, cmd.dst.y + static_cast<float>(o.y) * sy, cmd.dst.x + (left + static_cast<float>(o.w)) * sx,
+                           cmd.dst.y + static_cast<float>(o.y + o.h) * sy, margin);
+    }
     commands_.push_back(cmd);
 }
 
@@ -712,7 +1233,18 @@ FrameDrawer::Decoded FrameDrawer::decode(const std::string& bytes, bool svg, int
     }
     result.width = result.surface->w;
     result.height = result.surface->h;
-    if (result.opaque) return result;
+    if (SDL_Surface* one = uniformPixel(result.surface)) {
+        // One colour all over (a cover, a plain panel): a single pixel drawn at the size.
+        SDL_FreeSurface(result.surface);
+        result.surface = one;
+        result.solid = result.opaque ? SDL_Rect{0, 0, 1, 1} : SDL_Rect{0, 0, 0, 0};
+        return result;
+    }
+    if (result.opaque) {
+        result.solid = {0, 0, result.width, result.height};
+        return result;
+    }
+    result.solid = opaqueInterior(result.surface);
     // The inked rectangle, with one transparent pixel around it (what is sampled beyond it
     // stays transparent).
     SDL_Surface* full = result.surface;
@@ -734,7 +1266,7 @@ FrameDrawer::Decoded FrameDrawer::decode(const std::string& bytes, bool svg, int
     bottom = std::min(full->h - 1, bottom + 1);
     const int w = right - left + 1, h = bottom - top + 1;
     if (static_cast<long long>(w) * h > static_cast<long long>(full->w) * full->h * 8 / 10) return result;
-    SDL_Surface* cropped = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* cropped = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, full->format->format);
     if (!cropped) return result;
     SDL_Rect from{left, top, w, h};
     SDL_SetSurfaceBlendMode(full, SDL_BLENDMODE_NONE);
@@ -743,6 +1275,7 @@ FrameDrawer::Decoded FrameDrawer::decode(const std::string& bytes, bool svg, int
                    static_cast<float>(right + 1) / full->w, static_cast<float>(bottom + 1) / full->h};
     SDL_FreeSurface(full);
     result.surface = cropped;
+    result.solid = opaqueInterior(cropped);
     return result;
 }
 
@@ -759,6 +1292,12 @@ bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out)
     out.textureHeight = decoded.surface->h;
     out.crop = decoded.crop;
     out.opaque = decoded.opaque;
+    out.solid = decoded.solid;
+    if (decoded.surface->w == 1 && decoded.surface->h == 1 && decoded.width * decoded.height > 1) {
+        const Uint32 pixel = *static_cast<const Uint32*>(decoded.surface->pixels);
+        out.plain = true;
+        SDL_GetRGBA(pixel, decoded.surface->format, &out.plainColor.r, &out.plainColor.g, &out.plainColor.b, &out.plainColor.a);
+    }
     out.lastUsed = frame_;
     // Opaque pictures keep a texture of their own: drawn without blending, a page's transparent
     // gaps would darken their edges.
@@ -787,7 +1326,7 @@ bool FrameDrawer::placeInPicturePage(SDL_Surface* surface, Picture& out) {
     const int w = surface->w + 2, h = surface->h + 2;
     PicturePage* page = nullptr;
     for (auto& candidate : picturePages_) {
-        if (candidate.live == 0) candidate.shelfX = candidate.shelfY = candidate.shelfHeight = 0;  // emptied: reused
+        if (candidate.live == 0) candidate.shelfX = candidate.shelfY = candidate.shelfHeight = 0;  // emptied: used afresh
         if (candidate.shelfX + w > picturePageSize) {
             candidate.shelfY += candidate.shelfHeight;
             candidate.shelfX = 0;
@@ -800,12 +1339,16 @@ bool FrameDrawer::placeInPicturePage(SDL_Surface* surface, Picture& out) {
     }
     if (!page) {
         if (picturePages_.size() >= maxPicturePages) return false;
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picturePageSize, picturePageSize);
-        if (!texture) return false;
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        picturePages_.push_back({texture, nextTextureId_++, 0, 0, 0, 0});
+        picturePages_.push_back({});
         page = &picturePages_.back();
+    }
+    if (!page->texture) {
+        // A new page, or one whose texture went with its last raster.
+        page->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picturePageSize, picturePageSize);
+        if (!page->texture) return false;
+        SDL_SetTextureBlendMode(page->texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(page->texture, SDL_ScaleModeLinear);
+        page->id = nextTextureId_++;
     }
     SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!padded) return false;
@@ -830,7 +1373,12 @@ bool FrameDrawer::placeInPicturePage(SDL_Surface* surface, Picture& out) {
 
 void FrameDrawer::forgetRaster(const Picture& raster) {
     if (raster.page >= 0) {
-        --picturePages_[static_cast<std::size_t>(raster.page)].live;
+        // A page emptied of rasters gives its memory back.
+        PicturePage& page = picturePages_[static_cast<std::size_t>(raster.page)];
+        if (--page.live == 0) {
+            SDL_DestroyTexture(page.texture);
+            page.texture = nullptr;
+        }
         return;
     }
     SDL_DestroyTexture(raster.texture);
@@ -838,13 +1386,24 @@ void FrameDrawer::forgetRaster(const Picture& raster) {
 }
 
 FrameDrawer::TextureRegion FrameDrawer::regionOf(const Picture& picture, SDL_Rect part) {
+    SDL_Rect solid = intersection(picture.solid, part);
+    if (!isEmpty(solid)) solid = {solid.x - part.x, solid.y - part.y, solid.w, solid.h};
     return {picture.texture, picture.textureId, {picture.atlasX + part.x, picture.atlasY + part.y, part.w, part.h},
-            picture.sheetWidth, picture.sheetHeight, picture.opaque};
+            picture.sheetWidth, picture.sheetHeight, picture.opaque, solid, picture.plain, picture.plainColor};
 }
 
-void FrameDrawer::startRaster(PictureSource& source, int width, int height) {
-    if (source.pending.valid() || source.backgroundFailed) return;
+void FrameDrawer::startRaster(PictureSource& source, const std::string& path, int width, int height) {
+    // A few at a time: each holds the picture's pixels two or three times over while it is made.
+    if (source.pending.valid() || source.backgroundFailed || inFlight_.size() >= maxRastersInFlight) return;
     source.pending = runInBackground([bytes = source.bytes, width, height] { return decode(*bytes, true, width, height); });
+    inFlight_.emplace_back(&source, &path);
+}
+
+void FrameDrawer::collectRasters() {
+    std::erase_if(inFlight_, [&](const auto& job) {
+        collectRaster(*job.first, *job.second);
+        return !job.first->pending.valid();
+    });
 }
 
 void FrameDrawer::collectRaster(PictureSource& source, const std::string& path) {
@@ -879,11 +1438,16 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
         return &source.rasters.front();
     }
 
-    collectRaster(source, sprite.path);
+    const std::string& path = it->first;
     if (!(sprite.width > 0 && sprite.height > 0)) return nullptr;
     const float s = std::max(drawnWidth / sprite.width, drawnHeight / sprite.height);
     if (!(s > 0) || !std::isfinite(s)) return nullptr;
-    const float limit = std::min(static_cast<float>(maxRasterSize) / sprite.width, static_cast<float>(maxRasterSize) / sprite.height);
+    float limit = std::min(static_cast<float>(maxRasterSize) / sprite.width, static_cast<float>(maxRasterSize) / sprite.height);
+    // A picture drawn far larger than the output (a background under a zoomed camera) shows
+    // only a part of itself: its raster holds at most a few outputs' worth of pixels, enlarged
+    // beyond that.
+    const double most = maxRasterOutputs * view_.outputWidth * view_.outputHeight;
+    limit = std::min(limit, static_cast<float>(std::sqrt(most / (static_cast<double>(sprite.width) * sprite.height))));
     const float rs = std::min(s, limit);
     // The drawn size to the nearest pixel: a raster of exactly the size drawn is copied, not scaled.
     const int wantWidth = std::max(1, static_cast<int>(std::lround(sprite.width * rs)));
@@ -908,7 +1472,7 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
         } else if (source.rasters.empty()) {
             // A large picture seen for the first time: rasterised at its size in the background,
             // shown meanwhile from a quick raster at a quarter of it, so that no frame waits.
-            startRaster(source, wantWidth, wantHeight);
+            startRaster(source, path, wantWidth, wantHeight);
             Picture pic;
             if (!upload(decode(*source.bytes, true, std::max(1, wantWidth / 4), std::max(1, wantHeight / 4)), sprite.path, pic)) {
                 source.failed = true;
@@ -922,7 +1486,7 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
             auto& seen = source.requested[wantWidth];
             if (seen.second + 1 < frame_) seen.first = frame_;
             seen.second = frame_;
-            if (frame_ - seen.first >= settleFrames) startRaster(source, wantWidth, wantHeight);
+            if (frame_ - seen.first >= settleFrames) startRaster(source, path, wantWidth, wantHeight);
             double bestScore = 0;
             for (auto& raster : source.rasters) {
                 double score = std::abs(std::log(static_cast<double>(raster.width) / wantWidth));
@@ -944,7 +1508,8 @@ void FrameDrawer::evictPictures() {
         for (const auto& raster : source.rasters) newest = std::max(newest, raster.lastUsed);
         std::erase_if(source.rasters, [&](const Picture& raster) {
             // Long unused, or replaced by a raster of a newer size.
-            const bool stale = raster.lastUsed + unusedFrames < frame_ || (newest > raster.lastUsed + 60);
+            const bool large = 4LL * raster.textureWidth * raster.textureHeight >= largeRasterBytes;
+            const bool stale = raster.lastUsed + (large ? unusedLargeFrames : unusedFrames) < frame_ || (newest > raster.lastUsed + 60);
             if (stale) forgetRaster(raster);
             return stale;
         });
@@ -953,6 +1518,21 @@ void FrameDrawer::evictPictures() {
 }
 
 // ---- glyphs ---------------------------------------------------------------------------------
+
+float FrameDrawer::layoutRun(std::string_view run, int fontSize, const std::string& font, TextDirection direction,
+                             std::vector<PlacedGlyph>& placed) {
+    std::string key = font;
+    key += '\0';
+    key += std::to_string(fontSize);
+    key += direction == TextDirection::RightToLeft ? "\0r\0" : "\0l\0";
+    key += run;
+    auto [it, fresh] = runs_.try_emplace(std::move(key));
+    LaidRun& laid = it->second;
+    if (fresh) laid.width = fonts_->layout(run, fontSize, font, &laid.placed, direction);
+    laid.lastUsed = frame_;
+    placed = laid.placed;
+    return laid.width;
+}
 
 bool FrameDrawer::placeInPage(SDL_Surface* ink, Glyph& glyph) {
     const int w = ink->w, h = ink->h;

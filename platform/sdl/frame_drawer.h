@@ -5,23 +5,33 @@
 // with black bars where the output's shape differs.
 //
 // A frame is first collected into draw commands, then issued; a frame whose commands equal
-// the last drawn one's need not be drawn again. Pictures and glyphs are cached textures:
-// PNG decoded once, SVG rasterised at the size it is drawn (re-rasterised when that size has
-// settled at a new value; while it changes, the nearest raster is scaled), glyphs in atlas
-// pages per font and pixel size. In running frames, large SVGs are rasterised on a thread
-// (a quick coarse raster stands in for the first frames), so that no frame waits for one;
-// one-off frames (screenshots) rasterise everything exactly before drawing.
+// the last drawn one's need not be drawn again, and of one that differs only the parts that
+// changed are drawn again (the commands that differ from the last drawn frame's, less what
+// opaque pictures above them hide, give a few damaged rectangles; everything that touches
+// them is drawn again, clipped to them). Where the output does not keep its pixels between
+// frames (a window's back buffer), the frame is kept in a texture of the output's size and
+// copied out. Pictures and glyphs are cached textures: PNG decoded once, SVG rasterised at
+// the size it is drawn (re-rasterised when that size has settled at a new value; while it
+// changes, the nearest raster is scaled; at most a few outputs' worth of pixels), a picture of
+// one colour as a fill, glyphs in atlas pages per font and pixel size; what is not drawn for a
+// while is freed. In running frames, large SVGs are rasterised on a thread (a quick coarse
+// raster stands in for the first frames), so that no frame waits for one; one-off frames
+// (screenshots) rasterise everything exactly before drawing.
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <future>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/text_direction.h"
 
 namespace sg {
 
@@ -47,7 +57,10 @@ struct CanvasView {
 
 class FrameDrawer {
 public:
-    explicit FrameDrawer(SDL_Renderer* renderer);
+    // Whether what was drawn stays in the output until drawn over (a surface in memory), or is
+    // lost when it is shown (a window's back buffer).
+    enum class Output { Kept, Presented };
+    FrameDrawer(SDL_Renderer* renderer, Output output);
     ~FrameDrawer();
     FrameDrawer(const FrameDrawer&) = delete;
     FrameDrawer& operator=(const FrameDrawer&) = delete;
@@ -57,11 +70,18 @@ public:
     void build(Engine& engine, int width, int height, bool settle);
     // Whether the collected frame equals the last one drawn.
     [[nodiscard]] bool unchanged() const;
-    void draw();
-    // The next frame counts as changed (the output was resized, exposed or lost).
+    // Draws what differs from the last drawn frame (with Output::Presented, into the kept frame,
+    // which is then copied to the output); false when no pixel differs (the commands that
+    // changed are hidden).
+    bool draw();
+    // The next frame is drawn whole (the output was resized, exposed or lost).
     void invalidate() { lastDrawn_.clear(); lastVertices_.clear(); }
 
     [[nodiscard]] std::size_t commandCount() const { return commands_.size(); }
+    // The output's pixels the last draw() drew again (the whole output for a frame drawn whole).
+    [[nodiscard]] long long damagedPixels() const { return damagedPixels_; }
+    // Bytes of the textures held for pictures, glyphs and the kept frame.
+    [[nodiscard]] long long textureBytes() const;
 
 private:
     struct Command {
@@ -76,6 +96,9 @@ private:
         SDL_FRect dst{0, 0, 0, 0};
         double angle = 0;
         int firstVertex = 0, vertexCount = 0;
+        // Output pixels the command paints over wholly opaque (what lies below is not seen);
+        // it follows from the fields above.
+        SDL_Rect cover{0, 0, 0, 0};
         bool operator==(const Command& o) const;
     };
     struct Quad {
@@ -88,7 +111,47 @@ private:
         SDL_Rect src{0, 0, 0, 0};
         int textureWidth = 0, textureHeight = 0;
         bool opaque = false;
+        SDL_Rect solid{0, 0, 0, 0};  // a wholly opaque part, in pixels of src
+        bool plain = false;          // one colour all over: drawn as a fill of plainColor
+        SDL_Color plainColor{0, 0, 0, 0};
     };
+    // Where a command touches the output, and where it hides what is below, within its clip.
+    struct Footprint {
+        SDL_Rect touched{0, 0, 0, 0};
+        SDL_Rect covered{0, 0, 0, 0};
+    };
+
+    // The rectangles of the output that differ between the last drawn frame and this one.
+    [[nodiscard]] std::vector<SDL_Rect> damage() const;
+    // The output pixels a command can touch: its bounds within the clip it is drawn under.
+    void measureAreas(const std::vector<Command>& commands, const std::vector<SDL_Vertex>& vertices,
+                      std::vector<Footprint>& areas) const;
+    [[nodiscard]] bool sameCommand(const Command& a, const std::vector<SDL_Vertex>& av, const Command& b,
+                                   const std::vector<SDL_Vertex>& bv) const;
+    // Issues the commands that touch `region`, clipped to it.
+    void drawRegion(const SDL_Rect& region);
+    void issue(const Command& c);
+    // A turned picture with SDL's software renderer in running frames: from a texture kept
+    // while it stays turned the same way, else as two triangles.
+    void copyTurned(const Command& c);
+    struct TurnKey {
+        std::uint64_t textureId;
+        SDL_Rect src;
+        float width, height;
+        double angle;
+        SDL_RendererFlip flip;
+        bool operator<(const TurnKey& o) const;
+    };
+    struct Turned {
+        SDL_Texture* texture;
+        int width, height;
+        std::uint64_t lastUsed;
+    };
+    static constexpr std::size_t maxTurned = 96;
+    static constexpr int maxTurnsMadePerFrame = 4;
+    int turnsMade_ = 0;
+    // The texture the frame is kept in (Output::Presented), made at the output's size.
+    bool keepFrame();
 
     void collectWorld(Engine& engine);
     void collectCanvas(GameObject& canvasObject);
@@ -124,6 +187,9 @@ private:
         int sheetWidth = 0, sheetHeight = 0;      // the size of the texture drawn from
         Crop crop;
         bool opaque = false;
+        SDL_Rect solid{0, 0, 0, 0};  // a wholly opaque part of the stored pixels
+        bool plain = false;          // one colour all over, stored as a single pixel
+        SDL_Color plainColor{0, 0, 0, 0};
         std::uint64_t lastUsed = 0;
     };
     struct PicturePage {
@@ -137,6 +203,7 @@ private:
         int width = 0, height = 0;       // before cropping
         Crop crop;
         bool opaque = false;
+        SDL_Rect solid{0, 0, 0, 0};
         std::string error;
     };
     struct PictureSource {
@@ -154,8 +221,10 @@ private:
     // Decoding touches no renderer, so it may run on another thread; upload makes the texture.
     static Decoded decode(const std::string& bytes, bool svg, int width, int height);
     bool upload(Decoded decoded, const std::string& path, Picture& out);
-    void startRaster(PictureSource& source, int width, int height);
+    void startRaster(PictureSource& source, const std::string& path, int width, int height);
     void collectRaster(PictureSource& source, const std::string& path);
+    // Uploads the background rasters that are ready.
+    void collectRasters();
     bool placeInPicturePage(SDL_Surface* surface, Picture& out);
     void forgetRaster(const Picture& raster);
     // Part of a raster (in its own pixels) as a region of the texture it is drawn from.
@@ -174,6 +243,15 @@ private:
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
     };
     const Glyph& glyph(FontLibrary& fonts, const PlacedGlyph& placed, int pixelSize);
+    // The glyphs of a run of text as the font library lays them out, remembered while drawn:
+    // labels mostly show the same text frame after frame.
+    float layoutRun(std::string_view run, int fontSize, const std::string& font, TextDirection direction,
+                    std::vector<PlacedGlyph>& placed);
+    struct LaidRun {
+        std::vector<PlacedGlyph> placed;
+        float width = 0;
+        std::uint64_t lastUsed = 0;
+    };
     bool placeInPage(SDL_Surface* ink, Glyph& glyph);
 
     struct Solid {
@@ -184,6 +262,11 @@ private:
     };
 
     SDL_Renderer* renderer_;
+    Output output_;
+    SDL_Texture* kept_ = nullptr;  // Output::Presented: the frame, drawn into and copied out
+    int keptWidth_ = 0, keptHeight_ = 0;
+    bool keepFailed_ = false;  // no render targets: every frame is drawn whole
+    long long damagedPixels_ = 0;
     bool software_ = false;  // SDL's software renderer: plain colours blended through solids_
     std::vector<Solid> solids_;
     std::unordered_map<std::uint64_t, SDL_ScaleMode> scaleModes_;  // by texture id; shared pages stay linear
@@ -196,9 +279,17 @@ private:
     std::unique_ptr<SdlTextMetrics> ownMetrics_;
     std::vector<Command> commands_, lastDrawn_;
     std::vector<SDL_Vertex> vertices_, lastVertices_;
+    std::vector<Footprint> areas_, lastAreas_;  // by command, see measureAreas()
+    SDL_Rect clip_{0, 0, 0, 0};  // the clip drawRegion() has set
+    // Software renderer: turned pictures kept while they stay turned the same way, and the
+    // turns drawn in the last frame and in this one.
+    std::map<TurnKey, Turned> turned_;
+    std::set<TurnKey> turnedBefore_, turnedNow_;
     std::unordered_map<std::string, PictureSource> pictures_;
+    std::vector<std::pair<PictureSource*, const std::string*>> inFlight_;  // rasters being made, and their paths
     std::vector<PicturePage> picturePages_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
+    std::unordered_map<std::string, LaidRun> runs_;  // by font, size and text
     std::vector<GlyphPage> pages_;
 };
 

@@ -32,15 +32,17 @@ bool OffscreenRenderer::drawNow(Engine& engine, bool settle) {
             Log::error(std::string("offscreen drawing is not available: ") + SDL_GetError());
             return false;
         }
-        impl_->drawer = std::make_unique<FrameDrawer>(impl_->renderer);
+        impl_->drawer = std::make_unique<FrameDrawer>(impl_->renderer, FrameDrawer::Output::Kept);
     }
     impl_->drawer->build(engine, width_, height_, settle);
     if (!settle && impl_->drawer->unchanged()) return true;
-    impl_->drawer->draw();
+    const bool drew = impl_->drawer->draw();
     SDL_RenderFlush(impl_->renderer);
-    ++framesDrawn_;
+    if (drew) ++framesDrawn_;
     return true;
 }
+
+long long OffscreenRenderer::textureBytes() const { return impl_->drawer ? impl_->drawer->textureBytes() : 0; }
 
 void OffscreenRenderer::render(Engine& engine) {
     if (frames_ == Frames::Every) drawNow(engine, false);

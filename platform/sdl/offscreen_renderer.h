@@ -36,8 +36,10 @@ public:
     // The pixels of the frame drawn last, as it was drawn (empty before the first).
     [[nodiscard]] PixelImage lastFrame() const;
 
-    // Frames actually drawn (a frame equal to the one before is not drawn again).
+    // Frames actually drawn (a frame that shows the same as the one before is not drawn again).
     [[nodiscard]] long long framesDrawn() const { return framesDrawn_; }
+    // Bytes of the textures its drawing holds (pictures, glyphs).
+    [[nodiscard]] long long textureBytes() const;
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
 

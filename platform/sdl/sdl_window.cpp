@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,19 +18,47 @@ namespace sg {
 
 namespace {
 
+// Whether the window's back buffer still holds the last frame when the next one is drawn, so
+// that only what changed need be drawn into it. So it is with SDL's software renderer (the
+// window's surface in memory) and with Mesa's software rasterisers on X11 (they copy their
+// back buffer out to the window and keep it); GPU drivers swap buffers, and those hold
+// anything.
+FrameDrawer::Output outputOf(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return FrameDrawer::Output::Presented;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return FrameDrawer::Output::Kept;
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (std::string_view(info.name) != "opengl" || !video || std::string_view(video) != "x11") return FrameDrawer::Output::Presented;
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    const std::string_view gl = name ? reinterpret_cast<const char*>(name) : "";
+    const bool keeps = gl.rfind("llvmpipe", 0) == 0 || gl.rfind("softpipe", 0) == 0;
+    if (keeps) Log::info("window: " + std::string(gl) + " keeps the last frame; only what changes is drawn again");
+    return keeps ? FrameDrawer::Output::Kept : FrameDrawer::Output::Presented;
+}
+
 class WindowRenderer final : public Renderer {
 public:
-    explicit WindowRenderer(SDL_Renderer* renderer) : renderer_(renderer), drawer_(std::make_unique<FrameDrawer>(renderer)) {}
+    WindowRenderer(SDL_Window* window, SDL_Renderer* renderer, bool paced)
+        : window_(window), renderer_(renderer), output_(outputOf(renderer)), drawer_(std::make_unique<FrameDrawer>(renderer, output_)),
+          paced_(paced) {}
 
     void render(Engine& engine) override {
+        // No frame is shown sooner than the display can show it: until then the game goes on
+        // stepping, and the next frame drawn shows where it has got to.
+        const auto now = Steady::now();
+        if (paced_ && presented_ > 0 && now < nextFrame_) return;
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(renderer_, &width, &height);
         if (width <= 0 || height <= 0) return;  // minimised
         drawer_->build(engine, width, height, false);
         if (drawer_->unchanged()) return;
-        drawer_->draw();
+        if (!drawer_->draw() && presented_ > 0) return;
         SDL_RenderPresent(renderer_);
-        if (++presented_ == 1) Log::info("window: first frame shown");
+        // A little early, so that a step that comes just before the display's next refresh draws.
+        nextFrame_ = now + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(0.85 / refreshRate()));
+        if (++presented_ == 1) Log::info("window: first frame shown, the display refreshes " + std::to_string(refreshRate()) + " times a second");
     }
 
     bool screenshot(Engine& engine, const std::filesystem::path& file, std::string& error) override {
@@ -57,13 +86,28 @@ public:
 
     void invalidate() { drawer_->invalidate(); }
     // The drawing device was lost with every texture: start with fresh caches.
-    void reset() { drawer_ = std::make_unique<FrameDrawer>(renderer_); }
+    void reset() { drawer_ = std::make_unique<FrameDrawer>(renderer_, output_); }
     [[nodiscard]] long long presented() const { return presented_; }
+    // The display's rate is asked again (the window moved to another display, or it changed).
+    void displayChanged() { refreshRate_ = 0; }
 
 private:
+    using Steady = std::chrono::steady_clock;
+    int refreshRate() {
+        if (refreshRate_ > 0) return refreshRate_;
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        refreshRate_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+        return refreshRate_;
+    }
+    SDL_Window* window_;
     SDL_Renderer* renderer_;
+    FrameDrawer::Output output_;
     std::unique_ptr<FrameDrawer> drawer_;
+    bool paced_;
     long long presented_ = 0;
+    int refreshRate_ = 0;
+    Steady::time_point nextFrame_{};
 };
 
 }  // namespace
@@ -136,9 +180,18 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    // SDL's software renderer draws into the window's surface in memory, which SDL would show
+    // through a GL texture of its own: the system's surface shows it without loading GL.
+    auto plainFramebuffer = [] {
+        if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    };
+    if (!(SDL_GetWindowFlags(impl->window) & SDL_WINDOW_OPENGL)) plainFramebuffer();
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!impl->sdlRenderer) impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, vsync);
+    if (!impl->sdlRenderer) {
+        plainFramebuffer();
+        impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, vsync);
+    }
     if (!impl->sdlRenderer) impl->sdlRenderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (!impl->sdlRenderer) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
@@ -148,7 +201,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const WindowOptions& options, std::st
     if (SDL_GetRendererInfo(impl->sdlRenderer, &info) == 0)
         Log::info(std::string("window: drawing with SDL's ") + info.name + " renderer" +
                   ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
-    impl->renderer = std::make_unique<WindowRenderer>(impl->sdlRenderer);
+    impl->renderer = std::make_unique<WindowRenderer>(impl->window, impl->sdlRenderer, options.vsync);
     return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
 }
 
@@ -231,6 +284,9 @@ void SdlWindow::handleEvents(Engine& engine) {
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        w.renderer->displayChanged();
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_RESTORED:

@@ -15,7 +15,7 @@ struct WindowOptions {
     int width = 720, height = 1280;  // window size; shrunk (same shape) when the screen is smaller
     std::string title = "storygame";
     std::filesystem::path shotFolder = ".";  // where F12 screenshots go
-    bool vsync = true;
+    bool vsync = true;  // frames shown no faster than the display refreshes
     // Whether the window's own focus is the game's focus; in the browser the page's visibility
     // is (platform/web/page_focus.h), and a page that merely lost the keyboard plays on.
     bool windowFocus = true;

@@ -423,6 +423,65 @@ TEST_F(RenderTest, AFrameEqualToTheLastOneIsNotDrawnAgain) {
     engine->setRenderer(nullptr);
 }
 
+// Running frames turn pictures their own faster way with SDL's software renderer (two
+// triangles, then a kept turned copy while the turn holds): what they show is what a one-off
+// frame shows, but for the odd pixel along the edges.
+TEST_F(RenderTest, TurnedPicturesInRunningFramesLookAsInOneOffFrames) {
+    struct Case {
+        float scaleX, rotation;
+    };
+    for (const Case& c : {Case{1, 30}, Case{1, -20}, Case{-1, 30}, Case{1, 90}}) {
+        Image& img = image(ui, {160, 440, 400, 400}, white, "images/halves.svg");
+        RectTransform& r = *img.gameObject().rectTransform();
+        r.pivot = {0.5f, 0.5f};
+        r.anchoredPosition = {360, 640};
+        img.transform().setLocalScale({c.scaleX, 1, 1});
+        img.transform().setLocalRotation(c.rotation);
+        const PixelImage exact = capture();
+        OffscreenRenderer running(360, 640, OffscreenRenderer::Frames::Every);
+        engine->setRenderer(&running);
+        for (int frame = 0; frame < 3; ++frame) {  // triangles, then the turned copy made, then kept
+            if (frame > 0) img.color = {1, 1, 1, frame == 1 ? 0.999f : 1.0f};  // a change, so that the frame is drawn
+            frames(1);
+            const PixelImage shown = running.lastFrame();
+            int differing = 0;
+            for (std::size_t i = 0; i < shown.pixels.size(); ++i)
+                if (!near(shown.pixels[i], exact.pixels[i] & 0xFFFFFF, 60)) ++differing;
+            // Along the square's edges and its halves' border (some 1,000 pixels) at most; turned
+            // or placed wrong, tens of thousands.
+            EXPECT_LT(differing, 2500) << c.scaleX << " " << c.rotation << " frame " << frame;
+        }
+        engine->setRenderer(nullptr);
+        destroyObject(img.gameObject());
+        frames(1);
+    }
+}
+
+// Textures are held only for what is drawn: a picture of one colour costs a pixel, and
+// pictures no longer drawn (their own textures and the shared page of small ones) are freed.
+TEST_F(RenderTest, PicturesNoLongerDrawnAreReleasedAndOneColourPicturesCostAPixel) {
+    pack.write("images/cover.svg", svg(720, 1280, "<rect width='720' height='1280' fill='#000000'/>"));
+    Image& cover = image(ui, {0, 0, 720, 1280}, white, "images/cover.svg");
+    OffscreenRenderer renderer(360, 640, OffscreenRenderer::Frames::Every);
+    engine->setRenderer(&renderer);
+    frames(1);
+    EXPECT_TRUE(near(renderer.lastFrame().at(180, 320), 0x000000, 2));
+    EXPECT_LT(renderer.textureBytes(), 1024) << "a black cover is one pixel";
+    cover.color = {1, 1, 1, 0.5f};
+    frames(1);
+    EXPECT_TRUE(near(renderer.lastFrame().at(180, 320), 0x080F20, 3)) << std::hex << renderer.lastFrame().at(180, 320);
+
+    Image& halves = image(ui, {100, 100, 400, 400}, white, "images/halves.svg");
+    Image& dot = image(ui, {600, 600, 20, 20}, white, "images/dot.svg");
+    frames(1);
+    const long long drawing = renderer.textureBytes();
+    EXPECT_GE(drawing, 4LL * 200 * 200) << "the halves at their drawn size, and the dot in a shared page";
+    for (Image* shown : {&cover, &halves, &dot}) shown->gameObject().setActive(false);
+    frames(400);
+    EXPECT_EQ(renderer.textureBytes(), 0);
+    engine->setRenderer(nullptr);
+}
+
 TEST_F(RenderTest, MissingOrBrokenPicturesAreReportedAndSkipped) {
     pack.write("images/broken.svg", "<svg this is not");
     pack.write("images/unfinished.svg", "<svg width='10' height='10'");
