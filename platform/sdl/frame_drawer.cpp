@@ -13,6 +13,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/background_work.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
 #include "platform/game_object.h"
@@ -1427,7 +1428,7 @@ FrameDrawer::TextureRegion FrameDrawer::regionOf(const Picture& picture, SDL_Rec
 void FrameDrawer::startRaster(PictureSource& source, const std::string& path, int width, int height) {
     // A few at a time: each holds the picture's pixels two or three times over while it is made.
     if (source.pending.valid() || source.backgroundFailed || inFlight_.size() >= maxRastersInFlight) return;
-    source.pending = std::async(std::launch::async, [bytes = source.bytes, width, height] { return decode(*bytes, true, width, height); });
+    source.pending = runInBackground([bytes = source.bytes, width, height] { return decode(*bytes, true, width, height); });
     inFlight_.emplace_back(&source, &path);
 }
 

@@ -7,7 +7,8 @@
 
 namespace sg {
 
-SdlTextMetrics::SdlTextMetrics(std::vector<std::string> families) : fonts_(std::make_unique<FontLibrary>()) {
+SdlTextMetrics::SdlTextMetrics(std::vector<std::string> families, std::unique_ptr<FontFinder> finder)
+    : fonts_(std::make_unique<FontLibrary>(std::move(finder))) {
     fonts_->useFamilies(families);
 }
 

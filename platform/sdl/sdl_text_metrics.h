@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/font_finder.h"
 #include "platform/text_metrics.h"
 
 namespace sg {
@@ -14,8 +15,9 @@ class FontLibrary;
 
 class SdlTextMetrics final : public TextMetrics {
 public:
-    // The families labels fall back through (fontconfig names); the pack's settings replace them.
-    explicit SdlTextMetrics(std::vector<std::string> families = {});
+    // The families labels fall back through; the pack's settings replace them. The fonts are
+    // found by `finder`, or without one by the platform's (makeSystemFontFinder).
+    explicit SdlTextMetrics(std::vector<std::string> families = {}, std::unique_ptr<FontFinder> finder = nullptr);
     ~SdlTextMetrics() override;
 
     [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font,
