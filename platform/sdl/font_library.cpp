@@ -1,6 +1,5 @@
 #include "platform/sdl/font_library.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb.h>
@@ -9,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <future>
 #include <optional>
 #include <sstream>
 
@@ -19,45 +17,6 @@
 namespace sg {
 
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-struct FontconfigMatch {
-    std::string file;
-    int index = 0;
-    std::vector<std::string> families;
-};
-
-// What fontconfig offers for a family name: its best regular, upright match.
-FontconfigMatch matchFamily(const std::string& family) {
-    FontconfigMatch result;
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return result;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult outcome = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &outcome);
-    FcPatternDestroy(pattern);
-    if (!match) return result;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-        result.file = reinterpret_cast<const char*>(file);
-    int index = 0;
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) result.index = index;
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        result.families.emplace_back(reinterpret_cast<const char*>(name));
-    FcPatternDestroy(match);
-    return result;
-}
 
 std::optional<std::string> readWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -73,32 +32,15 @@ std::string codepointName(std::uint32_t cp) {
     return buffer;
 }
 
-// The match only when fontconfig really has the family (it always offers something).
-std::optional<FontconfigMatch> matchInstalled(const std::string& family) {
-    FontconfigMatch match = matchFamily(family);
-    const std::string wanted = lower(family);
-    for (const auto& offered : match.families)
-        if (lower(offered) == wanted && !match.file.empty()) return match;
-    return std::nullopt;
-}
-
 }  // namespace
 
-std::string FontLibrary::findFamily(const std::string& family) {
-    auto match = matchInstalled(family);
-    return match ? match->file : std::string();
-}
-
-FontLibrary::FontLibrary() {
-    // Fontconfig reads its configuration and caches on first use: let that happen while the
-    // rest of the game starts (the window opening, above all).
-    warmup_ = std::async(std::launch::async, [] { FcInit(); });
+FontLibrary::FontLibrary(std::unique_ptr<FontFinder> finder)
+    : finder_(finder ? std::move(finder) : makeSystemFontFinder()) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::error(std::string("fonts: SDL_ttf could not start (") + TTF_GetError() + "): text is measured roughly and not drawn");
 }
 
 FontLibrary::~FontLibrary() {
-    if (warmup_.valid()) warmup_.wait();
     for (auto& face : faces_) {
         for (auto& [size, font] : face->sizes) TTF_CloseFont(font);
         if (face->reference) TTF_CloseFont(face->reference);
@@ -121,19 +63,18 @@ void FontLibrary::useFamilies(const std::vector<std::string>& families) {
 
 void FontLibrary::resolve() {
     resolved_ = true;
-    if (warmup_.valid()) warmup_.wait();
     for (const auto& family : familyNames_) {
         const int face = openFace(family);
         if (face >= 0 && std::find(defaultChain_.begin(), defaultChain_.end(), face) == defaultChain_.end())
             defaultChain_.push_back(face);
     }
     if (defaultChain_.empty() && ttfReady_) {
-        // Nothing named or nothing installed: whatever fontconfig gives for sans-serif.
-        const FontconfigMatch match = matchFamily("sans-serif");
-        const std::string name = match.families.empty() ? "sans-serif" : match.families.front();
+        // Nothing named or nothing installed: the finder's stand-in.
+        const std::optional<FontFile> match = finder_->fallback();
+        const std::string name = match ? match->family : "sans-serif";
         int face = -1;
         if (auto it = faceByFamily_.find(name); it != faceByFamily_.end()) face = it->second;
-        else if (!match.file.empty()) face = loadFace(name, match.file, match.index);
+        else if (match) face = loadFace(name, match->file, match->index);
         if (face >= 0) {
             defaultChain_.push_back(face);
             if (!familyNames_.empty()) Log::warning("fonts: none of the pack's font families is installed; using " + name);
@@ -169,10 +110,9 @@ int FontLibrary::loadFace(const std::string& family, const std::string& file, in
 
 int FontLibrary::openFace(const std::string& family) {
     if (auto it = faceByFamily_.find(family); it != faceByFamily_.end()) return it->second;
-    if (warmup_.valid()) warmup_.wait();
     int result = -1;
     if (ttfReady_) {
-        if (const auto match = matchInstalled(family)) {
+        if (const auto match = finder_->find(family)) {
             result = loadFace(family, match->file, match->index);
         } else {
             Log::warning("fonts: the font family '" + family + "' is not installed");
@@ -452,6 +392,25 @@ float FontLibrary::lineHeight(int fontSize, std::string_view font) {
     Chain& c = chain(font);
     if (c.faces.empty()) return fontSize * 1.2f;
     return static_cast<float>(faces_[static_cast<std::size_t>(c.faces.front())]->lineSkip) * fontSize / referenceSize;
+}
+
+LineMetrics FontLibrary::lineMetrics(std::string_view utf8, int fontSize, std::string_view font) {
+    fontSize = std::max(fontSize, 1);
+    Chain& c = chain(font);
+    if (c.faces.empty()) return {fontSize * 1.2f, fontSize * 0.9f};
+    const Face* first = faces_[static_cast<std::size_t>(c.faces.front())].get();
+    int lineSkip = first->lineSkip, rise = first->ascent;
+    int last = c.faces.front();
+    for (std::uint32_t cp : decodeUtf8(utf8)) {
+        if (cp <= 0x20 || drawsNothing(cp)) continue;
+        const int face = faceFor(c, cp);
+        if (face < 0 || face == last) continue;
+        last = face;
+        lineSkip = std::max(lineSkip, faces_[static_cast<std::size_t>(face)]->lineSkip);
+        rise = std::max(rise, faces_[static_cast<std::size_t>(face)]->ascent);
+    }
+    const float scale = static_cast<float>(fontSize) / referenceSize;
+    return {static_cast<float>(lineSkip) * scale, static_cast<float>(rise) * scale};
 }
 
 float FontLibrary::ascent(int fontSize, std::string_view font) {

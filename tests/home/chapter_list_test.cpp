@@ -18,7 +18,24 @@ using ::testing::ElementsAre;
 
 class ChapterList : public HomeFixture {
 protected:
-    void tapTile(int c) { run("tap @HomeManager.ListOfChapters#" + std::to_string(c) + "/#5\nwait 0.1"); }
+    // A tile is tapped where the list shows it: scrolled into its viewport first, as a player
+    // would (the list clips, and takes no taps on, what lies outside it).
+    void tapTile(int c) {
+        showTile(c);
+        run("tap @HomeManager.ListOfChapters#" + std::to_string(c) + "/#5\nwait 0.1");
+    }
+    void showTile(int c) {
+        GameObject* tile = find("@HomeManager.ListOfChapters#" + std::to_string(c));
+        GameObject* list = find("Canvas/ChapterList");
+        ScrollRect* scroll = list ? list->getComponent<ScrollRect>() : nullptr;
+        if (!tile || !scroll || !scroll->content) return;
+        const Rect t = tile->rectTransform()->worldRect(), v = list->rectTransform()->worldRect();
+        float dy = 0;
+        if (t.y < v.y) dy = v.y - t.y;
+        else if (t.y + t.height > v.y + v.height) dy = v.y + v.height - (t.y + t.height);
+        scroll->content->anchoredPosition.y += dy;
+        run("frames 1");
+    }
     void tapAction() { run("tap @HomeManager.BuyChapterDialog/#3\nwait 0.1"); }
     // Which of the detail dialog's marks show: price group, coming soon, first chapter.
     std::string marks() {

@@ -83,7 +83,7 @@ TEST_F(SceneFlow, AChapterOpensBehindTheLoadingDialogAndCloseChapterReturnsWitho
 
     run("tap story\nwait 0.8");
     clearEvents();
-    run("tap Canvas/GoHome\nwait 0.2");
+    run("tap @MainManager.GoToHomeButton\nwait 0.2");
     EXPECT_EQ(scenes(), std::vector<std::string>{"Start"});
     EXPECT_TRUE(dialogs().empty()) << "no next-chapter offer after closing a chapter";
     EXPECT_TRUE(active("Shell/Bar"));

@@ -171,6 +171,21 @@ def face_obj(name, pic):
     return {"name": name, "transform": {"position": [0, 0, 0]}, "components": [comp]}
 
 
+def head_box(look, margin=(12, 8)):
+    """Where the head is, for the stage's bubbles (HeadBox): face and hair from the chin up, with
+    room for the poses' turns, and the mouth; in figure units (feet at 0, facing left)."""
+    g, hair = look["g"], look["hair"]
+    nx, ny = SKELETONS[g]["neck"]
+    head = BOXES[head_pic(look)]
+    boxes = [head, BOXES[hair_pic(hair, "front")], BOXES[hair_pic(hair, "back")]]
+    x0 = min(b[0] for b in boxes) - margin[0]
+    x1 = max(b[2] for b in boxes) + margin[0]
+    y0 = head[1] - margin[1]
+    y1 = max(b[3] for b in boxes) + margin[1]
+    return {"type": "HeadBox", "center": [u(nx + (x0 + x1) / 2), u(ny + (y0 + y1) / 2)], "size": [u(x1 - x0), u(y1 - y0)],
+            "mouth": [u(nx + faces.MX), u(ny + faces.MY + look["face"].mouth_y)]}
+
+
 def outfit_template(name, look, outfit):
     g, skin, hair_c, hair, extra, face = look["g"], look["skin"], look["hair_c"], look["hair"], look["extra"], look["face"]
     sk = SKELETONS[g]
@@ -227,7 +242,7 @@ def outfit_template(name, look, outfit):
         sprite_obj("ArmF", bp["upper"], sk["armf"], origin, skin, upper_children + [fore]),
     ]
     return {"name": name, "transform": {"position": [0, 0, 0]},
-            "components": [{"type": "Animator", "controller": controller_path(look["who"])}],
+            "components": [{"type": "Animator", "controller": controller_path(look["who"])}, head_box(look)],
             "children": [{"name": "Fig", "transform": {"position": [0, 0, 0]}, "children": fig_children}]}
 
 
