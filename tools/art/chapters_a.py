@@ -5,9 +5,9 @@ from storykit import say, think, narr
 L, R, FL, FR, C = -1.5, 1.5, -2.2, 2.2, 0.0
 OFFL, OFFR = -6.5, 6.5
 CAFE_L, CAFE_R = -1.7, 1.8  # wider in the café, where Dylan comes to stand between them
-# Props (name, x, y, width, height on the canvas): the bouquet in Dylan's hand in front of him, and
+# Props (name, x, y, width, height on the canvas): the bouquet hanging from Dylan's front hand, and
 # once it is given, the roses in a jar on the rooftop's table between the two.
-HELD_ROSES = ("Roses", 142, 59, 160, 222)
+HELD_ROSES = ("Roses", 165, -85, 156, 221)
 VASE = ("Vase", -5, -208, 125, 157)
 
 
@@ -112,7 +112,7 @@ def chapter0(ch):
             enter=[("Dylan", OFFR, R)])
     ch.node([say("Destiny", "Victim is the right word. You owe me a shirt.", "ANGRYP1", extra=[("Dylan", "SMILE*", 0.6)])],
             move=[("Destiny", L, True)])
-    # Dylan holds the bouquet in his hand in front of him (the sad talk and idle hold it there).
+    # Dylan holds the bouquet low by its stems in his front hand (the sad talk and idle hold it there).
     ch.node([say("Dylan", "I came to apologise properly. I even brought a peace offering.", "SADP1")], obj=HELD_ROSES)
     ch.node([think("Destiny", "Roses. He brought roses. To a rooftop. Who ARE you, Dylan?", custom=(-80, "left", -150))],
             obj=HELD_ROSES)

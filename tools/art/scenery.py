@@ -5,7 +5,7 @@ import math
 import random
 
 from storykit import OBJECT_BOX_SCALE
-from svgkit import Gradient, blob, clip_to_rect, curve, ell, glow, hgrad, line, poly, rect, shade, vgrad, write_json, write_svg
+from svgkit import Gradient, blob, clip_to_rect, curve, ell, glow, hgrad, line, poly, rect, shade, turn, vgrad, write_json, write_svg
 
 BW, BH = 1200, 1000
 BOX = (-600, -500, 600, 500)  # y up; the floor line of interiors lies near y = -200
@@ -844,7 +844,9 @@ def side_window():
 
 
 def roses():
-    """A bouquet of red roses wrapped in paper with a ribbon, about half a metre tall."""
+    """A bouquet of red roses wrapped in paper with a ribbon, about half a metre tall, held low by
+    its stems: the heads hang down and a little forwards, the wrapping's narrow end up in the
+    hand (so it shows below a bubble beside the holder's head)."""
     out = [poly([(-40, -250), (40, -250), (150, 60), (-150, 60)], fill=hgrad("#F7EAF0", "#E4CCD8")),  # paper behind
            poly([(-40, -250), (10, -250), (-60, 40), (-150, 60)], fill="#F2DCE6")]
     for x, y in ((-100, 80), (110, 70), (-130, 20), (130, 10)):
@@ -865,7 +867,7 @@ def roses():
             poly([(-46, -150), (46, -150), (42, -176), (-42, -176)], fill="#E46F8A"),
             blob([(0, -160), (-48, -120), (-56, -144), (-10, -166)], fill="#E46F8A"),
             blob([(0, -160), (44, -210), (56, -190), (10, -160)], fill="#C8566E")]
-    return out
+    return turn(out, 165)
 
 
 def vase():
