@@ -292,8 +292,10 @@ void NodeManager::GoToText() {
         m->setNaratorDialog(line.naratorVerticalPosition);
     } else if (m) {
         const bool thought = line.IsThinking;
-        m->SetText(text, thought ? 1 : 0, speaker);
         const Characterr* standing = getCharacterWithName(speaker);
+        // The bubble waits for its speaker where the node moves her.
+        if (standing) m->speakerWalksTo(standing->PosEnd, standing->Delay);
+        m->SetText(text, thought ? 1 : 0, speaker);
         if (!standing)
             Log::warning("line '" + line.TextToSet + "': its speaker '" + speaker +
                          "' is not among the node's characters; the bubble is placed as for a speaker at the camera");

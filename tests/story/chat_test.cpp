@@ -1,12 +1,11 @@
 // The text-message chat: where each bubble sits and how far the column scrolls, which bubble
-// and sender picture a message gets (the heroine's: the one of her skin), its delay and the half second after it, closing, and the
-// incoming-message button that holds the story.
+// and sender picture a message gets (the heroine's: the one of her skin), its delay and the
+// half second after it, closing, and the incoming-message button that holds the story.
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "services/prefs_manager.h"
 #include "story/model/node_manager.h"
@@ -121,6 +120,21 @@ TEST_F(ChatTest, TheHeroinesPictureIsTheOneOfHerSkinOrHerPlainOneWhereHerSkinHas
         EXPECT_EQ(warnings().size() > warned, rows[i].warned);
     }
 }
+
+// A message authored to start at the left starts at the right in a chapter read right to left.
+class ChatInLanguage : public ChatTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ChatInLanguage, EachBubbleStartsWhereTheLanguageIsReadFrom) {
+    pendingStore->setString("SelectedLanguage", GetParam());
+    startPlain();
+    stage().EDSms(true);
+    const TextAnchor expected = std::string(GetParam()) == "ar" ? TextAnchor::UpperRight : TextAnchor::UpperLeft;
+    send("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", "Sophia", false);
+    send("Hi", "Destiny", true);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(column().child(i)->child(1)->getComponent<Text>()->alignment, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ChatInLanguage, ::testing::Values("en", "de", "ar"));
 
 TEST_F(ChatTest, AMessageWaitsItsDelayAndTheNextMayFollowHalfASecondLater) {
     startPlain();
