@@ -109,11 +109,15 @@ private:
 // One entry of the stage's cast list.
 struct Characters {
     Asset<Sprite> ImgToSet;  // the character's sender picture in the chat
+    // Main character only, optional: her sender picture per skin, by skin number, so that the
+    // chat shows the look she was given. A skin without one shows ImgToSet.
+    std::vector<Asset<Sprite>> ImgForSkin;
     std::string NameOfChar;  // story name, also the text key of the name shown
     Ref<CharControl> Character;
 
     void visitFields(FieldVisitor& v) {
         field(v, "ImgToSet", ImgToSet);
+        field(v, "ImgForSkin", ImgForSkin);
         field(v, "NameOfChar", NameOfChar);
         field(v, "Character", Character);
     }

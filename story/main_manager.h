@@ -255,6 +255,9 @@ public:
     void PlayAnimCharacter(const std::string& Who, const std::string& Animation, float delay);
     // The cast entry with that story name; null when none.
     [[nodiscard]] CharControl* characterNamed(std::string_view name) const;
+    // The chat sender picture of cast entry `index`: its ImgToSet, except for the main
+    // character (entry 0) where her ImgForSkin holds a picture for her stored skin.
+    [[nodiscard]] const Asset<Sprite>& castPicture(std::size_t index) const;
 
     // ==== phone call ====
     // Opens the split screen for the two parties (story names) in front of two backgrounds.

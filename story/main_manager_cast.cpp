@@ -47,6 +47,17 @@ void MainManager::DisableAllCharacters() {
         if (CharControl* c = entry.Character.get()) c->gameObject().setActive(false);
 }
 
+const Asset<Sprite>& MainManager::castPicture(std::size_t index) const {
+    const Characters& entry = Chars[index];
+    if (index != 0 || entry.ImgForSkin.empty()) return entry.ImgToSet;
+    const int skin = PrefsManager::getMainCharacterSkin();
+    if (skin >= 0 && skin < static_cast<int>(entry.ImgForSkin.size()) && entry.ImgForSkin[static_cast<std::size_t>(skin)])
+        return entry.ImgForSkin[static_cast<std::size_t>(skin)];
+    Log::warning("the main character has no picture for skin " + std::to_string(skin) +
+                 " in her ImgForSkin: her ImgToSet is shown");
+    return entry.ImgToSet;
+}
+
 void MainManager::CheckContinueChar() {
     for (auto& entry : Chars) {
         CharControl* c = entry.Character.get();

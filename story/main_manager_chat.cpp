@@ -72,7 +72,7 @@ Routine MainManager::CreateSmsWait(std::string Text, std::string Who, bool i, fl
         } else Log::warning("the message bubble template has no text label (child 1)");
         Image* picture = bubble.child(2) ? bubble.child(2)->getComponent<Image>() : nullptr;
         if (picture) {
-            picture->sprite = CurrectChar < 0 ? UnknownImage : Chars[static_cast<std::size_t>(CurrectChar)].ImgToSet;
+            picture->sprite = CurrectChar < 0 ? UnknownImage : castPicture(static_cast<std::size_t>(CurrectChar));
         } else {
             Log::warning("the message bubble template has no sender picture (child 2)");
         }

@@ -61,7 +61,8 @@ export DISPLAY=":$(head -1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
 # Under AddressSanitizer the GL driver's own allocations would be reported: draw with SDL's
 # software renderer there.
-if ldd "$game" | grep -q libasan; then
+source "$source_dir/tests/support/game_window.sh"
+if is_sanitized_build "$game"; then
     export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 fi
 
@@ -72,8 +73,8 @@ height=640
     --size "${width}x${height}" --transcript "$work/t.jsonl" --shots "$work/shots" 2> "$work/game.log" &
 game_pid=$!
 
-find_window() { window=$(xdotool search --onlyvisible --pid "$game_pid" 2> /dev/null | head -1); [[ -n "$window" ]]; }
-wait_for 15 find_window || fail "no window appeared"
+find_window() { window=$(game_window "$game_pid"); }
+wait_for 15 find_window || { describe_game_window "$game_pid"; fail "no window appeared"; }
 
 # A click at a canvas point (720 x 1280 units, y up), through the window's letterboxing.
 click_canvas() {

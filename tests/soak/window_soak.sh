@@ -26,6 +26,7 @@ for tool in Xvfb xdotool sqlite3; do
     command -v "$tool" > /dev/null || { echo "soak: $tool is missing (scripts/setup installs it)"; exit 1; }
 done
 [[ -x "$game" ]] || { echo "soak: no game at $game"; exit 1; }
+source tests/support/game_window.sh
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -59,7 +60,7 @@ for _ in $(seq 200); do [[ -s "$work/display" ]] && break; sleep 0.05; done
 export DISPLAY=":$(head -1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
 sanitized=""
-if ldd "$game" | grep -q libasan; then
+if is_sanitized_build "$game"; then
     sanitized=yes
     # The GL driver's own allocations are no concern of ours: SDL's software renderer.
     export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
@@ -107,12 +108,11 @@ play_round() {  # round number, chapter, seconds
     # An AddressSanitizer build on a busy machine may take a while to show its window.
     local give_up=$(( $(now_ms) + 120000 ))
     while (( $(now_ms) < give_up )); do
-        window=$(xdotool search --onlyvisible --pid "$game_pid" 2> /dev/null | head -1)
-        [[ -n "$window" ]] && break
+        window=$(game_window "$game_pid") && break
         kill -0 "$game_pid" 2> /dev/null || fail "round $round: the game ended before its window appeared"
         sleep 0.05
     done
-    [[ -n "$window" ]] || fail "round $round: no window appeared within 120 s"
+    [[ -n "$window" ]] || { describe_game_window "$game_pid"; fail "round $round: no window appeared within 120 s"; }
     read -r win_w win_h < <(xdotool getwindowgeometry --shell "$window" |
         awk -F= '/WIDTH/ { w = $2 } /HEIGHT/ { h = $2 } END { print w, h }')
     sleep 3

@@ -1,11 +1,13 @@
 // The text-message chat: where each bubble sits and how far the column scrolls, which bubble
-// and sender picture a message gets, its delay and the half second after it, closing, and the
-// incoming-message button that holds the story.
+// and sender picture a message gets (the heroine's: the one of her skin), its delay and the
+// half second after it, closing, and the incoming-message button that holds the story.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "services/prefs_manager.h"
 #include "story/model/node_manager.h"
 #include "tests/support/panels_fixture.h"
 
@@ -82,6 +84,41 @@ TEST_F(ChatTest, EachMessageGetsItsBubbleTextAndSenderPicture) {
     }
     EXPECT_EQ(messages(), (Strings{"Sophia:text 0", "Destiny (mine):text 1", "NONE:text 2", "A stranger:text 3"}));
     EXPECT_EQ(stage().CurrectChar, -1);
+}
+
+TEST_F(ChatTest, TheHeroinesPictureIsTheOneOfHerSkinOrHerPlainOneWhereHerSkinHasNone) {
+    // Skin 0 and 2 have pictures, skin 1's place is empty, skin 3's picture is not in the pack,
+    // skin 4 is past the list.
+    json scene = json::parse(std::ifstream(pack.path() / "scenes/Main.json"));
+    for (json& root : scene["roots"])
+        if (root["name"] == "Director")
+            root["components"][0]["Chars"][0]["ImgForSkin"] =
+                json::array({"images/destiny_0.svg", nullptr, "images/destiny_2.svg", "images/destiny_gone.svg"});
+    pack.write("scenes/Main.json", scene.dump(1));
+    for (const char* name : {"images/destiny_0.svg", "images/destiny_2.svg"})
+        pack.write(name, R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"/>)");
+    startPlain();
+    stage().EDSms(true);
+    struct Row {
+        int skin;
+        std::string who, picture;
+        bool warned;
+    };
+    const std::vector<Row> rows = {{0, "Destiny", "images/destiny_0.svg", false},
+                                   {2, "Destiny", "images/destiny_2.svg", false},
+                                   {1, "Destiny", "images/p_Destiny.svg", true},
+                                   {3, "Destiny", "images/p_Destiny.svg", true},
+                                   {4, "Destiny", "images/p_Destiny.svg", true},
+                                   {2, "Sophia", "images/p_Sophia.svg", false},
+                                   {2, "NONE", "images/unknown.svg", false}};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].who + " with skin " + std::to_string(rows[i].skin));
+        PrefsManager::setMainCharacterSkin(rows[i].skin);
+        const std::size_t warned = warnings().size();
+        send("text " + std::to_string(i), rows[i].who, rows[i].who == "Destiny");
+        EXPECT_EQ(pictureOf(*column().child(i)), rows[i].picture);
+        EXPECT_EQ(warnings().size() > warned, rows[i].warned);
+    }
 }
 
 // A message authored to start at the left starts at the right in a chapter read right to left.

@@ -92,6 +92,12 @@ const std::vector<LintCase> cases = {
       {E, "scenes/Main.json", 30, "the main character's stage object must be named Char1, not 'Destiny'"},
       {E, "scenes/Main.json", 31, "cast entry 1 is 'Maria', but that place is Sophia's"},
       {E, "scenes/Main.json", 32, "cast entry 2 is 'Sophia', but that place is Maria's"}}},
+    {"skin_pictures",
+     {{E, "scenes/Main.json", 58, "skin 1 has no picture in Destiny's ImgForSkin"},
+      {E, "scenes/Main.json", 59, "picture 'images/destiny_gone.svg' not found in the content packs"},
+      {E, "scenes/Main.json", 59, "skin 2 has no picture in Destiny's ImgForSkin"},
+      {W, "scenes/Main.json", 60, "ImgForSkin has 4 pictures, the skin catalogue (catalogs/skins.json) 3 skins"},
+      {W, "scenes/Main.json", 61, "only the main character has skins: Sophia's ImgForSkin is never shown"}}},
     // branches
     {"branch_target",
      {{E, c0, 7, "answer 2 jumps to part 4, but the chapter's last part is 3"},

@@ -124,6 +124,7 @@ private:
                 findings_.error(Check::References, scene, at + "/Character",
                                 "cast entry " + std::to_string(i) + " (" + member.name + ") names no CharControl on stage");
         }
+        skinPictures(scene, chars);
         const CastMember& main = pack_.cast.front();
         if (!main.character) return;
         if (!main.character->isMainCharacter())
@@ -136,6 +137,31 @@ private:
                 findings_.error(Check::References, pack_.skins.path(), "/Items/" + std::to_string(s),
                                 "skin " + std::to_string(s) + " has no outfit catalogue in Char1's ClothsForSkin");
         }
+    }
+
+    // The main character's sender pictures per skin: where she has them, one for every skin
+    // (a skin without one shows her ImgToSet, not her look). Nobody else has skins.
+    void skinPictures(const std::string& scene, const std::string& chars) {
+        for (std::size_t i = 1; i < pack_.cast.size(); ++i)
+            if (pack_.cast[i].entry && !pack_.cast[i].entry->ImgForSkin.empty())
+                findings_.warning(Check::References, scene, chars + "/" + std::to_string(i) + "/ImgForSkin",
+                                  "only the main character has skins: " + pack_.cast[i].name +
+                                      "'s ImgForSkin is never shown (the chat shows ImgToSet)");
+        const Characters* main = pack_.cast.front().entry;
+        if (!main || main->ImgForSkin.empty() || !pack_.skins) return;
+        const auto& pictures = main->ImgForSkin;
+        const std::size_t skins = pack_.skins->Items.size();
+        const std::string at = chars + "/0/ImgForSkin";
+        for (std::size_t s = 0; s < skins; ++s)
+            if (s >= pictures.size() || !pictures[s])
+                findings_.error(Check::References, scene, s < pictures.size() ? at + "/" + std::to_string(s) : at,
+                                "skin " + std::to_string(s) + " has no picture in " + pack_.cast.front().name +
+                                    "'s ImgForSkin: the chat shows her ImgToSet, not the look she was given");
+        if (pictures.size() > skins)
+            findings_.warning(Check::References, scene, at + "/" + std::to_string(skins),
+                              "ImgForSkin has " + std::to_string(pictures.size()) + " pictures, the skin catalogue (" +
+                                  pack_.skins.path() + ") " + std::to_string(skins) +
+                                  " skins: the pictures past the last skin are never shown");
     }
 
     // An outfit put on a character by a node (or offered in the dress room).

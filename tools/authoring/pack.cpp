@@ -368,7 +368,7 @@ void AuthoringPack::chooseCatalogues() {
         enteringObjects = stage->EnteringObjects;
         particles = stage->particles;
         skins = stage->SkinScriptable;
-        for (const auto& member : stage->Chars) cast.push_back({member.NameOfChar, member.Character.get()});
+        for (const auto& member : stage->Chars) cast.push_back({member.NameOfChar, member.Character.get(), &member});
     } else {
         chapterCatalogue = onlyCatalogueOfType<ChapterSciptable>("ChapterSciptable");
         backgrounds = onlyCatalogueOfType<ScriptableObj>("ScriptableObj");

@@ -22,11 +22,13 @@ namespace sg {
 class CharControl;
 class MainManager;
 class NodeManager;
+struct Characters;
 
 // One entry of the stage's cast (MainManager.Chars): the story name and the character on stage.
 struct CastMember {
     std::string name;
     const CharControl* character = nullptr;  // null when the entry names none
+    const Characters* entry = nullptr;       // the entry itself (its pictures)
 };
 
 struct PackChapter {
