@@ -138,11 +138,28 @@ Routine HomeManager::ShowDailyReward() {
     showDialog(DailyRewardDialog, dailyDialogName);
 }
 
+// A day tile's tick: the days of the cycle already claimed show it in place of their icon.
+void HomeManager::showDayClaimed(int day, bool claimed) {
+    GameObject* tile = childOf(DailyRewardDialog.get(), static_cast<std::size_t>(day));
+    if (GameObject* tick = childOf(tile, 4)) tick->setActive(claimed);
+    if (GameObject* icon = childOf(tile, 2)) icon->setActive(!claimed);
+}
+
+// The claim button greys once the day's reward is taken, until the dialog closes.
+void HomeManager::showClaimDone(bool done) {
+    GameObject* claim = childOf(DailyRewardDialog.get(), 9);
+    if (Image* button = claim ? claim->getComponent<Image>() : nullptr)
+        button->color = done ? Color{0.8f, 0.77f, 0.84f, 0.7f} : Color{1, 1, 1, 1};
+}
+
 void HomeManager::selectCurrentDayForReward(int) {
     GameObject* dialog = DailyRewardDialog.get();
     if (!dialog) return;
-    for (int day = 1; day <= cycleLength; ++day)
+    for (int day = 1; day <= cycleLength; ++day) {
         if (GameObject* mark = childOf(dialog->child(static_cast<std::size_t>(day)), 0)) mark->setActive(false);
+        showDayClaimed(day, day < WhichDay);
+    }
+    showClaimDone(false);
     // Day 7 shows no mark.
     if (WhichDay >= 1 && WhichDay < cycleLength)
         if (GameObject* mark = childOf(dialog->child(static_cast<std::size_t>(WhichDay)), 0)) mark->setActive(true);
@@ -156,6 +173,10 @@ void HomeManager::CollectDaily() {
     const DailyReward reward = dailyRewardFor(WhichDay);
     if (reward.keys == 0 && reward.diamonds == 0) return;
     dailyRewardPending_ = false;
+    showClaimDone(true);
+    // The tick shows as the icon flies off to its counter.
+    if (GameObject* tick = childOf(childOf(DailyRewardDialog.get(), static_cast<std::size_t>(WhichDay)), 4))
+        tick->setActive(true);
     if (reward.keys > 0) startRoutine(WaitToDisable("key", reward.keys));
     if (reward.diamonds > 0) startRoutine(WaitToDisable("diamond", reward.diamonds));
 }

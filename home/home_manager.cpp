@@ -215,7 +215,8 @@ void HomeManager::initChapters() {
             setPicture(childOf(tile->child(0), 0), item.Img);
             showText(tile->child(3), item.Title);
         }
-        setActive(tile->child(4), PrefsManager::isChapterLocked(i));
+        // The coming-soon tile's picture says it all; a padlock would cover its door.
+        setActive(tile->child(4), PrefsManager::isChapterLocked(i) && i < comingSoonPosition);
         bindTap(tile->child(5), [self, i] {
             if (self) self->tileClick(i);
         });
@@ -292,12 +293,7 @@ void HomeManager::openBuyChapterDialog(int position) {
         return;
     }
     setPicture(childOf(dialog->child(1), 0), item->ImgDialog);
-    if (const ChapterDescriptionScriptable* details = chapterDetailScriptable.get();
-        details && position < static_cast<int>(details->Items.size())) {
-        const ChapterDetailItem& detail = details->Items[static_cast<std::size_t>(position)];
-        showText(dialog->child(8), detail.Title);
-        showText(dialog->child(9), detail.Description);
-    }
+    showChapterDetail(position, dialog->child(8), dialog->child(9));
     showText(dialog->child(11), interfaceKey::chapterHeading, {std::to_string(position + 1)});
     if (tx_LOC* price = tx_LOC::of(dialog->child(6)))
         price->ShowCount(std::string(interfaceKey::chapterPrice), GlobalData::chapter_open_price);
@@ -342,10 +338,19 @@ void HomeManager::openBuyChapterDialog(int position) {
     showDialog(BuyChapterDialog, "BuyChapterDialog");
 }
 
+void HomeManager::showChapterDetail(int position, GameObject* title, GameObject* description) {
+    const ChapterDescriptionScriptable* details = chapterDetailScriptable.get();
+    if (!details || position < 0 || position >= static_cast<int>(details->Items.size())) return;
+    const ChapterDetailItem& detail = details->Items[static_cast<std::size_t>(position)];
+    showText(title, detail.Title);
+    showText(description, detail.Description);
+}
+
 void HomeManager::openStartDialog(int position, bool continueFlag) {
     GameObject* dialog = showDialog(ChapterStartDialog, "ChapterStartDialog");
     if (!dialog) return;
     if (const ChapterMenuItem* item = menuItem(position)) setPicture(dialog->child(0), item->ImgDialog);
+    showChapterDetail(position, dialog->child(7), dialog->child(8));
     showText(dialog->child(6), interfaceKey::chapterOfAll,
              {std::to_string(position + 1), std::to_string(chapterCount())});
     Ref<HomeManager> self(*this);

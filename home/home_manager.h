@@ -106,6 +106,8 @@ public:
 
     // ---- chapter list ----
     void initChapters();
+    // The chapter's title and description from the detail catalogue, into the two labels.
+    void showChapterDetail(int position, GameObject* title, GameObject* description);
     void hideChapterItem(GameObject& item);
     void tileClick(int c);
     void continueClick();
@@ -140,6 +142,8 @@ public:
     void initDailyReward();
     Routine ShowDailyReward();
     void selectCurrentDayForReward(int position = 0);  // the argument is not used
+    void showDayClaimed(int day, bool claimed);
+    void showClaimDone(bool done);
     void CollectDaily();
     Routine WaitToDisable(std::string what, int howmuch);
     void showPreregistrationPanel();

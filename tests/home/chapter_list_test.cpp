@@ -182,6 +182,9 @@ TEST_F(ChapterList, AChapterWithoutContentSaysComingSoonAndTakesNoKey) {
 
 TEST_F(ChapterList, TilesShowPicturesTitlesAndLockMarks) {
     pendingStore->setInt("ChapterLocked1", 1);
+    // A chapter bought ahead stays locked until the one before it is completed; the
+    // coming-soon tile shows its own picture and no padlock.
+    pendingStore->setInt("BuyedChapter_2", 1);
     start();
     toHome();
     auto* home = HomeManager::instance.get();
@@ -189,7 +192,7 @@ TEST_F(ChapterList, TilesShowPicturesTitlesAndLockMarks) {
     ASSERT_EQ(home->ListOfChapters.size(), 6u);
     std::string locks;
     for (int i = 0; i < 6; ++i) locks += active("@HomeManager.ListOfChapters#" + std::to_string(i) + "/#4") ? "L" : "-";
-    EXPECT_EQ(locks, "--LLLL");
+    EXPECT_EQ(locks, "--LLL-");
     EXPECT_EQ(label("@HomeManager.ListOfChapters#1/#3"), "The Pitch");
     auto* picture = find("@HomeManager.ListOfChapters#4/#0/#0")->getComponent<Image>();
     ASSERT_TRUE(picture->sprite);

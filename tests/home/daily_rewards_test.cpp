@@ -172,8 +172,19 @@ TEST_P(DailyRewardPayments, TheCollectButtonPaysTheDaysRewardOnceAndClosesTheDia
     ASSERT_EQ(markedDays(), marksOf(c.day));
     Ref<GameObject> icon(find("@HomeManager.DailyRewardDialog/#" + std::to_string(c.day) + "/#2"));
     ASSERT_TRUE(icon);
+    // Ticks on the days of the cycle claimed before, then on this one once it is taken.
+    auto ticks = [&] {
+        std::string out;
+        for (int d = 1; d <= 7; ++d) out += active("@HomeManager.DailyRewardDialog/#" + std::to_string(d) + "/#4") ? "v" : "-";
+        return out;
+    };
+    auto claimLooksDone = [&] { return find("@HomeManager.DailyRewardDialog/#9")->getComponent<Image>()->color.a < 1; };
+    EXPECT_EQ(ticks(), std::string(static_cast<std::size_t>(c.day - 1), 'v') + std::string(static_cast<std::size_t>(8 - c.day), '-'));
+    EXPECT_FALSE(claimLooksDone());
     clearEvents();
     collect();
+    EXPECT_EQ(ticks(), std::string(static_cast<std::size_t>(c.day), 'v') + std::string(static_cast<std::size_t>(7 - c.day), '-'));
+    EXPECT_TRUE(claimLooksDone()) << "the claim button greys once the reward is taken";
     collect();  // a second tap while the dialog is still up
     EXPECT_EQ(ValueManager::Diamonds, 25 + c.diamonds);
     EXPECT_EQ(ValueManager::Keys, 2 + c.keys);

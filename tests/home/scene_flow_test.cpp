@@ -114,6 +114,8 @@ TEST_F(SceneFlow, FinishingAChapterReturnsHomeWithTheNextChapterOffered) {
     EXPECT_FALSE(GlobalData::nextChapterFlag) << "the offer consumes the flag";
     EXPECT_TRUE(PrefsManager::isChapterFinished(0));
     EXPECT_FALSE(PrefsManager::isChapterLocked(1));
+    EXPECT_FALSE(active("@HomeManager.ListOfChapters#1/#4")) << "the home screen shows chapter 2 without its padlock";
+    EXPECT_TRUE(active("@HomeManager.ListOfChapters#2/#4"));
 }
 
 TEST_F(SceneFlow, DrawerBackClosesFromTheMenuAndReturnsToTheMenuFromASubScreen) {

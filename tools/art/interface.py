@@ -223,11 +223,13 @@ def phone_and_chat():
 
 # ---- full-screen dialogs: a dimmed screen with the dialog's own card ---------------------------------
 def dialog_screens():
-    def screen(name, bottom, top):
-        write_svg(f"{UI}/{name}.svg", [rect(-360, -640, 720, 1280, fill="#120D1A", opacity=0.82)] +
-                  shadowed(-320, bottom, 640, top - bottom, 40, "#2E2440", GOLD, 4, 10), box(720, 1280))
-    screen("start_dialog_screen", -390, 490)
-    screen("timer_dialog_screen", -490, 470)
+    # The cards are the light ones of the other dialogs. The wait opens over the chapter's
+    # dialog, taller than its own card, so its screen is the settings' opaque backdrop.
+    def screen(name, bottom, top, under):
+        write_svg(f"{UI}/{name}.svg", under + shadowed(-320, bottom, 640, top - bottom, 40, "#FBF7FF", ACCENT2, 6, 10),
+                  box(720, 1280), crop=True)
+    screen("start_dialog_screen", -390, 490, [rect(-360, -640, 720, 1280, fill="#120D1A", opacity=0.82)])
+    screen("timer_dialog_screen", -330, 480, backdrop())
 
 
 # ---- dress room ------------------------------------------------------------------------------------
@@ -318,7 +320,34 @@ def tile_scene(i):
     return shapes, (-600, -420, 600, 220)
 
 
+def picture_edge(w, h, inset, r_out, fill=PAPER):
+    """A rounded border that lies over a square picture: straight strips along the sides and
+    quarter rings at the corners (drawn as polygons: the renderer has no clip paths), so the
+    picture's square corners end in the frame's rounded ones."""
+    import math
+    x0, y0, x1, y1 = -w / 2, -h / 2, w / 2, h / 2
+    r_in = r_out - inset
+    shapes = [rect(x0 + r_out, y1 - inset, w - 2 * r_out, inset, fill=fill), rect(x0 + r_out, y0, w - 2 * r_out, inset, fill=fill),
+              rect(x0, y0 + r_out, inset, h - 2 * r_out, fill=fill), rect(x1 - inset, y0 + r_out, inset, h - 2 * r_out, fill=fill)]
+    for cx, cy, a0 in ((x1 - r_out, y1 - r_out, 0), (x0 + r_out, y1 - r_out, 90), (x0 + r_out, y0 + r_out, 180),
+                       (x1 - r_out, y0 + r_out, 270)):
+        angles = [math.radians(a0 + 90 * k / 12) for k in range(13)]
+        outer = [(cx + r_out * math.cos(a), cy + r_out * math.sin(a)) for a in angles]
+        inner = [(cx + r_in * math.cos(a), cy + r_in * math.sin(a)) for a in reversed(angles)]
+        shapes.append(poly(outer + inner, fill=fill))
+    return shapes
+
+
 def tiles():
+    # Edges over the pictures of the chapter tiles, the continue card and the chapter dialogs,
+    # each in its frame's proportions (the rectangle stretches them).
+    for name, (w, h, inset, r_out) in {"tile": (320, 226, 10, 18), "card": (300, 200, 8, 16),
+                                       "dialog": (580, 330, 9, 22)}.items():
+        write_svg(f"{UI}/picture_edge_{name}.svg", picture_edge(w, h, inset, r_out), box(w, h))
+    # The title band along a tile's foot, rounded as the picture's edge is there.
+    write_svg(f"{UI}/tile_shade.svg", [rect(-150, -26, 300, 52, fill="#000000", r=9),
+                                        rect(-150, 0, 300, 26, fill="#000000")], box(300, 52))
+    write_svg(f"{UI}/picture_frame.svg", [rect(-290, -165, 580, 330, fill=PAPER, r=22)], box(580, 330))
     for i in range(6):
         shapes, b = tile_scene(i)
         write_svg(f"{UI}/tile_chapter{i}.svg", shapes, b, crop=True)
@@ -345,6 +374,9 @@ def daily():
     write_svg(f"{UI}/day_tile_wide.svg", shadowed(-150, -90, 300, 180, 22, "#FFF4D8", GOLD, 5), box(310, 196))
     write_svg(f"{UI}/day_mark.svg", [rect(-76, -96, 152, 192, fill=None, r=26, stroke=ACCENT, width=8),
                                      rect(-76, -96, 152, 192, fill=ACCENT, r=26, opacity=0.12)], box(160, 200))
+    write_svg(f"{UI}/day_tick.svg", [ell(0, -3, 40, 40, fill="#000000", opacity=0.15),
+                                     ell(0, 0, 40, 40, fill=vgrad("#62CC8E", "#3EA56A"), stroke=PAPER, width=5),
+                                     line([(-18, 0), (-5, -14), (19, 13)], stroke=PAPER, width=9)], box(96, 96))
     write_svg(f"{UI}/day_badge.svg", [ell(0, 0, 26, 26, fill=ACCENT2, stroke=PAPER, width=4)], (-30, -30, 30, 30))
 
 
