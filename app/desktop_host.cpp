@@ -101,7 +101,10 @@ void DesktopHost::openVideo(const std::string& kind) {
     countdown_ = Ref<Text>(addLabel(count, std::to_string(static_cast<int>(std::ceil(remaining_))), 120));
     GameObject& close = root.createChild("Close");
     placeRect(close, {0.5f, 0}, {0.5f, 0}, {0, 160}, {280, 90});
-    close.addComponent<Image>().color = Color{0.29f, 0.27f, 0.32f, 1};
+    // The pack's own button picture, when it has one; a flat plate otherwise.
+    Image& plate = close.addComponent<Image>();
+    plate.sprite = engine_->assets().load<Sprite>("images/ui/button_secondary.svg");
+    if (!plate.sprite) plate.color = Color{0.29f, 0.27f, 0.32f, 1};
     close.addComponent<Button>().onClick.addListener([this] { closeVideo(false); });
     GameObject& label = close.createChild("Label");
     placeRect(label, {0, 0}, {1, 1}, {}, {});

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,7 @@ public:
     std::vector<Ref<GameObject>> Buttons;
     Ref<Text> NameOfCloth;
     Ref<Text> Price;
+    std::optional<float> buyLabelX_;  // where the scene puts the buy button's word beside the price
     std::vector<Vec3> PositionCloth;
     float DressRoomScale = 1;  // she is shown this much smaller (or larger) in the dress room
     static int counterCloth;  // the dress room's browsing index
@@ -186,6 +188,8 @@ public:
     int CharToSetCustom = 0;
     bool afterClothQuest = false;
     int selectedSkin = 0;
+    std::vector<std::pair<int, Ref<GameObject>>> skinSwatches_;  // the skin each swatch shows
+    static constexpr float selectedSwatchScale = 1.15f, otherSwatchScale = 0.85f;
     int chapterAfterReward = 0;  // the chapter whose reward a watched video doubles
 
     // The smallest font size of a dialogue line: 50 - length / 14 reaches 0 at 700 characters.
@@ -469,6 +473,7 @@ private:
     // ---- skin choice ----
     bool skinChoiceOpen_ = false;
     void showSkinPreview(int p);
+    void markSelectedSwatch();
 
     // A dialog or panel was shown or hidden (the transcript's `dialog` event).
     void reportDialog(std::string_view name, bool open);

@@ -299,8 +299,14 @@ void MainManager::showPrice(int price) {
     // A free outfit says so rather than "0 Buy".
     if (Price) Price->text = price > 0 ? std::to_string(price) : std::string();
     GameObject* buy = Buttons.size() > 2 ? Buttons[2].get() : nullptr;
-    if (tx_LOC* label = buy ? buy->getComponentInChildren<tx_LOC>(true) : nullptr)
-        label->Show(std::string(price > 0 ? interfaceKey::dressBuy : interfaceKey::dressFree));
+    tx_LOC* label = buy ? buy->getComponentInChildren<tx_LOC>(true) : nullptr;
+    if (label) label->Show(std::string(price > 0 ? interfaceKey::dressBuy : interfaceKey::dressFree));
+    // A free outfit's button shows no Diamond, its word in the middle.
+    if (GameObject* icon = buy ? buy->child(2) : nullptr) icon->setActive(price > 0);
+    if (RectTransform* rect = label ? label->gameObject().rectTransform() : nullptr) {
+        if (!buyLabelX_) buyLabelX_ = rect->anchoredPosition.x;
+        rect->anchoredPosition.x = price > 0 ? *buyLabelX_ : 0;
+    }
 }
 
 void MainManager::Arrows(bool i) {

@@ -65,6 +65,7 @@ void MainManager::initSkinChoose() {
     showSkinPreview(0);
 
     destroyChildren(*SkinItemsRoot);
+    skinSwatches_.clear();
     Ref<MainManager> self(*this);
     for (std::size_t p = 0; p < skins->Items.size(); ++p) {
         const CharacterSkin& skin = skins->Items[p];
@@ -74,6 +75,7 @@ void MainManager::initSkinChoose() {
             continue;
         }
         GameObject& copy = engine()->instantiate(*swatch->root, *SkinItemsRoot);
+        skinSwatches_.emplace_back(static_cast<int>(p), Ref<GameObject>(copy));
         Color tint{1, 1, 1, 1};
         if (auto parsed = parseSwatchColour(skin.color)) {
             tint = *parsed;
@@ -92,6 +94,7 @@ void MainManager::initSkinChoose() {
         }
     }
     RowLayout::arrangeIfLaidOut(*SkinItemsRoot);
+    markSelectedSwatch();
 
     ChooseCharacter->setActive(true);
     skinChoiceOpen_ = true;
@@ -118,11 +121,21 @@ void MainManager::showSkinPreview(int p) {
     engine()->instantiate(*preview->root, *holder);
 }
 
+// The previewed skin's swatch stands larger than the others.
+void MainManager::markSelectedSwatch() {
+    for (const auto& [p, swatch] : skinSwatches_)
+        if (GameObject* s = swatch.get()) {
+            const float k = p == selectedSkin ? selectedSwatchScale : otherSwatchScale;
+            s->transform().setLocalScale({k, k, 1});
+        }
+}
+
 void MainManager::chooseSkin(int p) {
     const CharacterSkinScriptable* skins = SkinScriptable.get();
     if (!skinChoiceOpen_ || !skins || p < 0 || p >= static_cast<int>(skins->Items.size())) return;
     selectedSkin = p;
     showSkinPreview(p);
+    markSelectedSwatch();
     playEffect("look");
 }
 

@@ -23,6 +23,18 @@ protected:
     GameObject& previews() { return *stage().CharacterSkinChooseItemsRoot; }
     GameObject& swatches() { return *stage().SkinItemsRoot; }
     GameObject& swatch(std::size_t p) { return *swatches().child(p); }
+    // The one swatch drawn larger than all the others (childCount() when none is).
+    std::size_t largestSwatch() {
+        std::size_t best = swatches().childCount();
+        for (std::size_t p = 0; p < swatches().childCount(); ++p) {
+            const float k = swatch(p).transform().localScale().x;
+            bool larger = true;
+            for (std::size_t q = 0; q < swatches().childCount(); ++q)
+                if (q != p && swatch(q).transform().localScale().x >= k) larger = false;
+            if (larger) best = p;
+        }
+        return best;
+    }
     std::string previewShown() {
         EXPECT_EQ(previews().childCount(), 1u) << "exactly one preview";
         return previews().child(0) ? previews().child(0)->name() : std::string();
@@ -54,6 +66,7 @@ TEST_F(SkinChoiceTest, AFreshSaveMeetsThePanelBeforeTheStory) {
     EXPECT_EQ(swatch(1).getComponent<Image>()->color, (Color{0, 1, 0, 136.0f / 255}))
         << "#0F08 is #00FF0088";
     EXPECT_EQ(swatch(2).getComponent<Image>()->color, (Color{1, 1, 1, 1})) << "no colour: white";
+    EXPECT_EQ(largestSwatch(), 0u) << "skin 0 is previewed first";
     EXPECT_TRUE(warned("skin 2 has the colour \"skin\", which is no HTML colour"));
     EXPECT_FALSE(stage().storyTapWouldAct());
     EXPECT_EQ(stored("MainCharacterSkin"), -1);
@@ -75,6 +88,7 @@ TEST_P(SkinConfirmTest, TheConfirmedSkinIsStoredForGoodAndTheChapterStarts) {
     for (int p : c.swatchesTapped) {
         tap(swatch(static_cast<std::size_t>(p)));
         EXPECT_EQ(previewShown(), "preview_" + std::to_string(p));
+        EXPECT_EQ(largestSwatch(), static_cast<std::size_t>(p)) << "the previewed skin's swatch is marked";
     }
     EXPECT_EQ(stored("MainCharacterSkin"), -1) << "previewing stores nothing";
     EXPECT_EQ(stored("mainCharacterSkinSelected"), 0);

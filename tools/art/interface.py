@@ -4,7 +4,7 @@ shop's tabs and offer cards, the daily reward's day tiles and the cross-promotio
 Pictures meant to be stretched (panels, bubbles, buttons) are drawn at their usual size;
 scenes size them with the rectangle that shows them."""
 
-from svgkit import Gradient, blob, curve, ell, glow, hgrad, line, poly, rect, shade, vgrad, write_svg
+from svgkit import Gradient, blob, curve, ell, glow, hgrad, line, move, poly, rect, scale, shade, vgrad, write_svg
 
 UI = "images/ui"
 INK = "#2E2440"
@@ -143,8 +143,8 @@ def hand_icon():
 
 def icons():
     for name, shapes in [("diamond", diamond()), ("key", key_icon()), ("lock", lock_icon()),
-                         ("sound_on", [ell(0, 0, 48, 48, fill=ACCENT2)] + speaker(True)),
-                         ("sound_off", [ell(0, 0, 48, 48, fill="#8A8E98")] + speaker(False)),
+                         ("sound_on", [ell(0, 0, 48, 48, fill=ACCENT2)] + move(scale(speaker(True), 0.76), -3, 0)),
+                         ("sound_off", [ell(0, 0, 48, 48, fill="#8A8E98")] + move(scale(speaker(False), 0.76), -3, 0)),
                          ("home", [ell(0, 0, 48, 48, fill=ACCENT2)] + home_icon()),
                          ("menu", [ell(0, 0, 48, 48, fill=ACCENT2)] + menu_icon()),
                          ("clock", clock_icon()), ("gift", gift_icon()), ("star", star_icon()),
@@ -240,7 +240,7 @@ def dress_room():
                                          poly([(-14, -26), (-14, 26), (24, 0)], fill=ACCENT2)], (-50, -50, 50, 50))
     write_svg(f"{UI}/dot_selected.svg", [ell(0, 0, 12, 12, fill=ACCENT, stroke=PAPER, width=3)], (-16, -16, 16, 16))
     write_svg(f"{UI}/dot_unselected.svg", [ell(0, 0, 9, 9, fill="#D8D0E8", stroke=PAPER, width=2)], (-16, -16, 16, 16))
-    write_svg(f"{UI}/button_buy.svg", shadowed(-150, -40, 300, 80, 40, GOLD, "#A87A1E", 4) + diamond(0.45, -100, 0),
+    write_svg(f"{UI}/button_buy.svg", shadowed(-150, -40, 300, 80, 40, GOLD, "#A87A1E", 4),
               box(310, 96))
     write_svg(f"{UI}/button_select.svg", shadowed(-150, -40, 300, 80, 40, ACCENT2, "#4E2E80", 4), box(310, 96))
     write_svg(f"{UI}/button_wearing.svg", shadowed(-150, -40, 300, 80, 40, "#4EB87A", "#2E8050", 4) +
