@@ -4,6 +4,8 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "services/ads.h"
+#include "services/interface_keys.h"
+#include "services/tx_loc.h"
 
 namespace sg {
 
@@ -68,6 +70,10 @@ void ShopManager::onEnable() {
     }, "close button");
 
     changeTabs();
+    if (GameObject* hint = DiamondsPanel ? DiamondsPanel->child(1) : nullptr; hint && ValueManager::ShortOfDiamonds) {
+        if (tx_LOC* text = tx_LOC::of(hint)) text->Show(std::string(interfaceKey::shopNotEnoughDiamonds));
+        if (Text* label = hint->getComponent<Text>()) label->color = shortOfDiamondsColour;
+    }
     setActive(freeDiamonds.get(), Ads::IHaveWW);
     setActive(freeTickets.get(), Ads::IHaveWW);
     fillItems();

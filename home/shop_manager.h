@@ -25,6 +25,7 @@ public:
     // "#edce7b": the label colour of the tab that is not selected.
     static constexpr Color tabHighlight{237 / 255.0f, 206 / 255.0f, 123 / 255.0f, 1};
     static constexpr Color selectedLabel{0, 0, 0, 1};
+    static constexpr Color shortOfDiamondsColour{244 / 255.0f, 140 / 255.0f, 164 / 255.0f, 1};  // the "not enough" line
 
     // Child 0 the Keys tab (image and button), 1 the Diamonds tab, 2 the Keys tab's label,
     // 3 the Diamonds tab's label.

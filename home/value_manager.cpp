@@ -14,12 +14,14 @@ Ref<ValueManager> ValueManager::instance;
 int ValueManager::Keys = 0;
 int ValueManager::Diamonds = 0;
 bool ValueManager::IsDiamond = false;
+bool ValueManager::ShortOfDiamonds = false;
 
 void ValueManager::resetStatics() {
     instance.reset();
     Keys = 0;
     Diamonds = 0;
     IsDiamond = false;
+    ShortOfDiamonds = false;
 }
 
 namespace {
@@ -70,13 +72,26 @@ void ValueManager::AdKeys(int i) {
 }
 
 void ValueManager::ShopEdDiamond(bool i) {
-    if (i) openShop(true);
-    else closeShop();
+    if (i) {
+        ShortOfDiamonds = false;
+        openShop(true);
+    } else {
+        closeShop();
+    }
 }
 
 void ValueManager::ShopEdKey(bool i) {
-    if (i) openShop(false);
-    else closeShop();
+    if (i) {
+        ShortOfDiamonds = false;
+        openShop(false);
+    } else {
+        closeShop();
+    }
+}
+
+void ValueManager::ShopShortOfDiamonds() {
+    ShortOfDiamonds = true;
+    openShop(true);
 }
 
 void ValueManager::openShop(bool diamonds) {

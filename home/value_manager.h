@@ -28,6 +28,8 @@ public:
     static int Diamonds;
     // The tab the shop shows when it opens: true Diamonds, false Keys.
     static bool IsDiamond;
+    // The shop was opened because a price was more than the Diamonds held: it says so.
+    static bool ShortOfDiamonds;
     static void resetStatics();
 
     static constexpr std::string_view shopScene = "Shop";
@@ -43,6 +45,8 @@ public:
     void ShopEdDiamond(bool i);
     // true: open the shop on the Keys tab; false: close the shop.
     void ShopEdKey(bool i);
+    // The Diamonds tab opened for a price the wallet cannot pay.
+    void ShopShortOfDiamonds();
 
     // balance + change under the wallet's rule: the sum when it is 0 or more and fits in 32
     // bits, otherwise the balance unchanged.

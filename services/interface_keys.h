@@ -28,6 +28,8 @@ inline constexpr std::string_view aboutVersion = "about_version";
 // The desktop host's stand-in for a rewarded video.
 inline constexpr std::string_view videoTitle = "video_title";
 inline constexpr std::string_view close = "shop_close";
+// The shop's line under the Diamonds offer when a price sent the player there.
+inline constexpr std::string_view shopNotEnoughDiamonds = "shop_not_enough";
 
 struct CodeKey {
     std::string_view key;
@@ -49,6 +51,7 @@ inline constexpr auto codeKeys = std::to_array<CodeKey>({
     {aboutVersion, false},
     {videoTitle, false},
     {close, false},
+    {shopNotEnoughDiamonds, false},
 });
 
 }  // namespace sg::interfaceKey

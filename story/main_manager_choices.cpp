@@ -158,7 +158,7 @@ bool MainManager::chargeAnswer(int index, int price) {
         return false;
     }
     if (ValueManager::Diamonds - price < 0) {
-        wallet->ShopEdDiamond(true);
+        wallet->ShopShortOfDiamonds();
         playEffect("click");
         return false;
     }

@@ -357,7 +357,7 @@ void MainManager::Buy() {
         return;
     }
     if (ValueManager::Diamonds - price < 0) {
-        wallet->ShopEdDiamond(true);
+        wallet->ShopShortOfDiamonds();
         return;
     }
     // The outfit is hers before the Diamonds go: a save cut off in between costs the player

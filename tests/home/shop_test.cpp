@@ -63,6 +63,7 @@ protected:
 TEST_F(ShopScreen, TheDiamondsCounterOpensTheDiamondsTabAndTheTabsSwitch) {
     openFromHome("@ValueManager.DiamondText");
     EXPECT_EQ(tabShown(), "Diamonds");
+    EXPECT_EQ(label("@ShopManager.DiamondsPanel/#1"), "Diamonds pay for special answers and outfits.");
     run("tap @ShopManager.Tabs/#0");
     EXPECT_EQ(tabShown(), "Keys");
     EXPECT_FALSE(ValueManager::IsDiamond);
@@ -177,6 +178,7 @@ TEST_F(ShopOverAChapter, ShortOfDiamondsThePricedAnswerOpensTheDiamondsTabAndClo
     clearEvents();
     run("choose 1\nwait 0.2");
     EXPECT_EQ(tabShown(), "Diamonds");
+    EXPECT_EQ(label("@ShopManager.DiamondsPanel/#1"), "Not enough Diamonds") << "the shop says why it opened";
     EXPECT_THAT(dialogs(), ElementsAre("Shop+"));
     EXPECT_TRUE(events->of("pick").empty()) << "the answer is not taken";
 
