@@ -31,12 +31,14 @@ namespace {
 constexpr int glyphPageSize = 512;
 // Glyph pages held before they start afresh with the glyphs still shown.
 constexpr std::size_t maxGlyphPages = 6;
-// Small pictures share pages (the characters' many parts are drawn from few textures): a few
-// pages at most, as their free space is only used again once a page is empty; the rest have
-// textures of their own.
-constexpr int picturePageSize = 1024;
-constexpr std::size_t maxPicturePages = 3;
+// Small pictures share pages (the characters' many parts are drawn from few textures): small
+// pages, made as they are needed and freed when emptied; beyond a few, rasters have textures
+// of their own.
+constexpr int picturePageSize = 512;
+constexpr std::size_t maxPicturePages = 6;
 constexpr int maxSharedRaster = 256;
+// Shelves are made in heights of whole steps, so that rasters of about the same height share them.
+constexpr int shelfStep = 8;
 // Pictures up to this many pixels are rasterised at once even the first time they are seen.
 constexpr int smallRaster = 256 * 256;
 constexpr int maxRasterSize = 4096;
@@ -46,9 +48,10 @@ constexpr std::size_t maxRastersInFlight = 2;
 // Frames a new drawn size of an SVG must hold before it is rasterised again at that size.
 constexpr std::uint64_t settleFrames = 6;
 // Rasters not drawn for this many frames (frames drawn: at most the display's rate) are freed;
-// large ones (a background, a full-screen panel) sooner.
+// large ones (a background, a full-screen panel) once a frame has gone by without them. Large
+// rasters are made one at a time.
 constexpr std::uint64_t unusedFrames = 240;
-constexpr std::uint64_t unusedLargeFrames = 60;
+constexpr std::uint64_t unusedLargeFrames = 1;
 constexpr long long largeRasterBytes = 2 << 20;
 
 SDL_Color toSdl(Color c) {
@@ -57,6 +60,12 @@ SDL_Color toSdl(Color c) {
 }
 
 bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// A colour tinted by another, channel by channel.
+SDL_Color times(SDL_Color a, SDL_Color b) {
+    auto channel = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x * y + 127) / 255); };
+    return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
+}
 
 float length(SDL_FPoint v) { return std::hypot(v.x, v.y); }
 
@@ -292,7 +301,7 @@ FrameDrawer::~FrameDrawer() {
         if (source.pending.valid()) SDL_FreeSurface(source.pending.get().surface);
     for (auto& [path, source] : pictures_)
         for (auto& raster : source.rasters)
-            if (raster.page < 0) SDL_DestroyTexture(raster.texture);
+            if (raster.page < 0 && raster.texture) SDL_DestroyTexture(raster.texture);
     for (auto& page : picturePages_)
         if (page.texture) SDL_DestroyTexture(page.texture);
     for (auto& page : pages_) SDL_DestroyTexture(page.texture);
@@ -304,7 +313,7 @@ long long FrameDrawer::textureBytes() const {
     long long bytes = 0;
     for (const auto& [path, source] : pictures_)
         for (const auto& raster : source.rasters)
-            if (raster.page < 0) bytes += 4LL * raster.textureWidth * raster.textureHeight;
+            if (raster.page < 0 && raster.texture) bytes += 4LL * raster.textureWidth * raster.textureHeight;
     for (const auto& page : picturePages_)
         if (page.texture) bytes += 4LL * picturePageSize * picturePageSize;
     bytes += static_cast<long long>(pages_.size()) * 4 * glyphPageSize * glyphPageSize;
@@ -331,6 +340,7 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     settle_ = settle;
     engine_ = &engine;
     view_ = CanvasView::fit(width, height);
+    evictPictures(frame_ % 60 == 0);
     collectRasters();
     turnedBefore_.swap(turnedNow_);
     turnedNow_.clear();
@@ -381,7 +391,6 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     unclip.kind = Command::Kind::Unclip;
     commands_.push_back(unclip);
     if (frame_ % 60 == 0) {
-        evictPictures();
         std::erase_if(runs_, [&](const auto& entry) { return entry.second.lastUsed + unusedFrames < frame_; });
         std::erase_if(solids_, [&](const Solid& solid) {
             const bool stale = solid.lastUsed + unusedFrames < frame_;
@@ -985,6 +994,13 @@ void FrameDrawer::emitImage(const Image& image) {
         return;
     }
     // Radial, from the bottom, clockwise: a fan of triangles.
+    SDL_Color fanColor = color;
+    if (pic && pic->plain) {
+        // A picture of one colour: the fan is filled with it.
+        fanColor = times(color, pic->plainColor);
+        if (fanColor.a == 0) return;
+        pic = nullptr;
+    }
     TextureRegion region;
     if (pic) region = regionOf(*pic, {0, 0, pic->textureWidth, pic->textureHeight});
     const std::vector<Vec2> outline = radialOutline(amount);
@@ -998,7 +1014,7 @@ void FrameDrawer::emitImage(const Image& image) {
             uv = {(static_cast<float>(pic->atlasX) + u * static_cast<float>(pic->textureWidth)) / static_cast<float>(pic->sheetWidth),
                   (static_cast<float>(pic->atlasY) + v * static_cast<float>(pic->textureHeight)) / static_cast<float>(pic->sheetHeight)};
         }
-        return SDL_Vertex{toPixels(f.x, f.y), color, uv};
+        return SDL_Vertex{toPixels(f.x, f.y), fanColor, uv};
     };
     for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
         triangles.push_back(vertex({0.5f, 0.5f}));
@@ -1100,9 +1116,7 @@ void FrameDrawer::emitText(Text& text) {
 void FrameDrawer::emitQuad(const TextureRegion* region, const Quad& quad, SDL_Color color) {
     if (region && region->plain) {
         // A picture of one colour is a fill of it.
-        auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
-        color = {times(color.r, region->plainColor.r), times(color.g, region->plainColor.g), times(color.b, region->plainColor.b),
-                 times(color.a, region->plainColor.a)};
+        color = times(color, region->plainColor);
         if (color.a == 0) return;
         region = nullptr;
     }
@@ -1298,6 +1312,12 @@ bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out)
         SDL_GetRGBA(pixel, decoded.surface->format, &out.plainColor.r, &out.plainColor.g, &out.plainColor.b, &out.plainColor.a);
     }
     out.lastUsed = frame_;
+    if (out.plain) {
+        // Drawn as a fill of its colour: no texture.
+        SDL_FreeSurface(decoded.surface);
+        out.textureId = out.id;
+        return true;
+    }
     // Opaque pictures keep a texture of their own: drawn without blending, a page's transparent
     // gaps would darken their edges.
     const bool shared = !decoded.opaque && decoded.surface->w <= maxSharedRaster && decoded.surface->h <= maxSharedRaster &&
@@ -1320,67 +1340,126 @@ bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out)
     return true;
 }
 
+bool FrameDrawer::reserveInPicturePage(int width, int height, int& pageIndex, int& x, int& y) {
+    using Slot = PicturePage::Slot;
+    using Shelf = PicturePage::Shelf;
+    // The free slot wide enough on the lowest shelf tall enough (but not far taller), in any page.
+    PicturePage* bestPage = nullptr;
+    Shelf* bestShelf = nullptr;
+    std::size_t bestSlot = 0;
+    for (auto& page : picturePages_)
+        for (auto& shelf : page.shelves) {
+            if (shelf.height < height || shelf.height > height + height / 2 + shelfStep) continue;
+            if (bestShelf && shelf.height >= bestShelf->height) continue;
+            for (std::size_t i = 0; i < shelf.slots.size(); ++i)
+                if (!shelf.slots[i].used && shelf.slots[i].width >= width) {
+                    bestPage = &page;
+                    bestShelf = &shelf;
+                    bestSlot = i;
+                    break;
+                }
+        }
+    if (!bestShelf) {
+        // A new shelf below the others, in the first page with room for it.
+        const int shelfHeight = std::min(picturePageSize, (height + shelfStep - 1) / shelfStep * shelfStep);
+        for (auto& page : picturePages_) {
+            const int top = page.shelves.empty() ? 0 : page.shelves.back().y + page.shelves.back().height;
+            if (top + shelfHeight > picturePageSize) continue;
+            bestPage = &page;
+            break;
+        }
+        if (!bestPage) {
+            if (picturePages_.size() >= maxPicturePages) return false;
+            bestPage = &picturePages_.emplace_back();
+        }
+        const int top = bestPage->shelves.empty() ? 0 : bestPage->shelves.back().y + bestPage->shelves.back().height;
+        bestShelf = &bestPage->shelves.emplace_back(Shelf{top, shelfHeight, {Slot{0, picturePageSize, false}}});
+        bestSlot = 0;
+    }
+    Slot& slot = bestShelf->slots[bestSlot];
+    x = slot.x;
+    y = bestShelf->y;
+    if (slot.width > width) bestShelf->slots.insert(bestShelf->slots.begin() + static_cast<std::ptrdiff_t>(bestSlot) + 1,
+                                                    Slot{slot.x + width, slot.width - width, false});
+    bestShelf->slots[bestSlot] = Slot{x, width, true};
+    pageIndex = static_cast<int>(bestPage - picturePages_.data());
+    return true;
+}
+
 bool FrameDrawer::placeInPicturePage(SDL_Surface* surface, Picture& out) {
     // One transparent pixel around each raster: what filtering reads beyond it stays clear.
     const int w = surface->w + 2, h = surface->h + 2;
-    PicturePage* page = nullptr;
-    for (auto& candidate : picturePages_) {
-        if (candidate.live == 0) candidate.shelfX = candidate.shelfY = candidate.shelfHeight = 0;  // emptied: used afresh
-        if (candidate.shelfX + w > picturePageSize) {
-            candidate.shelfY += candidate.shelfHeight;
-            candidate.shelfX = 0;
-            candidate.shelfHeight = 0;
-        }
-        if (candidate.shelfY + h <= picturePageSize) {
-            page = &candidate;
-            break;
-        }
-    }
-    if (!page) {
-        if (picturePages_.size() >= maxPicturePages) return false;
-        picturePages_.push_back({});
-        page = &picturePages_.back();
-    }
+    int index = -1, x = 0, y = 0;
+    if (!reserveInPicturePage(w, h, index, x, y)) return false;
+    PicturePage* page = &picturePages_[static_cast<std::size_t>(index)];
+    ++page->live;
+    out.page = index;
+    out.atlasX = x + 1;
+    out.atlasY = y + 1;
     if (!page->texture) {
         // A new page, or one whose texture went with its last raster.
         page->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picturePageSize, picturePageSize);
-        if (!page->texture) return false;
+        if (!page->texture) {
+            forgetRaster(out);
+            out.page = -1;
+            return false;
+        }
         SDL_SetTextureBlendMode(page->texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(page->texture, SDL_ScaleModeLinear);
         page->id = nextTextureId_++;
     }
     SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!padded) return false;
+    if (!padded) {
+        forgetRaster(out);
+        out.page = -1;
+        return false;
+    }
     SDL_FillRect(padded, nullptr, 0);
     SDL_Rect inner{1, 1, surface->w, surface->h};
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(surface, nullptr, padded, &inner);
-    const SDL_Rect where{page->shelfX, page->shelfY, w, h};
+    const SDL_Rect where{x, y, w, h};
     SDL_UpdateTexture(page->texture, &where, padded->pixels, padded->pitch);
     SDL_FreeSurface(padded);
-    page->shelfX += w;
-    page->shelfHeight = std::max(page->shelfHeight, h);
-    ++page->live;
     out.texture = page->texture;
     out.textureId = page->id;
-    out.page = static_cast<int>(page - picturePages_.data());
-    out.atlasX = where.x + 1;
-    out.atlasY = where.y + 1;
     out.sheetWidth = out.sheetHeight = picturePageSize;
     return true;
 }
 
 void FrameDrawer::forgetRaster(const Picture& raster) {
     if (raster.page >= 0) {
-        // A page emptied of rasters gives its memory back.
         PicturePage& page = picturePages_[static_cast<std::size_t>(raster.page)];
+        const int x = raster.atlasX - 1, y = raster.atlasY - 1;
+        for (auto& shelf : page.shelves) {
+            if (shelf.y != y) continue;
+            auto& slots = shelf.slots;
+            auto it = std::find_if(slots.begin(), slots.end(), [&](const PicturePage::Slot& s) { return s.x == x && s.used; });
+            if (it == slots.end()) break;
+            it->used = false;
+            // Joined with the free slots beside it.
+            if (auto next = it + 1; next != slots.end() && !next->used) {
+                it->width += next->width;
+                it = slots.erase(next) - 1;
+            }
+            if (it != slots.begin() && !(it - 1)->used) {
+                (it - 1)->width += it->width;
+                slots.erase(it);
+            }
+            break;
+        }
+        // Empty shelves at the bottom are taken off, so that a shelf of any height can come there.
+        while (!page.shelves.empty() && page.shelves.back().slots.size() == 1 && !page.shelves.back().slots.front().used)
+            page.shelves.pop_back();
+        // A page emptied of rasters gives its memory back.
         if (--page.live == 0) {
             SDL_DestroyTexture(page.texture);
             page.texture = nullptr;
+            page.shelves.clear();
         }
         return;
     }
-    SDL_DestroyTexture(raster.texture);
+    if (raster.texture) SDL_DestroyTexture(raster.texture);
     scaleModes_.erase(raster.textureId);
 }
 
@@ -1394,7 +1473,10 @@ FrameDrawer::TextureRegion FrameDrawer::regionOf(const Picture& picture, SDL_Rec
 void FrameDrawer::startRaster(PictureSource& source, const std::string& path, int width, int height) {
     // A few at a time: each holds the picture's pixels two or three times over while it is made.
     if (source.pending.valid() || source.backgroundFailed || inFlight_.size() >= maxRastersInFlight) return;
+    const bool large = 4LL * width * height >= largeRasterBytes;
+    if (large && std::any_of(inFlight_.begin(), inFlight_.end(), [](const auto& job) { return job.first->pendingLarge; })) return;
     source.pending = std::async(std::launch::async, [bytes = source.bytes, width, height] { return decode(*bytes, true, width, height); });
+    source.pendingLarge = large;
     inFlight_.emplace_back(&source, &path);
 }
 
@@ -1415,7 +1497,7 @@ void FrameDrawer::collectRaster(PictureSource& source, const std::string& path) 
 const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float drawnWidth, float drawnHeight) {
     auto [it, fresh] = pictures_.try_emplace(sprite.path);
     PictureSource& source = it->second;
-    if (fresh) {
+    if (fresh || (!source.svg && source.rasters.empty() && !source.failed)) {
         auto bytes = engine_->resources().readFile(sprite.path);
         if (!bytes) {
             Log::warning("picture '" + sprite.path + "' not found in the content packs");
@@ -1424,7 +1506,7 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
             source.svg = !isPng(*bytes);
             if (source.svg) source.bytes = std::make_shared<const std::string>(std::move(*bytes));
             Picture pic;
-            // A PNG is decoded once, as it is; its bytes are not kept.
+            // A PNG is decoded as it is, when it is drawn after a time without; its bytes are not kept.
             if (!source.svg) {
                 if (upload(decode(*bytes, false, 0, 0), sprite.path, pic)) source.rasters.push_back(pic);
                 else source.failed = true;
@@ -1432,7 +1514,8 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
         }
     }
     if (source.failed) return nullptr;
-    if (!source.svg) {
+    // A PNG, or a picture of one colour: the one raster at every size.
+    if (!source.svg || (!source.rasters.empty() && source.rasters.front().plain)) {
         source.rasters.front().lastUsed = frame_;
         return &source.rasters.front();
     }
@@ -1470,13 +1553,14 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
             best = &source.rasters.back();
         } else if (source.rasters.empty()) {
             // A large picture seen for the first time: rasterised at its size in the background,
-            // shown meanwhile from a quick raster at a quarter of it, so that no frame waits.
-            startRaster(source, path, wantWidth, wantHeight);
+            // shown meanwhile from a quick raster at a quarter of it, so that no frame waits. One
+            // of one colour at a quarter (a cover, a plain backdrop) is one at any size.
             Picture pic;
             if (!upload(decode(*source.bytes, true, std::max(1, wantWidth / 4), std::max(1, wantHeight / 4)), sprite.path, pic)) {
                 source.failed = true;
                 return nullptr;
             }
+            if (!pic.plain) startRaster(source, path, wantWidth, wantHeight);
             source.rasters.push_back(pic);
             best = &source.rasters.back();
         } else {
@@ -1501,18 +1585,22 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
     return best;
 }
 
-void FrameDrawer::evictPictures() {
+void FrameDrawer::evictPictures(bool all) {
     for (auto& [path, source] : pictures_) {
         std::uint64_t newest = 0;
         for (const auto& raster : source.rasters) newest = std::max(newest, raster.lastUsed);
         std::erase_if(source.rasters, [&](const Picture& raster) {
-            // Long unused, or replaced by a raster of a newer size.
+            // A picture of one colour holds no texture: it is kept.
+            if (raster.plain) return false;
             const bool large = 4LL * raster.textureWidth * raster.textureHeight >= largeRasterBytes;
-            const bool stale = raster.lastUsed + (large ? unusedLargeFrames : unusedFrames) < frame_ || (newest > raster.lastUsed + 60);
+            if (!large && !all) return false;
+            // Long unused, or replaced by a raster of a newer size.
+            const std::uint64_t unused = large ? unusedLargeFrames : unusedFrames;
+            const bool stale = raster.lastUsed + unused < frame_ || newest > raster.lastUsed + (large ? unusedLargeFrames : 60);
             if (stale) forgetRaster(raster);
             return stale;
         });
-        std::erase_if(source.requested, [&](const auto& entry) { return entry.second.second + 2 < frame_; });
+        if (all) std::erase_if(source.requested, [&](const auto& entry) { return entry.second.second + 2 < frame_; });
     }
 }
 

@@ -192,10 +192,20 @@ private:
         SDL_Color plainColor{0, 0, 0, 0};
         std::uint64_t lastUsed = 0;
     };
+    // A shared page is cut into shelves (rows) of slots; a freed slot is used again by a
+    // raster of about its shelf's height, and joined with free slots beside it.
     struct PicturePage {
+        struct Slot {
+            int x = 0, width = 0;
+            bool used = false;
+        };
+        struct Shelf {
+            int y = 0, height = 0;
+            std::vector<Slot> slots;  // left to right, covering the page's width
+        };
         SDL_Texture* texture = nullptr;
         std::uint64_t id = 0;
-        int shelfX = 0, shelfY = 0, shelfHeight = 0;
+        std::vector<Shelf> shelves;  // top to bottom
         int live = 0;  // rasters stored in it
     };
     struct Decoded {
@@ -214,6 +224,7 @@ private:
         std::vector<Picture> rasters;
         std::unordered_map<int, std::pair<std::uint64_t, std::uint64_t>> requested;  // width -> first, last frame
         std::future<Decoded> pending;  // a raster being made in the background
+        bool pendingLarge = false;     // ... of a large raster
     };
     const Picture* picture(const Sprite& sprite, float drawnWidth, float drawnHeight);
     // A picture over the whole quad, drawn as its inked part.
@@ -226,10 +237,16 @@ private:
     // Uploads the background rasters that are ready.
     void collectRasters();
     bool placeInPicturePage(SDL_Surface* surface, Picture& out);
+    // A place of width x height pixels in a page (its upper-left corner), or false when no
+    // page has one and no more pages may be made.
+    bool reserveInPicturePage(int width, int height, int& page, int& x, int& y);
     void forgetRaster(const Picture& raster);
     // Part of a raster (in its own pixels) as a region of the texture it is drawn from.
     [[nodiscard]] static TextureRegion regionOf(const Picture& picture, SDL_Rect part);
-    void evictPictures();
+    // Frees the rasters no longer drawn: large ones (backgrounds, full-screen panels) as soon
+    // as a frame has gone by without them, so that the old and the new picture of a change are
+    // not held together; with `all`, also the small ones long unused.
+    void evictPictures(bool all);
 
     // ---- glyphs ----
     struct Glyph {

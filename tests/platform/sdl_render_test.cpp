@@ -482,6 +482,54 @@ TEST_F(RenderTest, PicturesNoLongerDrawnAreReleasedAndOneColourPicturesCostAPixe
     engine->setRenderer(nullptr);
 }
 
+// Textures held while pictures change: a background replaced by another is freed before the
+// next is made (the two are never held together), and the slots small pictures leave in the
+// shared pages are used again by the next ones, beside a picture that stays.
+TEST_F(RenderTest, ChangedPicturesMakeRoomForTheNextOnes) {
+    OffscreenRenderer renderer(720, 1280, OffscreenRenderer::Frames::Every);
+    engine->setRenderer(&renderer);
+    const long long background = 4LL * 720 * 1280;
+    Image& stage = image(ui, {0, 0, 720, 1280}, white);
+    long long most = 0;
+    for (const char* name : {"a", "b", "c"}) {
+        const std::string path = std::string("images/room_") + name + ".svg";
+        pack.write(path, svg(720, 1280, std::string("<rect width='720' height='1280' fill='#203040'/><circle cx='360' cy='640' r='") +
+                                            (name[0] == 'a' ? "100" : name[0] == 'b' ? "200" : "300") + "' fill='#c08040'/>"));
+        auto sprite = std::make_shared<Sprite>();
+        sprite->path = path;
+        sprite->width = 720;
+        sprite->height = 1280;
+        stage.sprite = Asset<Sprite>(sprite, path);
+        // Until its raster is in (made on another thread), and a few frames more.
+        for (int i = 0, after = 0; i < 300 && after < 5; ++i) {
+            frames(1);
+            most = std::max(most, renderer.textureBytes());
+            if (renderer.textureBytes() >= background) ++after;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_GE(renderer.textureBytes(), background) << name << ": drawn from its own raster";
+    }
+    EXPECT_LT(most, background * 3 / 2) << "one background's raster at a time";
+    destroyObject(stage.gameObject());
+
+    // Distinct small pictures, 24 at a time, beside one that stays; each set is replaced by the next.
+    image(ui, {0, 0, 30, 30}, white, "images/dot.svg");
+    std::vector<Image*> shown;
+    for (int set = 0; set < 5; ++set) {
+        for (Image* old : shown) destroyObject(old->gameObject());
+        shown.clear();
+        for (int i = 0; i < 24; ++i) {
+            const std::string path = "images/part_" + std::to_string(set) + "_" + std::to_string(i) + ".svg";
+            pack.write(path, svg(100, 100, "<circle cx='50' cy='50' r='" + std::to_string(20 + i) + "' fill='#ff0000'/>"));
+            shown.push_back(&image(ui, {static_cast<float>(30 * (i % 6)), static_cast<float>(100 + 60 * set + 200 * (i / 6)), 120, 120},
+                                   white, path));
+        }
+        frames(301);  // the last set's rasters unused long enough to be freed
+    }
+    EXPECT_LE(renderer.textureBytes(), 2LL * 512 * 512 * 4) << "the pages' freed slots were used again";
+    engine->setRenderer(nullptr);
+}
+
 TEST_F(RenderTest, MissingOrBrokenPicturesAreReportedAndSkipped) {
     pack.write("images/broken.svg", "<svg this is not");
     pack.write("images/unfinished.svg", "<svg width='10' height='10'");
