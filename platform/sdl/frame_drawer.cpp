@@ -48,10 +48,10 @@ constexpr std::size_t maxRastersInFlight = 2;
 // Frames a new drawn size of an SVG must hold before it is rasterised again at that size.
 constexpr std::uint64_t settleFrames = 6;
 // Rasters not drawn for this many frames (frames drawn: at most the display's rate) are freed;
-// large ones (a background, a full-screen panel) once a frame has gone by without them. Large
-// rasters are made one at a time.
+// large ones (a background, a full-screen panel) sooner, and before another large one is made
+// once a frame has gone by without them. Large rasters are made one at a time.
 constexpr std::uint64_t unusedFrames = 240;
-constexpr std::uint64_t unusedLargeFrames = 1;
+constexpr std::uint64_t unusedLargeFrames = 60;
 constexpr long long largeRasterBytes = 2 << 20;
 
 SDL_Color toSdl(Color c) {
@@ -340,7 +340,7 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     settle_ = settle;
     engine_ = &engine;
     view_ = CanvasView::fit(width, height);
-    evictPictures(frame_ % 60 == 0);
+    evictPictures(frame_ % 60 == 0, std::any_of(inFlight_.begin(), inFlight_.end(), [](const auto& job) { return job.first->pendingLarge; }));
     collectRasters();
     turnedBefore_.swap(turnedNow_);
     turnedNow_.clear();
@@ -738,8 +738,22 @@ void FrameDrawer::copyTurned(const Command& c) {
         const double r = c.angle * std::numbers::pi / 180.0;
         const int w = static_cast<int>(std::ceil(std::abs(c.dst.w * std::cos(r)) + std::abs(c.dst.h * std::sin(r)))) + 2;
         const int h = static_cast<int>(std::ceil(std::abs(c.dst.w * std::sin(r)) + std::abs(c.dst.h * std::cos(r)))) + 2;
-        SDL_Texture* texture = turned_.size() < maxTurned ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
-                                                          : nullptr;
+        // At most an output's worth of pixels: the turns least lately drawn make room, but not
+        // those of this frame.
+        const long long budget = 4LL * view_.outputWidth * view_.outputHeight;
+        long long held = 4LL * w * h;
+        for (const auto& [k, t] : turned_) held += 4LL * t.width * t.height;
+        while (held > budget) {
+            auto oldest = std::min_element(turned_.begin(), turned_.end(),
+                                           [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+            if (oldest == turned_.end() || oldest->second.lastUsed >= frame_) break;
+            held -= 4LL * oldest->second.width * oldest->second.height;
+            SDL_DestroyTexture(oldest->second.texture);
+            turned_.erase(oldest);
+        }
+        SDL_Texture* texture = turned_.size() < maxTurned && held <= budget
+                                   ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                                   : nullptr;
         if (texture) {
             SDL_Texture* target = SDL_GetRenderTarget(renderer_);
             SDL_SetRenderTarget(renderer_, texture);
@@ -1585,7 +1599,7 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
     return best;
 }
 
-void FrameDrawer::evictPictures(bool all) {
+void FrameDrawer::evictPictures(bool all, bool making) {
     for (auto& [path, source] : pictures_) {
         std::uint64_t newest = 0;
         for (const auto& raster : source.rasters) newest = std::max(newest, raster.lastUsed);
@@ -1595,8 +1609,8 @@ void FrameDrawer::evictPictures(bool all) {
             const bool large = 4LL * raster.textureWidth * raster.textureHeight >= largeRasterBytes;
             if (!large && !all) return false;
             // Long unused, or replaced by a raster of a newer size.
-            const std::uint64_t unused = large ? unusedLargeFrames : unusedFrames;
-            const bool stale = raster.lastUsed + unused < frame_ || newest > raster.lastUsed + (large ? unusedLargeFrames : 60);
+            const std::uint64_t unused = !large ? unusedFrames : making ? 1 : unusedLargeFrames;
+            const bool stale = raster.lastUsed + unused < frame_ || newest > raster.lastUsed + (large ? 1 : 60);
             if (stale) forgetRaster(raster);
             return stale;
         });

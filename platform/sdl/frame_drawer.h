@@ -243,10 +243,11 @@ private:
     void forgetRaster(const Picture& raster);
     // Part of a raster (in its own pixels) as a region of the texture it is drawn from.
     [[nodiscard]] static TextureRegion regionOf(const Picture& picture, SDL_Rect part);
-    // Frees the rasters no longer drawn: large ones (backgrounds, full-screen panels) as soon
-    // as a frame has gone by without them, so that the old and the new picture of a change are
-    // not held together; with `all`, also the small ones long unused.
-    void evictPictures(bool all);
+    // Frees the rasters no longer drawn: large ones (backgrounds, full-screen panels) a while
+    // after they were last drawn, or with `making` (another large one is about to be made) as
+    // soon as a frame has gone by without them, so that the old and the new picture of a change
+    // are not held together; with `all`, also the small ones long unused.
+    void evictPictures(bool all, bool making = false);
 
     // ---- glyphs ----
     struct Glyph {
