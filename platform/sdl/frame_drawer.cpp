@@ -89,26 +89,47 @@ bool svgHasSize(const std::string& text) {
 
 bool isPng(const std::string& bytes) { return bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0; }
 
-// Converts to 32-bit pixels with alpha in the top byte (ARGB8888, or ABGR8888 as SVGs come:
-// no second copy of a large picture) and tells whether every pixel is opaque.
-SDL_Surface* normalise(SDL_Surface* surface, bool& opaque) {
-    SDL_Surface* converted = surface;
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 && surface->format->format != SDL_PIXELFORMAT_ABGR8888) {
-        converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
+// Whether every pixel is opaque.
+bool allOpaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
     }
-    opaque = false;
-    if (!converted) return nullptr;
-    opaque = true;
-    for (int y = 0; y < converted->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(converted->pixels) + y * converted->pitch);
-        for (int x = 0; x < converted->w; ++x)
-            if ((row[x] >> 24) != 0xFF) {
-                opaque = false;
-                break;
+    return true;
+}
+
+// Converts to ARGB8888 (the format of every texture made here: one drawing path each in the
+// renderers, and SDL's fast blending in its software one); ABGR8888, as SVGs come, is turned
+// in place, without a second copy of a large picture.
+SDL_Surface* toArgb(SDL_Surface* surface) {
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    if (surface->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface)) {
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                const Uint32 p = row[x];
+                row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
             }
+        }
+        if (SDL_Surface* same = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32, surface->pitch,
+                                                                   SDL_PIXELFORMAT_ARGB8888)) {
+            // The new surface shows the old one's pixels: it keeps them alive.
+            same->userdata = surface;
+            return same;
+        }
     }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
     return converted;
+}
+
+// Frees a surface, and the one whose pixels it shows (see toArgb and crop).
+void freeSurface(SDL_Surface* surface) {
+    if (!surface) return;
+    auto* owner = static_cast<SDL_Surface*>(surface->userdata);
+    SDL_FreeSurface(surface);
+    freeSurface(owner);
 }
 
 bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
@@ -298,7 +319,7 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Output output) : renderer_(rend
 FrameDrawer::~FrameDrawer() {
     for (auto& solid : solids_) SDL_DestroyTexture(solid.texture);
     for (auto& [path, source] : pictures_)
-        if (source.pending.valid()) SDL_FreeSurface(source.pending.get().surface);
+        if (source.pending.valid()) freeSurface(source.pending.get().surface);
     for (auto& [path, source] : pictures_)
         for (auto& raster : source.rasters)
             if (raster.page < 0 && raster.texture) SDL_DestroyTexture(raster.texture);
@@ -1253,16 +1274,17 @@ FrameDrawer::Decoded FrameDrawer::decode(const std::string& bytes, bool svg, int
         result.error = std::string("cannot be decoded: ") + IMG_GetError();
         return result;
     }
-    result.surface = normalise(surface, result.opaque);
+    result.surface = toArgb(surface);
     if (!result.surface) {
         result.error = std::string("cannot be converted: ") + SDL_GetError();
         return result;
     }
+    result.opaque = allOpaque(result.surface);
     result.width = result.surface->w;
     result.height = result.surface->h;
     if (SDL_Surface* one = uniformPixel(result.surface)) {
         // One colour all over (a cover, a plain panel): a single pixel drawn at the size.
-        SDL_FreeSurface(result.surface);
+        freeSurface(result.surface);
         result.surface = one;
         result.solid = result.opaque ? SDL_Rect{0, 0, 1, 1} : SDL_Rect{0, 0, 0, 0};
         return result;
@@ -1292,15 +1314,14 @@ FrameDrawer::Decoded FrameDrawer::decode(const std::string& bytes, bool svg, int
     right = std::min(full->w - 1, right + 1);
     bottom = std::min(full->h - 1, bottom + 1);
     const int w = right - left + 1, h = bottom - top + 1;
-    if (static_cast<long long>(w) * h > static_cast<long long>(full->w) * full->h * 8 / 10) return result;
-    SDL_Surface* cropped = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, full->format->format);
+    if (w == full->w && h == full->h) return result;
+    // The inked part shows the whole one's pixels (no copy); the texture is made from it.
+    SDL_Surface* cropped = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(full->pixels) + top * full->pitch + left * 4, w, h, 32,
+                                                              full->pitch, full->format->format);
     if (!cropped) return result;
-    SDL_Rect from{left, top, w, h};
-    SDL_SetSurfaceBlendMode(full, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(full, &from, cropped, nullptr);
+    cropped->userdata = full;
     result.crop = {static_cast<float>(left) / full->w, static_cast<float>(top) / full->h,
                    static_cast<float>(right + 1) / full->w, static_cast<float>(bottom + 1) / full->h};
-    SDL_FreeSurface(full);
     result.surface = cropped;
     result.solid = opaqueInterior(cropped);
     return result;
@@ -1328,7 +1349,7 @@ bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out)
     out.lastUsed = frame_;
     if (out.plain) {
         // Drawn as a fill of its colour: no texture.
-        SDL_FreeSurface(decoded.surface);
+        freeSurface(decoded.surface);
         out.textureId = out.id;
         return true;
     }
@@ -1342,7 +1363,7 @@ bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out)
         out.sheetWidth = out.textureWidth;
         out.sheetHeight = out.textureHeight;
     }
-    SDL_FreeSurface(decoded.surface);
+    freeSurface(decoded.surface);
     if (!out.texture) {
         Log::warning("picture '" + path + "' cannot be made a texture: " + SDL_GetError());
         return false;
@@ -1689,8 +1710,7 @@ const FrameDrawer::Glyph& FrameDrawer::glyph(FontLibrary& fonts, const PlacedGly
         TTF_GlyphMetrics32(font, placed.codepoint, &minX, nullptr, nullptr, nullptr, nullptr);
         SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, placed.codepoint, SDL_Color{255, 255, 255, 255});
         if (!rendered) return g;
-        bool opaque = false;
-        surface = normalise(rendered, opaque);
+        surface = toArgb(rendered);
         // It starts at the pen (or at the ink, when that reaches left of the pen) and at the
         // ascent line.
         originX = std::min(0, minX);
@@ -1722,7 +1742,7 @@ const FrameDrawer::Glyph& FrameDrawer::glyph(FontLibrary& fonts, const PlacedGly
             SDL_FreeSurface(ink);
         }
     }
-    SDL_FreeSurface(surface);
+    freeSurface(surface);
     return g;
 }
 
