@@ -59,12 +59,12 @@ bool DesktopHost::call(std::string_view name, const std::vector<std::string>& ar
         record(first);
         return true;
     }
-    if (name == "Share" || name == "Rate") {
-        if (engine_) {
-            const bool share = name == "Share";
-            openWebAddress(*engine_, share ? GameSettings::current.shareUrl : GameSettings::current.storeUrl,
-                           share ? "the share page" : "the store page");
-        }
+    if (name == "Share") {
+        if (engine_) shareWebAddress(*engine_, GameSettings::current.shareUrl, "the share page");
+        return true;
+    }
+    if (name == "Rate") {
+        if (engine_) openWebAddress(*engine_, GameSettings::current.storeUrl, "the store page");
         return true;
     }
     // No microphone on the desktop host.

@@ -75,6 +75,10 @@ HomeManager::DailyReward HomeManager::dailyRewardFor(int day) {
 // ---- daily reward ----
 
 void HomeManager::initDailyReward() {
+    // Each day item's heading names its day, the number where the language puts it ("Day 3").
+    for (int day = 1; day <= cycleLength; ++day)
+        if (tx_LOC* heading = tx_LOC::of(childOf(childOf(DailyRewardDialog.get(), static_cast<std::size_t>(day)), 1)))
+            heading->Show(std::string(interfaceKey::dailyRewardDay), {std::to_string(day)});
     currentDatee = engine()->clock().localNow();
     const std::string stored = PrefsManager::getOldDateForDailyRewarad();
     if (stored.empty()) {

@@ -21,6 +21,7 @@
 #include "story/chapter_manager.h"
 #include "story/dress_room_button.h"
 #include "story/fit_to_text.h"
+#include "story/head_box.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
 #include "story/reaction_state_listener.h"
@@ -44,6 +45,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.registerComponent<DressRoomButton>();
     types.registerComponent<RowLayout>();
     types.registerComponent<FitToText>();
+    types.registerComponent<HeadBox>();
     ReactionStateListener::registerIn(types);
     types.registerComponent<Ads>();
     types.registerComponent<PermissionsForTalking>();

@@ -8,8 +8,10 @@
 #include "platform/ui.h"
 #include "services/ads.h"
 #include "services/game_settings.h"
+#include "services/interface_keys.h"
 #include "services/language_codes.h"
 #include "services/prefs_manager.h"
+#include "services/tx_loc.h"
 #include "services/web_address.h"
 
 namespace sg {
@@ -47,6 +49,9 @@ void GlobalControls::visitFields(FieldVisitor& v) {
     field(v, "ScreensRoot", ScreensRoot);
     field(v, "MainHeader", MainHeader);
     field(v, "SettingsHeader", SettingsHeader);
+    field(v, "SettingsTitle", SettingsTitle);
+    field(v, "screenTitles", screenTitles);
+    field(v, "VersionLabel", VersionLabel);
     field(v, "BarBackground", BarBackground);
     field(v, "languagesRoot", languagesRoot);
     field(v, "buttons", buttons);
@@ -70,6 +75,8 @@ void GlobalControls::awake() {
 void GlobalControls::start() {
     initLanguages();
     initCommunityButtons();
+    if (tx_LOC* version = tx_LOC::of(VersionLabel.get()))
+        version->Show(std::string(interfaceKey::aboutVersion), {GameSettings::current.gameVersion()});
 }
 
 // ---- header and bar ----
@@ -93,6 +100,7 @@ void GlobalControls::NavigationDrawerClick() {
     if (GlobalData::_currentAppState != AppState::Home) return;
     setActive(SettingsHeader.get(), true);
     setActive(ScreensRoot ? ScreensRoot->child(0) : nullptr, true);
+    showScreenTitle(0);
 }
 
 void GlobalControls::NavigationDrawerBackClick() {
@@ -116,6 +124,14 @@ void GlobalControls::OpenScreenForTab(int position) {
     for (std::size_t i = 0; i < screens->childCount(); ++i)
         if (static_cast<int>(i) != position) screens->child(i)->setActive(false);
     if (position >= 0) setActive(screens->child(static_cast<std::size_t>(position)), true);
+    showScreenTitle(position);
+}
+
+void GlobalControls::showScreenTitle(int position) {
+    if (position < 0 || position >= static_cast<int>(screenTitles.size())) return;
+    const std::string& key = screenTitles[static_cast<std::size_t>(position)];
+    if (key.empty()) return;
+    if (tx_LOC* title = tx_LOC::of(SettingsTitle.get())) title->Show(key);
 }
 
 void GlobalControls::openPrivacyPolicy() {

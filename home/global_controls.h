@@ -34,6 +34,11 @@ public:
     Ref<GameObject> ScreensRoot;     // child 0 the drawer menu, child 2 the community screen
     Ref<GameObject> MainHeader;      // child 0 its bar, child 1 the Diamonds counter, child 2 the Keys counter
     Ref<GameObject> SettingsHeader;  // shown while the drawer is open
+    // The header's title while the drawer is open, and the interface key of each screen's
+    // title (by position; "" or no entry: the title stays as it is).
+    Ref<GameObject> SettingsTitle;
+    std::vector<std::string> screenTitles;
+    Ref<GameObject> VersionLabel;  // the about screen's "Version {0}", the game's version
     Ref<GameObject> BarBackground;   // hidden while a chapter shows
     Ref<GameObject> languagesRoot;   // one button per language; child 0 of each is its mark
     std::vector<Ref<GameObject>> buttons;  // per community link: child 0 not yet rewarded, child 1 rewarded
@@ -70,6 +75,7 @@ private:
     void initLanguages();
     void initCommunityButtons();
     void selectLanguage(std::size_t k);
+    void showScreenTitle(int position);
     void collectReward(int p);
     bool rewardCollected_ = false;  // the shown reward dialog has paid
 };

@@ -41,6 +41,9 @@ void ScrollSnapRect::awake() {
         return;
     }
     _scrollRectComponent = Ref<ScrollRect>(*scroll);
+    // The carousel moves its content itself, also past the first and the last page while a
+    // swipe turns round: the scroll view only follows the finger.
+    scroll->movementType = MovementType::Unrestricted;
     _scrollRectRect = scroll->viewport ? scroll->viewport : Ref<RectTransform>(gameObject().rectTransform());
     _container = scroll->content;
     if (!_container || !_scrollRectRect) {

@@ -1,5 +1,6 @@
 #pragma once
-// Application services: the system browser, frame-rate and touch settings, the authoring flag.
+// Application services: the system browser and share sheet, frame-rate and touch settings, the
+// authoring flag.
 
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@ class AppServices {
 public:
     virtual ~AppServices() = default;
     virtual void openUrl(const std::string& url) = 0;
+    // Offers an address to share: through the system's share sheet where there is one,
+    // otherwise the address opens in the browser.
+    virtual void shareUrl(const std::string& url) { openUrl(url); }
     virtual void quit() { quitRequested = true; }
 
     int targetFrameRate = 60;
@@ -22,7 +26,9 @@ public:
 class RecordingAppServices final : public AppServices {
 public:
     void openUrl(const std::string& url) override { openedUrls.push_back(url); }
+    void shareUrl(const std::string& url) override { sharedUrls.push_back(url); }
     std::vector<std::string> openedUrls;
+    std::vector<std::string> sharedUrls;
 };
 
 }  // namespace sg

@@ -23,6 +23,8 @@ void sendTo(GameObject* object, F&& call) {
 
 GameObject* raycastBelow(GameObject& object, Vec2 point) {
     if (!object.activeInHierarchy()) return nullptr;
+    // What a mask clips away takes no taps either.
+    if (const RectMask* mask = object.getComponent<RectMask>(); mask && !mask->clipRect().contains(point)) return nullptr;
     for (std::size_t i = object.childCount(); i-- > 0;)
         if (GameObject* hit = raycastBelow(*object.child(i), point)) return hit;
     for (std::size_t i = 0; i < object.componentCount(); ++i) {

@@ -52,6 +52,14 @@ Vec3 Transform::transformPoint(Vec3 local) const {
     return inParent;
 }
 
+Rect Transform::transformRect(const Rect& r) const {
+    auto at = [&](float x, float y) {
+        const Vec3 p = transformPoint({x, y, 0});
+        return Vec2{p.x, p.y};
+    };
+    return boundingRect({at(r.x, r.y), at(r.x + r.width, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height)});
+}
+
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     Vec3 inParent = world;
     if (const GameObject* parent = owner_.parent()) inParent = parent->transform().inverseTransformPoint(world);

@@ -54,6 +54,8 @@ public:
     // Between this object's local space and world space (z adds up along the chain).
     [[nodiscard]] Vec3 transformPoint(Vec3 local) const;
     [[nodiscard]] Vec3 inverseTransformPoint(Vec3 world) const;
+    // The bounding rectangle in world space of a rectangle in local space.
+    [[nodiscard]] Rect transformRect(const Rect& local) const;
 
 private:
     friend class GameObject;

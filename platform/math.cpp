@@ -1,5 +1,7 @@
 #include "platform/math.h"
 
+#include <algorithm>
+
 #include <cstdio>
 
 namespace sg {
@@ -30,6 +32,17 @@ std::string formatHtmlColor(Color color) {
     char buffer[10];
     std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X%02X", byte(color.r), byte(color.g), byte(color.b), byte(color.a));
     return buffer;
+}
+
+Rect boundingRect(std::initializer_list<Vec2> points) {
+    float x0 = points.begin()->x, x1 = x0, y0 = points.begin()->y, y1 = y0;
+    for (const Vec2& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace sg

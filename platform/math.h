@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,5 +44,8 @@ struct Rect {
     [[nodiscard]] Vec2 center() const { return {x + width / 2, y + height / 2}; }
     [[nodiscard]] bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 };
+
+// The smallest rectangle holding every point (at least one).
+Rect boundingRect(std::initializer_list<Vec2> points);
 
 }  // namespace sg

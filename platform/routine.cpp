@@ -27,22 +27,26 @@ Routine::~Routine() {
     if (handle_) handle_.destroy();
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     auto& promise = h.promise();
-    if (promise.continuation) {
-        if (promise.state) promise.state->current_ = promise.continuation;
-        return promise.continuation;
+    if (promise.continuation && promise.state) {
+        promise.state->current_ = promise.continuation;
+        promise.state->handOver_ = true;
     }
-    return std::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
+bool Routine::await_suspend(Handle awaiting) noexcept {
     auto& promise = handle_.promise();
     promise.state = awaiting.promise().state;
     promise.continuation = awaiting;
-    if (promise.state) promise.state->current_ = handle_;
-    return handle_;
+    if (!promise.state) {
+        // Outside any scheduler nothing resumes it later: it runs as far as it gets at once.
+        handle_.resume();
+        return !handle_.done();
+    }
+    promise.state->current_ = handle_;
+    promise.state->handOver_ = true;
+    return true;
 }
 
 void Routine::await_resume() {
@@ -107,7 +111,10 @@ Ref<RoutineState> RoutineScheduler::start(Component& owner, Routine routine, std
 void RoutineScheduler::resume(RoutineState& state) {
     state.running_ = true;
     state.wait_ = WaitKind::None;
-    state.current_.resume();
+    do {
+        state.handOver_ = false;
+        state.current_.resume();
+    } while (state.handOver_);
     state.running_ = false;
     if (state.root_.done()) {
         if (auto e = state.root_.promise().exception) {

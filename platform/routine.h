@@ -42,7 +42,7 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -58,7 +58,7 @@ public:
 
     // Awaiting a routine runs it inline; the awaiting routine continues when it ends.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-    std::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
+    bool await_suspend(Handle awaiting) noexcept;
     void await_resume();
 
 private:
@@ -103,6 +103,11 @@ private:
     std::string name_;
     Routine::Handle root_;
     std::coroutine_handle<> current_;  // innermost routine to resume
+    // A nested routine started or ended: the new innermost one goes on in the same step. The
+    // scheduler resumes it (a trampoline) rather than the routine handing over directly, so
+    // that nesting never deepens the stack and no tail calls are needed (WebAssembly has
+    // them only in the newest browsers).
+    bool handOver_ = false;
     WaitKind wait_ = WaitKind::None;
     double wakeAt_ = 0;
     std::uint64_t resumeFrame_ = 0;

@@ -236,7 +236,9 @@ private:
                     merge(fileValues);  // what a sound file held before the failure, if anything
                     return false;
                 case OpenResult::Damaged:
-                    if (!moveAside(problem.message)) return false;
+                    // Sound values of a file that is moved aside all the same are kept (memory wins).
+                    values_.insert(fileValues.begin(), fileValues.end());
+                    if (!moveAside(problem.message, !fileValues.empty())) return false;
                     break;
             }
         }
@@ -246,7 +248,7 @@ private:
             disconnect(false);
             return false;
         }
-        merge(fileValues);
+        merge({});  // the new file holds nothing yet: every value is to be written
         return rememberFile();
     }
 
@@ -271,11 +273,12 @@ private:
         std::error_code error;
         const bool hadWal = fs::exists(path_ + "-wal", error);
         const bool hadShm = fs::exists(path_ + "-shm", error);
-        const auto classify = [&](Failure found) {
+        // `keepValues`: the values read are sound and go on into the new file.
+        const auto classify = [&](Failure found, bool keepValues = false) {
             problem = std::move(found);
             disconnect(false);
             if (!showsDamage(problem.code)) return OpenResult::Unavailable;
-            fileValues.clear();
+            if (!keepValues) fileValues.clear();
             if (!hadWal && fs::file_size(path_ + "-wal", error) == 0) fs::remove(path_ + "-wal", error);
             if (!hadShm) fs::remove(path_ + "-shm", error);
             return OpenResult::Damaged;
@@ -284,12 +287,19 @@ private:
         const int code = sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
         db_.reset(raw);
         if (code != SQLITE_OK) return classify(failure(db_.get(), code, "opening"));
+        // Read-only before anything is read: the system refuses writes (permissions, a read-only
+        // volume), which may pass.
+        const bool systemReadOnly = sqlite3_db_readonly(db_.get(), "main") == 1;
         // Until the file has proved sound nothing may be written to it, not even a checkpoint.
         sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_extended_result_codes(db_.get(), 1);
         sqlite3_busy_timeout(db_.get(), 2000);
 
         if (auto found = checkIntegrity()) return classify(std::move(*found));
+        // Read-only only once the header has been read: its write version is one SQLite cannot
+        // write, so no save would ever reach this file.
+        const bool headerReadOnly = !systemReadOnly && sqlite3_db_readonly(db_.get(), "main") == 1;
+        const Failure unwritable{SQLITE_FORMAT, "its header marks it as writable only by a newer SQLite"};
         std::string id, version, objects;
         if (auto found = queryText(db_.get(), "PRAGMA application_id", id)) return classify(std::move(*found));
         if (auto found = queryText(db_.get(), "PRAGMA user_version", version)) return classify(std::move(*found));
@@ -298,6 +308,7 @@ private:
         }
         if (id == "0" && version == "0" && objects == "0") {
             // An empty database (a file created but never given its table): set it up.
+            if (headerReadOnly) return classify(unwritable);
             if (auto found = initialize()) return classify(std::move(*found));
             return OpenResult::Open;
         }
@@ -307,8 +318,9 @@ private:
         }
         if (auto found = checkSchema()) return classify(std::move(*found));
         if (auto found = loadRows(fileValues)) return classify(std::move(*found));
+        if (headerReadOnly) return classify(unwritable, true);
 
-        if (sqlite3_db_readonly(db_.get(), "main") == 1) {
+        if (systemReadOnly) {
             Log::error("the preference file " + path_ + " is read-only; changes cannot be saved until it is writable");
         } else if (auto found = configure()) {
             return classify(std::move(*found));
@@ -524,7 +536,8 @@ private:
 
     // Moves the damaged file and its journals aside, journals first: a journal left next to a
     // new database would be replayed into it. Either all of them move or none does.
-    bool moveAside(const std::string& problem) {
+    // `valuesCarried`: the file's values were read soundly and go into the new file.
+    bool moveAside(const std::string& problem, bool valuesCarried) {
         const std::string aside = freeAsideName();
         std::vector<std::pair<std::string, std::string>> moves;
         std::error_code error;
@@ -544,8 +557,9 @@ private:
         syncFolder(fs::path(path_).parent_path());
         // At start memory is empty; later (a file damaged while running) it holds every value.
         Log::error("the preference file " + path_ + " cannot be used (" + problem + "); it was moved to " + aside +
-                   (values_.empty() ? " and the game starts from default preferences"
-                                    : " and the values in memory are saved to a new file"));
+                   (valuesCarried     ? " and the values it holds are saved to a new file"
+                    : values_.empty() ? " and the game starts from default preferences"
+                                      : " and the values in memory are saved to a new file"));
         return true;
     }
 

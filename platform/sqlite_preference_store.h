@@ -8,9 +8,11 @@
 //
 // A file that cannot be used (not a database, damaged, another schema, unreadable) is never
 // written over: it is renamed, with its -wal and -shm files, to "<name>.corrupt-<UTC stamp>",
-// the problem is logged as an error and the store starts from defaults. A flush that fails
-// (full disk, read-only file) logs an error, returns false and keeps the changes in memory for
-// the next flush; a file removed while the game runs is created again with every value.
+// the problem is logged as an error and the store starts from defaults. A sound file whose
+// header lets SQLite read it but never write it is moved aside the same way, and the values it
+// holds are saved to the new file. A flush that fails (full disk, read-only file) logs an error,
+// returns false and keeps the changes in memory for the next flush; a file removed while the
+// game runs is created again with every value.
 
 #include <memory>
 #include <string>

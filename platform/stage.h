@@ -14,6 +14,11 @@ public:
     float orthographicSize = 5;
     Color backgroundColor{0, 0, 0, 1};
 
+    // Where a world point shows on the canvas (720 x 1280 units, y up), as the renderer draws it.
+    [[nodiscard]] Vec2 worldToCanvas(Vec3 world) const;
+    // Canvas units per world unit at the current size.
+    [[nodiscard]] float canvasUnitsPerWorldUnit() const;
+
     void visitFields(FieldVisitor& v) override {
         field(v, "orthographicSize", orthographicSize);
         field(v, "backgroundColor", backgroundColor);

@@ -11,6 +11,12 @@
 
 namespace sg {
 
+// The height of a row and the rise of its glyphs above the baseline, both in canvas units.
+struct LineMetrics {
+    float height = 0;
+    float ascent = 0;
+};
+
 class TextMetrics {
 public:
     virtual ~TextMetrics() = default;
@@ -19,6 +25,11 @@ public:
     [[nodiscard]] virtual float width(std::string_view utf8, int fontSize, std::string_view font,
                                       TextDirection direction = TextDirection::LeftToRight) const = 0;
     [[nodiscard]] virtual float lineHeight(int fontSize, std::string_view font) const = 0;
+    // The rows of this text: as high, and rising as far, as the tallest of the fonts that draw
+    // its characters (an Arabic line drawn by a fallback font needs that font's room).
+    [[nodiscard]] virtual LineMetrics lineMetrics(std::string_view /*utf8*/, int fontSize, std::string_view font) const {
+        return {lineHeight(fontSize, font), fontSize * 0.9f};
+    }
     // The font families (fontconfig names) every label falls back through, in order; a
     // label's own font is tried before them. Metrics without real fonts ignore them.
     virtual void useFonts(const std::vector<std::string>& /*families*/) {}

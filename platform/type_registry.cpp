@@ -2,6 +2,7 @@
 
 #include "platform/animator.h"
 #include "platform/audio.h"
+#include "platform/framed_text.h"
 #include "platform/stage.h"
 #include "platform/ui.h"
 
@@ -26,6 +27,8 @@ void TypeRegistry::registerEngineComponents() {
     registerComponent<Text>();
     registerComponent<Button>();
     registerComponent<ScrollRect>();
+    registerComponent<RectMask>();
+    registerComponent<FramedText>();
     registerComponent<Camera>();
     registerComponent<SpriteRenderer>();
     registerComponent<Animator>();

@@ -113,6 +113,11 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     float lineSpacing = 1;
+    // Best fit: the text is shown at the largest size from fontSize down to minFontSize whose
+    // rows fit the rectangle's height without breaking a word inside; at minFontSize when none
+    // does. fontSize stays what it was set to.
+    bool bestFit = false;
+    int minFontSize = 16;
 
     // The whole text this label is being typed into (empty: none). While `text` is a beginning
     // of it, the label is laid out as the whole text: its rows break where the whole text's
@@ -123,15 +128,32 @@ public:
     void visitFields(FieldVisitor& v) override;
 
     // The rows of the last layout. forceLayout() lays the text out now with the engine's font
-    // metrics; a changed text, font, size, wrap or width is laid out again when rows are next
-    // asked for (the renderer asks every frame).
+    // metrics; a changed text, font, size, wrap or width (and, with best fit, height) is laid
+    // out again when rows are next asked for (the renderer asks every frame).
     void forceLayout();
     [[nodiscard]] const std::vector<TextRow>& rows();
+    // The size the rows were laid out at: fontSize, or what best fit chose.
+    [[nodiscard]] int shownFontSize();
     [[nodiscard]] float lineHeight() const { return lineHeight_; }
+    // How far the glyphs of the last layout rise above a row's baseline.
+    [[nodiscard]] float ascent() const { return ascent_; }
     [[nodiscard]] float preferredHeight();
     // Where row i of the last layout is drawn, in the label's own rectangle space (as
     // RectTransform::rect()): the place its alignment gives a row of `width`, one line high.
     [[nodiscard]] Rect rowRect(std::size_t i, float width);
+    // The rows of the layout that show characters (index i of rows()), each where it is drawn
+    // in canvas units: the layout checks look at these.
+    struct ShownRow {
+        std::size_t index;
+        Rect rect;
+    };
+    [[nodiscard]] std::vector<ShownRow> shownRows();
+    // Some row ends inside a word (a word wider than the rectangle).
+    [[nodiscard]] bool breaksInsideWord();
+    // The size best fit would show `sample` at in this label, from `largest` down to
+    // minFontSize; the label itself is left as it was. A label that types a line character
+    // by character takes this size first, so that it does not shrink as the line grows.
+    [[nodiscard]] int sizeToFit(const std::string& sample, int largest);
 
     // Marks the current text as already in drawing order (shaped and reordered by hand, rows
     // split by line feeds): it is drawn left to right as it stands. Any other text set later
@@ -144,15 +166,23 @@ public:
 
 private:
     void layoutWith(const TextMetrics& metrics);
+    void layoutAt(const TextMetrics& metrics, int size, float maxWidth);
+    [[nodiscard]] bool fitsHeight(float height) const;
+    [[nodiscard]] bool breaksWord() const;
     std::vector<TextRow> rows_;
     std::string laidOutText_;
     std::string laidOutFont_;
     std::string laidOutFinal_;
     bool laidOutWrap_ = true;
+    bool laidOutBestFit_ = false;
     bool laidOutDrawingOrder_ = false;
     int laidOutSize_ = -1;
+    int laidOutMinSize_ = -1;
+    int shownSize_ = -1;
     float laidOutWidth_ = -1;
+    float laidOutHeight_ = -1;
     float lineHeight_ = 0;
+    float ascent_ = 0;
     std::string drawingOrderText_;
     bool drawingOrderMarked_ = false;
     std::vector<TextRow> finalRows_;  // the rows of finalText while typing
@@ -189,8 +219,10 @@ public:
     virtual void onEndDrag(const PointerEventData& data) = 0;
 };
 
-// Taps: fires when pressed and released on it (a drag in between cancels the tap).
-class Button final : public Component, public PointerClickHandler {
+// Taps: fires when pressed and released on it (a drag in between cancels the tap). While it
+// is held down, its target graphic (the Graphic on its object unless another is named) shows
+// its colour multiplied by pressedColor, so the player sees the press.
+class Button final : public Component, public PointerClickHandler, public PointerDownHandler {
     SG_COMPONENT(Button)
 public:
     class ClickEvent {
@@ -206,20 +238,49 @@ public:
 
     ClickEvent onClick;
     bool interactable = true;
+    Ref<Graphic> targetGraphic;
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1};
 
     void onPointerClick(const PointerEventData& data) override;
-    void visitFields(FieldVisitor& v) override { field(v, "interactable", interactable); }
+    void onPointerDown(const PointerEventData& data) override;
+    void onPointerUp(const PointerEventData& data) override;
+    [[nodiscard]] bool pressed() const { return pressed_.get() != nullptr; }
+    void visitFields(FieldVisitor& v) override {
+        field(v, "interactable", interactable);
+        field(v, "targetGraphic", targetGraphic);
+        field(v, "pressedColor", pressedColor);
+    }
+
+protected:
+    void onDisable() override { release(); }
+
+private:
+    [[nodiscard]] Graphic* target() const;
+    // Gives the pressed graphic its colour back, unless something else has set one meanwhile.
+    void release();
+    Ref<Graphic> pressed_;
+    Color normal_;
+    Color shown_;
 };
 
 enum class ScrollDirection { Horizontal, Vertical, Both };
+// How far the content may be moved: anywhere; beyond its edges only with a pull that grows
+// harder the farther it goes, springing back when let go; or never beyond them.
+enum class MovementType { Unrestricted, Elastic, Clamped };
 
-// A content rectangle dragged inside a viewport, with inertia after the drag.
+// A content rectangle dragged inside a viewport (its own rectangle unless one is named), with
+// inertia after the drag. The content is kept within bounds: its edges never come inside the
+// viewport's (a content smaller than the viewport stays at the side of its pivot). Coasting
+// stops at an edge; a drag past one pulls elastically and springs back when released. Put a
+// RectMask on the viewport so that it clips what it shows.
 class ScrollRect final : public Component, public DragHandler {
     SG_COMPONENT(ScrollRect)
 public:
     Ref<RectTransform> content;
     Ref<RectTransform> viewport;
     ScrollDirection direction = ScrollDirection::Vertical;
+    MovementType movementType = MovementType::Elastic;
+    float elasticity = 0.1f;  // seconds the spring back takes, roughly
     bool inertia = true;
     float decelerationRate = 0.135f;  // fraction of the velocity left after one second
     Vec2 velocity;
@@ -229,6 +290,9 @@ public:
     void onEndDrag(const PointerEventData& data) override;
     [[nodiscard]] bool dragging() const { return dragging_; }
     void stopMovement() { velocity = {}; }
+    // How far the content would have to move to lie within bounds if it were moved by `delta`
+    // first: zero when it does.
+    [[nodiscard]] Vec2 boundsOffset(Vec2 delta = {}) const;
 
     void visitFields(FieldVisitor& v) override;
 
@@ -236,8 +300,21 @@ protected:
     void update() override;
 
 private:
+    [[nodiscard]] const RectTransform* view() const;
+    [[nodiscard]] Vec2 masked(Vec2 v) const;
     bool dragging_ = false;
     double lastDragTime_ = 0;
+    Vec2 pointerStart_;
+    Vec2 contentStart_;
+};
+
+// Clips what its object's children draw to its own rectangle (within any mask around it), and
+// lets no tap reach them outside it.
+class RectMask final : public Component {
+    SG_COMPONENT(RectMask)
+public:
+    // Its rectangle in canvas units.
+    [[nodiscard]] Rect clipRect() const;
 };
 
 }  // namespace sg

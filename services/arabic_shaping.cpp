@@ -39,6 +39,23 @@ std::string toUtf8(const Utf16& text) {
     return out;
 }
 
+// ICU shapes the tashkeel too, into their spacing presentation forms (U+FE70-FE7F, the medial
+// ones with a tatweel): a renderer would draw those as letters of their own beside the letter
+// they belong to. They go back to the combining marks, which the renderer places on the letter.
+UChar combiningTashkeel(UChar c) {
+    switch (c) {
+        case 0xFE70: case 0xFE71: return 0x064B;  // fathatan
+        case 0xFE72: return 0x064C;               // dammatan
+        case 0xFE74: return 0x064D;               // kasratan
+        case 0xFE76: case 0xFE77: return 0x064E;  // fatha
+        case 0xFE78: case 0xFE79: return 0x064F;  // damma
+        case 0xFE7A: case 0xFE7B: return 0x0650;  // kasra
+        case 0xFE7C: case 0xFE7D: return 0x0651;  // shadda
+        case 0xFE7E: case 0xFE7F: return 0x0652;  // sukun
+        default: return c;
+    }
+}
+
 // Shaping with lam-alef ligatures (and removed tashkeel) shortens the text; it never grows.
 Utf16 shapeLetters(const Utf16& text, ArabicShaping options) {
     if (text.empty()) return {};
@@ -60,6 +77,7 @@ Utf16 shapeLetters(const Utf16& text, ArabicShaping options) {
         return text;
     }
     out.resize(static_cast<std::size_t>(length));
+    for (UChar& c : out) c = combiningTashkeel(c);
     return out;
 }
 

@@ -20,7 +20,10 @@ void GameSettings::visitFields(FieldVisitor& v) {
     field(v, "splashTime", splashTime);
     field(v, "splashStepTime", splashStepTime);
     field(v, "fonts", fonts);
+    field(v, "version", version);
 }
+
+std::string GameSettings::gameVersion() const { return version.empty() ? std::string(SG_BUILD_VERSION) : version; }
 
 GameSettings GameSettings::load(Assets& assets) {
     GameSettings settings;

@@ -1,6 +1,6 @@
 #pragma once
 // The pack's settings (game.json): web addresses, the test switch that opens locked chapters,
-// splash timing and fonts.
+// splash timing, fonts and the game's version.
 
 #include <string>
 #include <vector>
@@ -25,6 +25,10 @@ struct GameSettings {
     // Font families (fontconfig names, e.g. "DejaVu Sans") tried in order for every character
     // of every label: the first that has a glyph draws it.
     std::vector<std::string> fonts;
+    std::string version;  // the game's version as the about screen shows it; "": the build's
+
+    // `version`, or the version of the build when the pack gives none.
+    [[nodiscard]] std::string gameVersion() const;
 
     void visitFields(FieldVisitor& v);
 

@@ -18,15 +18,28 @@ bool isWebAddress(std::string_view address) {
     return true;
 }
 
-bool openWebAddress(Engine& engine, std::string_view address, std::string_view what) {
+namespace {
+
+bool handOver(Engine& engine, std::string_view address, std::string_view what, bool share) {
     if (!isWebAddress(address)) {
         Log::warning(std::string(what) + " has no http:// or https:// address in the pack's settings (" +
-                     Log::quoted(address) + "): nothing is opened");
+                     Log::quoted(address) + "): nothing is " + (share ? "shared" : "opened"));
         return false;
     }
-    Log::info("opening " + std::string(what) + ": " + std::string(address));
-    engine.app().openUrl(std::string(address));
+    Log::info((share ? "sharing " : "opening ") + std::string(what) + ": " + std::string(address));
+    if (share) engine.app().shareUrl(std::string(address));
+    else engine.app().openUrl(std::string(address));
     return true;
+}
+
+}  // namespace
+
+bool openWebAddress(Engine& engine, std::string_view address, std::string_view what) {
+    return handOver(engine, address, what, false);
+}
+
+bool shareWebAddress(Engine& engine, std::string_view address, std::string_view what) {
+    return handOver(engine, address, what, true);
 }
 
 }  // namespace sg

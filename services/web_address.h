@@ -16,5 +16,7 @@ class Engine;
 // Opens the address through the engine's app services; `what` names it for the log (for
 // example "the privacy page"). False when it was refused.
 bool openWebAddress(Engine& engine, std::string_view address, std::string_view what);
+// The same, through the system's share sheet where there is one.
+bool shareWebAddress(Engine& engine, std::string_view address, std::string_view what);
 
 }  // namespace sg

@@ -185,6 +185,7 @@ NodeManager* ChapterManager::activeNode() const {
 
 bool ChapterManager::clickWouldAct() const {
     const NodeManager* n = activeNode();
+    if (n && n->changingBackground()) return false;
     const bool sequencesDone = !n || (n->CountOfTexts <= 1 && n->CountOfSms <= 1 && n->CountOfPhone <= 1);
     if (CanClick && !cameraMooving && sequencesDone) return true;
     if (!n || (n->MoveCamera && !n->EnableText)) return false;
@@ -198,15 +199,15 @@ bool ChapterManager::clickWouldAct() const {
 }
 
 void ChapterManager::Click() {
-    const bool sequencesDone = [this] {
-        const NodeManager* n = activeNode();
-        return !n || (n->CountOfTexts <= 1 && n->CountOfSms <= 1 && n->CountOfPhone <= 1);
-    }();
+    // The background node passes the story on itself once its change is done; a tap before
+    // that would run ahead of it and cut its change short.
+    NodeManager* n = activeNode();
+    if (n && n->changingBackground()) return;
+    const bool sequencesDone = !n || (n->CountOfTexts <= 1 && n->CountOfSms <= 1 && n->CountOfPhone <= 1);
     if (CanClick && !cameraMooving && sequencesDone) {
         GoToNode(Node + 1);
         return;
     }
-    NodeManager* n = activeNode();
     if (!n) return;
     if (n->MoveCamera && !n->EnableText) return;
     // A sequence takes taps once the node has shown its first item itself: a tap in the frame

@@ -5,8 +5,12 @@
 // the typed label fills up), so the box has its final size from the first typed character.
 //
 // The authored height is the largest the box ever gets, so a pack check that lays every line
-// out in the authored box still tells whether it fits. The edge that stays put is the box's
-// pivot: a box pivoted at its top grows downwards, one pivoted at its bottom upwards.
+// out in the authored box still tells whether it fits; a label with best fit shrinks its text
+// only when even that height is too low. The edge that stays put is the box's pivot: a box
+// pivoted at its top grows downwards, one pivoted at its bottom upwards. A framed label
+// (FramedText) is put in its place first, so the box's margin is the padding.
+
+#include <string>
 
 #include "platform/component.h"
 #include "platform/ref.h"
@@ -34,6 +38,11 @@ protected:
 private:
     float maxHeight_ = -1;  // the authored height, read when the box first wakes
     float margin_ = 0;      // the box's height beyond the label's
+    // What the last fit was for, so that an unchanged label is not laid out again each frame.
+    std::string fittedText_;
+    int fittedSize_ = -1;
+    float fittedWidth_ = -1;
+    float fittedHeight_ = -1;
 };
 
 }  // namespace sg

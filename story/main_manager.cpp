@@ -76,6 +76,7 @@ void MainManager::visitFields(FieldVisitor& v) {
     field(v, "NameOfCloth", NameOfCloth);
     field(v, "Price", Price);
     field(v, "PositionCloth", PositionCloth);
+    field(v, "DressRoomScale", DressRoomScale);
     field(v, "ClothPositionPointersRoot", ClothPositionPointersRoot);
     field(v, "ClothPositionSelected", ClothPositionSelected);
     field(v, "ClothPositionUnselected", ClothPositionUnselected);
@@ -106,6 +107,8 @@ void MainManager::visitFields(FieldVisitor& v) {
     // Panels
     field(v, "GetRewardPanel", GetRewardPanel);
     field(v, "RateDialog", RateDialog);
+    // Bubbles
+    field(v, "BubbleArea", BubbleArea);
     // Effects
     field(v, "EffectsRoot", EffectsRoot);
     field(v, "particles", particles);
@@ -134,6 +137,22 @@ void MainManager::start() {
         if (Chapters) Chapters->setActive(true);
         CreateChapter();
     }
+}
+
+void MainManager::update() {
+    placeBubble();
+    updateTapHint();
+    updateHomeButton();
+}
+
+void MainManager::updateHomeButton() {
+    // The way home sits in the top bar, above the chapter's screens: it goes while a screen
+    // that must be answered first is up (the dress room, the skin choice, the chapter's end).
+    GameObject* home = GoToHomeButton.get();
+    if (!home) return;
+    auto shown = [](const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); };
+    const bool answerFirst = dressRoomOpen() || skinChoiceOpen_ || shown(GetRewardPanel) || shown(RateDialog);
+    if (home->activeSelf() == answerFirst) home->setActive(!answerFirst);
 }
 
 void MainManager::onDisable() { stopClickTimer(); }
@@ -168,8 +187,11 @@ void MainManager::CreateChapter() {
 void MainManager::onGlobalClick() {
     // The dress room covers the story: nothing advances underneath it.
     if (stopClick || !clickHandleEnable || stopClickForAnimation || stopClickForText || stopClickForMove ||
-        stopClickForDelay || dressRoomOpen())
+        stopClickForDelay || dressRoomOpen()) {
+        tapRefused_ = true;
         return;
+    }
+    tapRefused_ = false;
     if (ChapterManager* chapter = runner()) chapter->Click();
     clickHandleEnable = false;
     startRoutine(debounceTap(), "debounceTap");
@@ -213,12 +235,23 @@ void MainManager::clickTimer() { startRoutine(showTapHint(), "clickTimer"); }
 
 Routine MainManager::showTapHint() {
     co_await seconds(5);
-    if (Tap) Tap->setActive(true);
+    tapHintDue_ = true;
+    updateTapHint();
 }
 
 void MainManager::stopClickTimer() {
     stopRoutine("clickTimer");
+    tapHintDue_ = false;
     if (Tap) Tap->setActive(false);
+}
+
+void MainManager::updateTapHint() {
+    // Shown only while a tap on the story would act: once its timer has run, or as soon as the
+    // story is ready again after a tap it had to refuse (a walk, a line still typing).
+    if (!Tap) return;
+    const bool acts = storyTapWouldAct();
+    if (acts && (tapHintDue_ || tapRefused_)) Tap->setActive(true);
+    else if (!acts) Tap->setActive(false);
 }
 
 }  // namespace sg

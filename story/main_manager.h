@@ -107,6 +107,7 @@ public:
     Ref<Text> NameOfCloth;
     Ref<Text> Price;
     std::vector<Vec3> PositionCloth;
+    float DressRoomScale = 1;  // she is shown this much smaller (or larger) in the dress room
     static int counterCloth;  // the dress room's browsing index
     Ref<GameObject> ClothPositionPointersRoot;
     Asset<Sprite> ClothPositionSelected;
@@ -147,6 +148,10 @@ public:
     // ---- Panels ----
     Ref<GameObject> GetRewardPanel;
     Ref<GameObject> RateDialog;
+
+    // ---- Bubbles ----
+    // The part of the screen speech and thought bubbles keep to (the whole screen when none).
+    Ref<RectTransform> BubbleArea;
 
     // ---- Effects ----
     Ref<GameObject> EffectsRoot;
@@ -230,6 +235,13 @@ public:
     void DisableText();
     void closeAllText();
     [[nodiscard]] static int dialogFontSize(std::size_t characters);
+    // The speaker of the line just set will stand at world x `endX` once the node's move has
+    // brought her there, `delay` seconds from now at the earliest: her bubble waits for her.
+    void speakerWalksTo(float endX, float delay);
+    // Places the shown speech or thought bubble by its speaker's head (done every frame): it
+    // stays hidden, and its line waits to be typed, while the speaker is still on her way.
+    void placeBubble();
+    [[nodiscard]] bool bubbleHeldBack() const { return bubbleHeld_; }
 
     // ==== characters ====
     void GoChar(int Who, float PosS, float PosE, int Layerr, bool Flipp, float Delayy, bool Enabled);
@@ -358,6 +370,7 @@ protected:
     void awake() override;
     void onEnable() override;
     void start() override;
+    void update() override;
     void onDisable() override;
 
 private:
@@ -368,9 +381,25 @@ private:
 
     Routine debounceTap();
     Routine showTapHint();
+    void updateTapHint();
+    void updateHomeButton();
+    bool tapHintDue_ = false;  // the hint's timer has run
+    bool tapRefused_ = false;  // a story tap was refused since the last one taken
     Routine CallEndProgress();
     Routine SetText(int which);  // types the line of TextToSet into the box's typed label
     void stopTalking();
+    // The typed label's size: the line's, or smaller where the full-text label's best fit had
+    // to shrink it to fit the box.
+    int typedFontSize(int which);
+    // ---- bubble placement ----
+    float bubbleRuleX_[2] = {0, 0};  // the rule's horizontal offsets of the speech and thought bubble
+    bool speakerMoves_ = false;      // the line's speaker has a move of her node to wait for
+    bool speakerMoveTold_ = false;   // speakerWalksTo came for the next line
+    float speakerEndX_ = 0;
+    double bubbleWaitUntil_ = 0;     // real time after which only a walk still holds the bubble
+    bool bubbleHeld_ = false;
+    // Whether the shown bubble waits for its speaker now.
+    [[nodiscard]] bool speakerOnTheWay(const CharControl* speaker) const;
     // The chapter runner of Chap; null when no chapter is playing.
     [[nodiscard]] ChapterManager* runner() const;
     // A stage operation of a kind this build does not offer yet: says so in the log.
@@ -418,6 +447,7 @@ private:
     DressRoomState dressRoom_ = DressRoomState::Closed;
     int litDot_ = -1;                         // the dot showing the selected picture
     float preWardropeSize_ = 5;               // the camera's size before the visit
+    Vec3 preWardropeScale_{1, 1, 1};          // her scale before the visit
     std::vector<Ref<Tween>> wardrobeCamera_;  // the visit's framing tweens, until they end
     [[nodiscard]] CharControl* mainCharacter() const;
     [[nodiscard]] const ClothScriptable* mainCatalogue() const;

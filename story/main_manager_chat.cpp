@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
+#include "story/story_services.h"
 
 namespace sg {
 
@@ -65,9 +66,10 @@ Routine MainManager::CreateSmsWait(std::string Text, std::string Who, bool i, fl
     } else {
         GameObject& bubble = engine()->instantiate(*bubbleTemplate->root, *column);
         itemsms = Ref<GameObject>(bubble);
-        if (sg::Text* label = bubble.child(1) ? bubble.child(1)->getComponentInChildren<sg::Text>(true) : nullptr)
+        if (sg::Text* label = bubble.child(1) ? bubble.child(1)->getComponentInChildren<sg::Text>(true) : nullptr) {
             label->text = Text;
-        else Log::warning("the message bubble template has no text label (child 1)");
+            label->alignment = storyAlignment(label->alignment);
+        } else Log::warning("the message bubble template has no text label (child 1)");
         Image* picture = bubble.child(2) ? bubble.child(2)->getComponent<Image>() : nullptr;
         if (picture) {
             picture->sprite = CurrectChar < 0 ? UnknownImage : Chars[static_cast<std::size_t>(CurrectChar)].ImgToSet;

@@ -6,9 +6,13 @@
 
 #include "home/global_data.h"
 #include "platform/engine.h"
+#include "platform/framed_text.h"
 #include "platform/log.h"
+#include "platform/stage.h"
 #include "platform/utf8.h"
-#include "services/prefs_manager.h"
+#include "story/bubble_layout.h"
+#include "story/fit_to_text.h"
+#include "story/head_box.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
 #include "story/story_services.h"
@@ -34,7 +38,7 @@ std::vector<std::string> charactersOf(const std::string& text) {
 
 // Horizontal placement of a bubble and its pointer; the pointer is mirrored for the left side
 // and turned by `rotation` radians in world terms.
-void placeBubble(RectTransform* bubble, RectTransform* pointer, float bubbleX, float pointerX, float rotation,
+void placeByRule(RectTransform* bubble, RectTransform* pointer, float bubbleX, float pointerX, float rotation,
                  const std::string& side, std::string_view what) {
     if (!bubble || !pointer) {
         Log::warning(std::string("the chapter scene's ") + std::string(what) + " has no bubble or pointer to place");
@@ -48,6 +52,45 @@ void placeBubble(RectTransform* bubble, RectTransform* pointer, float bubbleX, f
     t.setLocalRotation(rotation * 180.0f / std::numbers::pi_v<float> - parentRotation);
 }
 
+// How long at most a bubble waits for its speaker's move to start, beyond the move's delay.
+constexpr double speakerWaitSlack = 0.6;
+
+// The full-text label of each typing-routine index.
+Ref<Text> fullLabel(const MainManager& m, int which) {
+    return which == 0 ? m.FirstText : which == 1 ? m.FirstTextThink : m.FirstTextConversation;
+}
+
+// Puts a rectangle's pivot at a canvas point.
+void moveTo(RectTransform& rect, Vec2 canvasPoint) {
+    GameObject* parent = rect.gameObject().parent();
+    const Vec3 local = parent ? parent->transform().inverseTransformPoint({canvasPoint.x, canvasPoint.y, 0})
+                              : Vec3{canvasPoint.x, canvasPoint.y, 0};
+    rect.anchoredPosition = Vec2{local.x, local.y} - rect.anchorReference();
+}
+
+// Puts a rectangle at a canvas rectangle (its size stays).
+void moveTo(RectTransform& rect, const Rect& where) {
+    moveTo(rect, Vec2{where.x + rect.pivot.x * where.width, where.y + rect.pivot.y * where.height});
+}
+
+// A name tag on a bubble's top edge at its left or right corner.
+void putTagAt(RectTransform& tag, bool left) {
+    const float inset = std::abs(tag.anchoredPosition.x);
+    tag.anchorMin.x = tag.anchorMax.x = left ? 0.0f : 1.0f;
+    tag.pivot.x = left ? 0.0f : 1.0f;
+    tag.anchoredPosition.x = left ? inset : -inset;
+}
+
+// The head of a cast member as the camera shows it; false when her art declares none.
+bool headOf(const CharControl& c, const Camera& camera, Rect& head, Vec2& mouth) {
+    const GameObject* outfit = c.item.get();
+    const HeadBox* box = outfit ? outfit->getComponent<HeadBox>() : nullptr;
+    if (!box) return false;
+    head = box->canvasRect(camera);
+    mouth = box->canvasMouth(camera);
+    return true;
+}
+
 }  // namespace
 
 int MainManager::dialogFontSize(std::size_t characters) {
@@ -58,6 +101,12 @@ int MainManager::dialogFontSize(std::size_t characters) {
 
 void MainManager::SetText(const std::string& What, int Which, const std::string& Who) {
     currentCharacterForText = Who;
+    // A move told for this line holds its bubble; a line without one waits for no move.
+    if (!speakerMoveTold_) {
+        speakerMoves_ = false;
+        bubbleWaitUntil_ = 0;
+    }
+    speakerMoveTold_ = false;
     const int size = dialogFontSize(utf8Length(What));
     for (Text* label : {FirstText.get(), FirstTextThink.get(), FirstTextConversation.get()}) {
         if (!label) continue;
@@ -96,13 +145,21 @@ Routine MainManager::SetText(int which) {
     NodeManager::CanText = false;
     const Ref<Text> typed = which == 0 ? NormalText : which == 1 ? ThinkText : ConversationText;
     if (Text* label = typed.get()) {
-        label->fontSize = dialogFontSize(TextToSet.size());
+        label->fontSize = typedFontSize(which);
         label->text.clear();
         // Laid out as the whole line from the start: rows break where they will, and a
         // right-to-left line grows from the right end of its first row.
         label->finalText.clear();
         for (const std::string& character : TextToSet) label->finalText += character;
-        label->alignment = PrefsManager::getSelectedLanguage() == "ar" ? TextAnchor::UpperRight : TextAnchor::UpperLeft;
+        label->alignment = storyAlignment(TextAnchor::UpperLeft);
+    }
+    // A bubble whose speaker is still coming shows (and types) once she stands in her place.
+    if (which != 0) {
+        placeBubble();
+        while (bubbleHeld_) {
+            co_await nextFrame();
+            placeBubble();
+        }
     }
     for (std::size_t i = 0; i < TextToSet.size(); i += charactersPerStep) {
         co_await endOfFrame();
@@ -114,6 +171,17 @@ Routine MainManager::SetText(int which) {
     stopTalking();
     stopClickForText = false;
     NodeManager::CanText = true;
+}
+
+int MainManager::typedFontSize(int which) {
+    const int size = dialogFontSize(TextToSet.size());
+    Text* full = fullLabel(*this, which).get();
+    if (!full || !full->bestFit) return size;
+    // The full-text label measures the line in the tallest box; where it had to shrink, the
+    // typed line takes the same size.
+    if (GameObject* box = full->gameObject().parent())
+        if (FitToText* fit = box->getComponent<FitToText>()) fit->fit();
+    return std::min(size, full->shownFontSize());
 }
 
 void MainManager::stopTalking() {
@@ -140,8 +208,10 @@ void MainManager::setNaratorDialog(float dialogPosition) {
 
 void MainManager::setNormalTextDialog(float dialogPosition, float pointerPosition, float pointerRotation,
                                       const std::string& pointerSide) {
-    placeBubble(TextDialog.get(), TextDialogPointer.get(), dialogPosition, pointerPosition, pointerRotation,
+    placeByRule(TextDialog.get(), TextDialogPointer.get(), dialogPosition, pointerPosition, pointerRotation,
                 pointerSide, "speech bubble");
+    bubbleRuleX_[0] = dialogPosition;
+    placeBubble();
 }
 
 void MainManager::setNormalTextDialog(float dialogPosition, float, float pointerPosition, float pointerRotation,
@@ -151,13 +221,95 @@ void MainManager::setNormalTextDialog(float dialogPosition, float, float pointer
 
 void MainManager::setThinkDialog(float dialogPosition, float cloudPosition, float cloudRotation,
                                  const std::string& cloudSide) {
-    placeBubble(ThinkDialog.get(), ThinkCloud.get(), dialogPosition, cloudPosition, cloudRotation, cloudSide,
+    placeByRule(ThinkDialog.get(), ThinkCloud.get(), dialogPosition, cloudPosition, cloudRotation, cloudSide,
                 "thought bubble");
+    bubbleRuleX_[1] = dialogPosition;
+    placeBubble();
 }
 
 void MainManager::setThinkDialog(float dialogPosition, float, float cloudPosition, float cloudRotation,
                                  const std::string& cloudSide) {
     setThinkDialog(dialogPosition, cloudPosition, cloudRotation, cloudSide);
+}
+
+void MainManager::speakerWalksTo(float endX, float delay) {
+    speakerMoves_ = true;
+    speakerMoveTold_ = true;
+    speakerEndX_ = endX;
+    if (Engine* e = engine()) bubbleWaitUntil_ = e->realTime() + std::max(0.0f, delay) + speakerWaitSlack;
+}
+
+bool MainManager::speakerOnTheWay(const CharControl* speaker) const {
+    if (!speaker) return false;
+    if (speaker->isWalking()) return true;
+    const Engine* e = engine();
+    if (!e || e->realTime() >= bubbleWaitUntil_) return false;
+    // Before her move has started: not on stage yet, or not yet where the node puts her.
+    const GameObject& o = speaker->gameObject();
+    return !o.activeInHierarchy() || (speakerMoves_ && std::abs(o.transform().localPosition().x - speakerEndX_) > 0.01f);
+}
+
+void MainManager::placeBubble() {
+    const bool speech = Cases.size() > 1 && Cases[1] && Cases[1]->activeSelf();
+    const bool thought = !speech && Cases.size() > 2 && Cases[2] && Cases[2]->activeSelf();
+    bubbleHeld_ = false;
+    if (!speech && !thought) return;
+    RectTransform* bubble = speech ? TextDialog.get() : ThinkDialog.get();
+    RectTransform* tail = speech ? TextDialogPointer.get() : ThinkCloud.get();
+    Text* name = speech ? NameTextConversation.get() : NameTextThink.get();
+    if (!bubble || !tail) return;
+    CharControl* speaker = characterNamed(currentCharacterForText);
+    if (!speaker && currentCharacterForText == "Char1") speaker = characterNamed("Destiny");
+    bubbleHeld_ = speakerOnTheWay(speaker);
+    bubble->gameObject().setActive(!bubbleHeld_);
+    tail->gameObject().setActive(!bubbleHeld_);
+    if (bubbleHeld_) return;
+
+    if (FitToText* fit = bubble->gameObject().getComponent<FitToText>()) fit->fit();
+    const Camera* camera = Cam.get();
+    BubbleStage stage;
+    if (!camera || !speaker || !speaker->gameObject().activeInHierarchy() || !headOf(*speaker, *camera, stage.speakerHead, stage.mouth))
+        return;  // nobody to point at: the rule's placement stands
+    for (const auto& entry : Chars) {
+        const CharControl* other = entry.Character.get();
+        Rect head;
+        Vec2 mouth;
+        if (other && other != speaker && other->gameObject().activeInHierarchy() && headOf(*other, *camera, head, mouth))
+            stage.otherHeads.push_back(head);
+    }
+    stage.area = BubbleArea ? BubbleArea->worldRect() : Rect{0, 0, Canvas::referenceWidth, Canvas::referenceHeight};
+
+    BubbleShape shape;
+    shape.size = bubble->size();
+    RectTransform* tag = nullptr;
+    if (name && name->gameObject().parent() && name->gameObject().parent()->parent() == &bubble->gameObject())
+        tag = name->gameObject().parent()->rectTransform();
+    if (tag) {
+        shape.tagSize = tag->size();
+        shape.tagInset = std::abs(tag->anchoredPosition.x);
+        shape.tagRise = tag->anchoredPosition.y + (1 - tag->pivot.y) * shape.tagSize.y;
+    } else {
+        shape.tagSize = {};
+        shape.tagRise = 0;
+    }
+    // The tail's pivot is where it leaves the outline: its picture reaches out below it and
+    // back inside above it.
+    shape.tailLength = tail->size().y * tail->pivot.y;
+    shape.tailInside = tail->size().y * (1 - tail->pivot.y);
+    shape.tailWidth = tail->size().x;
+    shape.maxLean = speech ? 20.0f : 60.0f;
+    shape.tailKeepsOff = !speech;
+    const float ruleX = Canvas::referenceWidth / 2 + bubbleRuleX_[speech ? 0 : 1];
+    const BubblePlacement placed = sg::placeBubble(stage, shape, ruleX);
+
+    moveTo(*bubble, placed.bubble);
+    moveTo(*tail, placed.tailBase);
+    Transform& t = tail->gameObject().transform();
+    // Mirrored when the mouth lies to the left of where the tail leaves the bubble.
+    t.setLocalScale(stage.mouth.x < placed.tailBase.x ? Vec3{-1, 1, 1} : Vec3{1, 1, 1});
+    const float parentRotation = tail->gameObject().parent() ? tail->gameObject().parent()->transform().rotation() : 0;
+    t.setLocalRotation(placed.tailRotation - parentRotation);
+    if (tag) putTagAt(*tag, placed.tagOnLeft);
 }
 
 void MainManager::DisableText() { showOnly(Cases, -1); }

@@ -149,10 +149,16 @@ Routine MainManager::CreatePhone(std::string Text, bool Who, std::string Anim1, 
     if (Engine* e = engine()) e->events().emit("call-line", EventFields{{"who", speakerName}, {"text", Text}});
     Ref<sg::Text> typed;
     if (box) {
-        if (sg::Text* full = box->getComponent<sg::Text>()) full->text = Text;
+        sg::Text* full = box->getComponent<sg::Text>();
+        if (full) full->text = Text;
         box->setActive(true);
         if (sg::Text* name = labelOf(box->child(1))) name->text = translate(speakerName);
-        if (sg::Text* label = labelOf(box->child(0))) typed = Ref<sg::Text>(*label);
+        if (sg::Text* label = labelOf(box->child(0))) {
+            label->alignment = storyAlignment(label->alignment);
+            typed = Ref<sg::Text>(*label);
+            // The box's own size for the line, or smaller where the whole line would not fit.
+            label->fontSize = label->sizeToFit(Text, full ? full->fontSize : label->fontSize);
+        }
     }
 
     Ref<CharControl> speaker;

@@ -86,6 +86,7 @@ void MainManager::ClothED(bool i, const std::vector<CustomCloths>& cloths, bool 
         if (!dressRoomOpen()) return;  // nothing to close: she is not moved to a stale place
         if (main) {
             if (PositionCloth.size() > 1) main->transform().setPosition(PositionCloth[1]);
+            main->transform().setLocalScale(preWardropeScale_);
             if (fromDressRoom || !main->CustomCloth) main->SetCloth(PrefsManager::getWardrobe());
             else main->SetClothCustom(main->WhatOutfitCustom);
         }
@@ -169,6 +170,9 @@ void MainManager::ClothED(bool i, const std::vector<CustomCloths>& cloths, bool 
     setShown(Clothroom[0], true);
     setShown(Clothroom[1], true);
     main->transform().setPosition(PositionCloth[0]);
+    // Framed so that the room's name banner and dots clear her head, her shoes still in view.
+    preWardropeScale_ = main->transform().localScale();
+    main->transform().setLocalScale(preWardropeScale_ * DressRoomScale);
     main->PlayAnim("IDDLENORMAL", 0.05f, 0);
     setShown(CaseAll, false);
     createDots(offer);

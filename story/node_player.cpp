@@ -53,11 +53,14 @@ void NodeManager::onEnable() {
     startRoutine(WaitAll(), "WaitAll");
 }
 
+void NodeManager::onDisable() { changingBackground_ = false; }
+
 Routine NodeManager::WaitAll() {
     MainManager* m = stage();
     if (m) m->EnableClick();
 
     if (ChangeBg) {
+        changingBackground_ = true;
         ChapterManager::CanClick = false;
         if (m) {
             m->blackTransition();
@@ -67,6 +70,7 @@ Routine NodeManager::WaitAll() {
         co_await seconds(0.2);
         // The runner moves on at once (the next node starts inside this call); the rest of
         // this step still runs, after which this node is done.
+        changingBackground_ = false;
         ChapterManager::CanClick = true;
         clickRunner();
         resetCamera();
@@ -288,8 +292,10 @@ void NodeManager::GoToText() {
         m->setNaratorDialog(line.naratorVerticalPosition);
     } else if (m) {
         const bool thought = line.IsThinking;
-        m->SetText(text, thought ? 1 : 0, speaker);
         const Characterr* standing = getCharacterWithName(speaker);
+        // The bubble waits for its speaker where the node moves her.
+        if (standing) m->speakerWalksTo(standing->PosEnd, standing->Delay);
+        m->SetText(text, thought ? 1 : 0, speaker);
         if (!standing)
             Log::warning("line '" + line.TextToSet + "': its speaker '" + speaker +
                          "' is not among the node's characters; the bubble is placed as for a speaker at the camera");

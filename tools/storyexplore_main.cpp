@@ -14,7 +14,8 @@ const char* const help = R"HELP(NAME
     storyexplore - play every path of a chapter
 
 SYNOPSIS
-    storyexplore [--jobs N] [--diamonds N] [--json] [--quiet] PACK... CHAPTER
+    storyexplore [--jobs N] [--diamonds N] [--language CODE] [--no-layout] [--json] [--quiet]
+                 PACK... CHAPTER
 
 DESCRIPTION
     Plans every way of reading chapter CHAPTER (its number in the chapter catalogue,
@@ -27,8 +28,14 @@ DESCRIPTION
     soon as a tap would advance it, incoming calls and messages are taken, a dress room
     is left keeping the worn outfit, and at each choice the path's answer is chosen.
 
-    For each path it reports the answers taken, the parts played and every run-time
-    warning the game logged; a path ends at the chapter's end, where it merges, where
+    At every rest (the story waiting for a tap, a choice, a dress room) it looks at the
+    screen: no dialogue box, name tag, tail or choice box may meet a character's head
+    (as each character's art declares it), the dress room's controls stay clear of the
+    heroine's head with nobody in front of her, every framed label keeps its rows inside
+    the padding of its frame, and nothing of a list draws outside its viewport.
+
+    For each path it reports the answers taken, the parts played, every run-time
+    warning the game logged and every layout problem seen (once, with where); a path ends at the chapter's end, where it merges, where
     no tap advances the story for 60 simulated seconds (stuck), or where the game leaves
     the layout's plan (diverged: another part, or a choice the plan does not foresee).
     For the chapter it reports the parts no path played and the answers no choice
@@ -38,12 +45,17 @@ OPTIONS
     --jobs N      play N paths at a time, in separate processes (default: the
                   machine's cores)
     --diamonds N  the fresh store's Diamonds (default 100000)
+    --language CODE
+                  read the chapter in this language (en, de, ar, ...; default: the
+                  store's, English)
+    --no-layout   do not look at the screen's layout
     --json        print the report as JSON
     --quiet       no progress on standard error
     --help        this text
 
 EXIT STATUS
-    0 every path reached the end or merged and every part was played; 1 otherwise
+    0 every path reached the end or merged with no layout problem, and every part was
+    played; 1 otherwise
     (or when the chapter cannot be read); 2 a mistake on the command line
 )HELP";
 
@@ -76,6 +88,14 @@ int main(int argc, char** argv) {
             if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || value.size() > 9)
                 return usageError(arg + " needs a number");
             (arg == "--jobs" ? options.jobs : options.diamonds) = std::stoi(value);
+        } else if (arg == "--language") {
+            if (i + 1 >= argc) return usageError("--language needs a language code");
+            options.language = argv[++i];
+            if (options.language.size() != 2 ||
+                options.language.find_first_not_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos)
+                return usageError("--language needs a two-letter language code");
+        } else if (arg == "--no-layout") {
+            options.checkLayout = false;
         } else if (arg == "--json") {
             json = true;
         } else if (arg == "--quiet") {
@@ -121,6 +141,7 @@ int main(int argc, char** argv) {
                              {"outcome", sg::outcomeName(run.outcome)},
                              {"detail", run.detail},
                              {"warnings", run.warnings},
+                             {"layout", run.layout},
                              {"seconds", run.simulatedSeconds}});
         out["paths"] = paths;
         out["partsNeverPlayed"] = report->partsNeverPlayed;
@@ -140,6 +161,7 @@ int main(int argc, char** argv) {
             if (!run.detail.empty()) std::cout << " (" << run.detail << ")";
             std::cout << "\n  parts " << joined(run.parts) << "\n";
             for (const auto& w : run.warnings) std::cout << "  warning: " << w << "\n";
+            for (const auto& l : run.layout) std::cout << "  layout: " << l << "\n";
         }
         if (!report->partsNeverPlayed.empty())
             std::cout << "parts never played: " << joined(report->partsNeverPlayed) << "\n";

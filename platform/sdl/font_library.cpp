@@ -1,6 +1,5 @@
 #include "platform/sdl/font_library.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <hb.h>
@@ -9,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <future>
 #include <optional>
 #include <sstream>
 
@@ -19,45 +17,6 @@
 namespace sg {
 
 namespace {
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-struct FontconfigMatch {
-    std::string file;
-    int index = 0;
-    std::vector<std::string> families;
-};
-
-// What fontconfig offers for a family name: its best regular, upright match.
-FontconfigMatch matchFamily(const std::string& family) {
-    FontconfigMatch result;
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return result;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult outcome = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &outcome);
-    FcPatternDestroy(pattern);
-    if (!match) return result;
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-        result.file = reinterpret_cast<const char*>(file);
-    int index = 0;
-    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) result.index = index;
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-        result.families.emplace_back(reinterpret_cast<const char*>(name));
-    FcPatternDestroy(match);
-    return result;
-}
 
 std::optional<std::string> readWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -73,32 +32,15 @@ std::string codepointName(std::uint32_t cp) {
     return buffer;
 }
 
-// The match only when fontconfig really has the family (it always offers something).
-std::optional<FontconfigMatch> matchInstalled(const std::string& family) {
-    FontconfigMatch match = matchFamily(family);
-    const std::string wanted = lower(family);
-    for (const auto& offered : match.families)
-        if (lower(offered) == wanted && !match.file.empty()) return match;
-    return std::nullopt;
-}
-
 }  // namespace
 
-std::string FontLibrary::findFamily(const std::string& family) {
-    auto match = matchInstalled(family);
-    return match ? match->file : std::string();
-}
-
-FontLibrary::FontLibrary() {
-    // Fontconfig reads its configuration and caches on first use: let that happen while the
-    // rest of the game starts (the window opening, above all).
-    warmup_ = std::async(std::launch::async, [] { FcInit(); });
+FontLibrary::FontLibrary(std::unique_ptr<FontFinder> finder)
+    : finder_(finder ? std::move(finder) : makeSystemFontFinder()) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) Log::error(std::string("fonts: SDL_ttf could not start (") + TTF_GetError() + "): text is measured roughly and not drawn");
 }
 
 FontLibrary::~FontLibrary() {
-    if (warmup_.valid()) warmup_.wait();
     for (auto& face : faces_) {
         for (auto& [size, font] : face->sizes) TTF_CloseFont(font);
         if (face->reference) TTF_CloseFont(face->reference);
@@ -121,19 +63,18 @@ void FontLibrary::useFamilies(const std::vector<std::string>& families) {
 
 void FontLibrary::resolve() {
     resolved_ = true;
-    if (warmup_.valid()) warmup_.wait();
     for (const auto& family : familyNames_) {
         const int face = openFace(family);
         if (face >= 0 && std::find(defaultChain_.begin(), defaultChain_.end(), face) == defaultChain_.end())
             defaultChain_.push_back(face);
     }
     if (defaultChain_.empty() && ttfReady_) {
-        // Nothing named or nothing installed: whatever fontconfig gives for sans-serif.
-        const FontconfigMatch match = matchFamily("sans-serif");
-        const std::string name = match.families.empty() ? "sans-serif" : match.families.front();
+        // Nothing named or nothing installed: the finder's stand-in.
+        const std::optional<FontFile> match = finder_->fallback();
+        const std::string name = match ? match->family : "sans-serif";
         int face = -1;
         if (auto it = faceByFamily_.find(name); it != faceByFamily_.end()) face = it->second;
-        else if (!match.file.empty()) face = loadFace(name, match.file, match.index);
+        else if (match) face = loadFace(name, match->file, match->index);
         if (face >= 0) {
             defaultChain_.push_back(face);
             if (!familyNames_.empty()) Log::warning("fonts: none of the pack's font families is installed; using " + name);
@@ -169,10 +110,9 @@ int FontLibrary::loadFace(const std::string& family, const std::string& file, in
 
 int FontLibrary::openFace(const std::string& family) {
     if (auto it = faceByFamily_.find(family); it != faceByFamily_.end()) return it->second;
-    if (warmup_.valid()) warmup_.wait();
     int result = -1;
     if (ttfReady_) {
-        if (const auto match = matchInstalled(family)) {
+        if (const auto match = finder_->find(family)) {
             result = loadFace(family, match->file, match->index);
         } else {
             Log::warning("fonts: the font family '" + family + "' is not installed");
@@ -232,10 +172,13 @@ int FontLibrary::advance(Face& face, std::uint32_t codepoint) {
 namespace {
 
 // Marks and joiners belong to the letter before them and are shaped with its font.
-bool attachesToTheLetterBefore(std::uint32_t c) {
+bool isMark(std::uint32_t c) {
     const auto type = u_charType(static_cast<UChar32>(c));
-    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK || c == 0x200C ||
-           c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
+    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK || type == U_COMBINING_SPACING_MARK;
+}
+
+bool attachesToTheLetterBefore(std::uint32_t c) {
+    return isMark(c) || c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F);
 }
 
 constexpr std::size_t shapedRowsKept = 4096;  // rows shaped and kept; then the cache starts over
@@ -262,12 +205,57 @@ float FontLibrary::placeCharacters(Chain& c, const std::uint32_t* codepoints, st
         const int f = faceFor(c, shown);
         Face& face = *faces_[static_cast<std::size_t>(f)];
         if (f == previousFace) advanced += TTF_GetFontKerningSizeGlyphs32(face.reference, previous, shown);
-        if (out) out->push_back({shown, f, pen + static_cast<float>(advanced) * scale});
+        // A letter with marks after it (in a text already in drawing order, its tashkeel) is one
+        // cluster: its font's own mark positioning puts the marks on the letter.
+        std::size_t end = i + 1;
+        while (end < count && codepoints[end] >= 0x300 && isMark(codepoints[end]) && provides(face, codepoints[end])) ++end;
+        const float at = pen + static_cast<float>(advanced) * scale;
+        if (out && end > i + 1) placeCluster(face, f, codepoints, count, i, end, scale, at, *out);
+        else if (out) out->push_back({shown, f, at});
         advanced += advance(face, shown);
+        i = end - 1;
         previousFace = f;
         previous = shown;
     }
     return pen + static_cast<float>(advanced) * scale;
+}
+
+void FontLibrary::placeCluster(Face& face, int f, const std::uint32_t* codepoints, std::size_t count, std::size_t from,
+                               std::size_t to, float scale, float pen, std::vector<PlacedGlyph>& out) {
+    hb_font_t* font = shaperOf(face);
+    if (!buffer_) buffer_ = hb_buffer_create();
+    hb_buffer_clear_contents(buffer_);
+    hb_buffer_add_codepoints(buffer_, codepoints, static_cast<int>(count), static_cast<unsigned>(from),
+                             static_cast<int>(to - from));
+    hb_buffer_guess_segment_properties(buffer_);
+    hb_shape(font, buffer_, nullptr, 0);
+    unsigned glyphs = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &glyphs);
+    const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer_, &glyphs);
+    if (glyphs == 0) return;
+    // Where each glyph's origin lies, in font units from the first's pen.
+    std::vector<double> x(glyphs);
+    double at = 0;
+    for (unsigned g = 0; g < glyphs; ++g) {
+        x[g] = at + position[g].x_offset;
+        at += position[g].x_advance;
+    }
+    // The letter is the cluster's first character: the last glyph of a right-to-left cluster.
+    const unsigned letter = HB_DIRECTION_IS_BACKWARD(hb_buffer_get_direction(buffer_)) ? glyphs - 1 : 0;
+    hb_codepoint_t nominal = 0;
+    const bool sameGlyph = hb_font_get_nominal_glyph(font, codepoints[from], &nominal) && nominal == info[letter].codepoint;
+    // Font units to canvas units.
+    const double unit = static_cast<double>(referenceSize) / face.unitsPerEm * scale;
+    for (unsigned g = 0; g < glyphs; ++g) {
+        if (g == letter && sameGlyph) {
+            // The letter stays exactly where and as it is drawn without marks.
+            out.push_back({codepoints[from], f, pen});
+            continue;
+        }
+        const std::uint32_t first = codepoints[std::min<std::size_t>(info[g].cluster, count - 1)];
+        out.push_back({first, f, pen + static_cast<float>((x[g] - x[letter]) * unit),
+                       static_cast<float>((position[g].y_offset - position[letter].y_offset) * unit), true, info[g].codepoint});
+    }
 }
 
 hb_font_t* FontLibrary::shaperOf(Face& face) {
@@ -404,6 +392,25 @@ float FontLibrary::lineHeight(int fontSize, std::string_view font) {
     Chain& c = chain(font);
     if (c.faces.empty()) return fontSize * 1.2f;
     return static_cast<float>(faces_[static_cast<std::size_t>(c.faces.front())]->lineSkip) * fontSize / referenceSize;
+}
+
+LineMetrics FontLibrary::lineMetrics(std::string_view utf8, int fontSize, std::string_view font) {
+    fontSize = std::max(fontSize, 1);
+    Chain& c = chain(font);
+    if (c.faces.empty()) return {fontSize * 1.2f, fontSize * 0.9f};
+    const Face* first = faces_[static_cast<std::size_t>(c.faces.front())].get();
+    int lineSkip = first->lineSkip, rise = first->ascent;
+    int last = c.faces.front();
+    for (std::uint32_t cp : decodeUtf8(utf8)) {
+        if (cp <= 0x20 || drawsNothing(cp)) continue;
+        const int face = faceFor(c, cp);
+        if (face < 0 || face == last) continue;
+        last = face;
+        lineSkip = std::max(lineSkip, faces_[static_cast<std::size_t>(face)]->lineSkip);
+        rise = std::max(rise, faces_[static_cast<std::size_t>(face)]->ascent);
+    }
+    const float scale = static_cast<float>(fontSize) / referenceSize;
+    return {static_cast<float>(lineSkip) * scale, static_cast<float>(rise) * scale};
 }
 
 float FontLibrary::ascent(int fontSize, std::string_view font) {

@@ -1,5 +1,6 @@
 #pragma once
-// The fonts of the SDL backend: families found through fontconfig, opened with SDL_ttf, and
+// The fonts of the SDL backend: families found by the platform's font finder (fontconfig on the
+// desktop, the page's own fonts in the browser), opened with SDL_ttf, and
 // the glyph layout both the text metrics and the renderer use, so that what is measured is
 // exactly what is drawn.
 //
@@ -9,12 +10,12 @@
 // glyph for it (the label's own font, then the pack's families in order).
 //
 // A row is drawn in the order of the bidirectional algorithm (text_direction.h). Left-to-right
-// runs are laid out character by character; right-to-left runs are shaped by HarfBuzz with the
-// font's own tables (joined letter forms, ligatures, marks placed on their letters) and their
-// glyphs are rasterised by index with FreeType.
+// runs (and text already in drawing order) are laid out character by character, except that a
+// letter and the marks after it are placed together by HarfBuzz; right-to-left runs are shaped
+// by HarfBuzz with the font's own tables (joined letter forms, ligatures, marks placed on their
+// letters). Shaped glyphs are rasterised by index with FreeType.
 
 #include <cstdint>
-#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,7 +26,9 @@
 
 #include <SDL_ttf.h>
 
+#include "platform/sdl/font_finder.h"
 #include "platform/text_direction.h"
+#include "platform/text_metrics.h"
 
 struct hb_buffer_t;
 struct hb_font_t;
@@ -45,14 +48,15 @@ struct PlacedGlyph {
 
 class FontLibrary {
 public:
-    FontLibrary();
+    // Without a finder, the platform's (makeSystemFontFinder).
+    explicit FontLibrary(std::unique_ptr<FontFinder> finder = nullptr);
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     // The families every label falls back through, in order. They are looked up when first
     // needed; families that are not installed are reported and left out, and with none left,
-    // fontconfig's sans-serif stands in.
+    // the finder's fallback (fontconfig's sans-serif) stands in.
     void useFamilies(const std::vector<std::string>& families);
     [[nodiscard]] const std::vector<std::string>& families() const { return familyNames_; }
 
@@ -69,6 +73,8 @@ public:
     [[nodiscard]] static bool drawsNothing(std::uint32_t codepoint);
     [[nodiscard]] float lineHeight(int fontSize, std::string_view font);
     [[nodiscard]] float ascent(int fontSize, std::string_view font);
+    // Row height and ascent for a text: the largest of the faces that draw its characters.
+    [[nodiscard]] LineMetrics lineMetrics(std::string_view utf8, int fontSize, std::string_view font);
 
     // The face at a pixel size, for drawing; null when it cannot be opened.
     TTF_Font* sizedFont(int face, int pixelSize);
@@ -82,9 +88,6 @@ public:
     GlyphInk renderGlyph(int face, int pixelSize, std::uint32_t glyphIndex);
     [[nodiscard]] std::size_t faceCount() const { return faces_.size(); }
     [[nodiscard]] const std::string& faceFile(int face) const { return faces_[static_cast<std::size_t>(face)]->file; }
-
-    // The font file fontconfig has for a family; empty when the family is not installed.
-    static std::string findFamily(const std::string& family);
 
     static constexpr int referenceSize = 256;
 
@@ -124,12 +127,17 @@ private:
     // returns the pen after them.
     float placeCharacters(Chain& chain, const std::uint32_t* codepoints, std::size_t count, float scale, float pen,
                           std::vector<PlacedGlyph>* out);
+    // A letter at `pen` and the marks after it, codepoints [from, to): the marks where the
+    // font's mark positioning (HarfBuzz) puts them on the letter. They take no room: the
+    // letter keeps its own advance.
+    void placeCluster(Face& face, int f, const std::uint32_t* codepoints, std::size_t count, std::size_t from, std::size_t to,
+                      float scale, float pen, std::vector<PlacedGlyph>& out);
     // Shapes a right-to-left run at font size 1 from `pen`; returns the pen after it.
     float shapeRightToLeft(Chain& chain, const std::vector<std::uint32_t>& run, float pen, std::vector<PlacedGlyph>& out);
     hb_font_t* shaperOf(Face& face);
     const ShapedRow& reorderedRow(Chain& chain, std::string_view font, std::string_view utf8, TextDirection direction);
 
-    std::future<void> warmup_;  // fontconfig starting on another thread
+    std::unique_ptr<FontFinder> finder_;
     bool ttfReady_ = false;
     std::vector<std::unique_ptr<Face>> faces_;
     std::map<std::string, int, std::less<>> faceByFamily_;  // -1 remembered for missing families

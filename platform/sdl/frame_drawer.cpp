@@ -13,6 +13,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/background_work.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
 #include "platform/game_object.h"
@@ -402,6 +403,7 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     clip.dst = {std::floor(view_.x), std::floor(view_.y),
                 std::ceil(view_.x + Canvas::referenceWidth * view_.scale) - std::floor(view_.x),
                 std::ceil(view_.y + Canvas::referenceHeight * view_.scale) - std::floor(view_.y)};
+    canvasClip_ = clip.dst;
     commands_.push_back(clip);
 
     collectWorld(engine);
@@ -430,10 +432,17 @@ void FrameDrawer::dropHidden() {
                c.dst.x <= canvas.x + 0.01f && c.dst.y <= canvas.y + 0.01f && c.dst.x + c.dst.w >= canvas.x + canvas.w - 0.01f &&
                c.dst.y + c.dst.h >= canvas.y + canvas.h - 0.01f;
     };
-    // Whatever lies under an opaque picture that covers the whole canvas is never seen.
+    // Whatever lies under an opaque picture that covers the whole canvas is never seen; one
+    // drawn inside a mask's clip covers only that.
     std::size_t last = 0;
-    for (std::size_t i = 2; i < commands_.size(); ++i)
-        if (coversCanvas(commands_[i])) last = i;
+    bool clipped = false;
+    for (std::size_t i = 2; i < commands_.size(); ++i) {
+        const Command& c = commands_[i];
+        if (c.kind == Command::Kind::Clip)
+            clipped = c.dst.x != canvasClip_.x || c.dst.y != canvasClip_.y || c.dst.w != canvasClip_.w || c.dst.h != canvasClip_.h;
+        else if (!clipped && coversCanvas(c))
+            last = i;
+    }
     if (last > 2) commands_.erase(commands_.begin() + 2, commands_.begin() + static_cast<std::ptrdiff_t>(last));
     // Without bars the canvas covers the whole output: nothing needs clearing first.
     if (canvas.x <= 0.001f && canvas.y <= 0.001f && canvas.w >= static_cast<float>(view_.outputWidth) - 0.001f &&
@@ -957,14 +966,39 @@ void FrameDrawer::emitPicture(const Picture& picture, const Quad& whole, SDL_Col
 
 // ---- interface --------------------------------------------------------------------------------
 
-void FrameDrawer::collectCanvas(GameObject& canvasObject) {
-    walkActive(canvasObject, [&](GameObject& o) {
-        for (std::size_t k = 0; k < o.componentCount(); ++k) {
-            Component* c = o.component(k);
-            if (auto* image = dynamic_cast<Image*>(c)) emitImage(*image);
-            else if (auto* text = dynamic_cast<Text*>(c)) emitText(*text);
-        }
-    });
+void FrameDrawer::collectCanvas(GameObject& canvasObject) { collectInterface(canvasObject, canvasClip_); }
+
+void FrameDrawer::collectInterface(GameObject& o, const SDL_FRect& clip) {
+    if (!o.activeInHierarchy()) return;
+    for (std::size_t k = 0; k < o.componentCount(); ++k) {
+        Component* c = o.component(k);
+        if (auto* image = dynamic_cast<Image*>(c)) emitImage(*image);
+        else if (auto* text = dynamic_cast<Text*>(c)) emitText(*text);
+    }
+    // A mask clips its children to its rectangle, within the clip around it.
+    const RectMask* mask = o.getComponent<RectMask>();
+    SDL_FRect inner = clip;
+    if (mask) {
+        const Rect r = mask->clipRect();
+        const SDL_FPoint upperLeft = view_.toPixels({r.x, r.y + r.height});
+        const SDL_FPoint lowerRight = view_.toPixels({r.x + r.width, r.y});
+        const float x0 = std::max(clip.x, std::floor(upperLeft.x)), y0 = std::max(clip.y, std::floor(upperLeft.y));
+        const float x1 = std::min(clip.x + clip.w, std::ceil(lowerRight.x));
+        const float y1 = std::min(clip.y + clip.h, std::ceil(lowerRight.y));
+        if (x1 <= x0 || y1 <= y0) return;  // nothing of the children can show
+        inner = {x0, y0, x1 - x0, y1 - y0};
+        Command c;
+        c.kind = Command::Kind::Clip;
+        c.dst = inner;
+        commands_.push_back(c);
+    }
+    for (std::size_t i = 0; i < o.childCount(); ++i) collectInterface(*o.child(i), inner);
+    if (mask) {
+        Command c;
+        c.kind = Command::Kind::Clip;
+        c.dst = clip;
+        commands_.push_back(c);
+    }
 }
 
 void FrameDrawer::emitImage(const Image& image) {
@@ -1066,8 +1100,8 @@ void FrameDrawer::emitText(Text& text) {
     const SDL_Color color = toSdl(text.color);
     if (color.a == 0) return;
     const std::vector<TextRow>& rows = text.rows();
-    const int size = std::max(1, text.fontSize);
-    const float ascent = fonts_->ascent(size, text.font);
+    const int size = std::max(1, text.shownFontSize());
+    const float ascent = text.ascent();
 
     const Transform& t = text.transform();
     const Vec2 scale = t.lossyScale();
@@ -1510,7 +1544,7 @@ void FrameDrawer::startRaster(PictureSource& source, const std::string& path, in
     if (source.pending.valid() || source.backgroundFailed || inFlight_.size() >= maxRastersInFlight) return;
     const bool large = 4LL * width * height >= largeRasterBytes;
     if (large && std::any_of(inFlight_.begin(), inFlight_.end(), [](const auto& job) { return job.first->pendingLarge; })) return;
-    source.pending = std::async(std::launch::async, [bytes = source.bytes, width, height] { return decode(*bytes, true, width, height); });
+    source.pending = runInBackground([bytes = source.bytes, width, height] { return decode(*bytes, true, width, height); });
     source.pendingLarge = large;
     inFlight_.emplace_back(&source, &path);
 }

@@ -155,6 +155,8 @@ private:
 
     void collectWorld(Engine& engine);
     void collectCanvas(GameObject& canvasObject);
+    // An interface object and its children, drawn within `clip` (pixels); a RectMask narrows it.
+    void collectInterface(GameObject& object, const SDL_FRect& clip);
     void emitImage(const Image& image);
     void emitText(Text& text);
     void emitSprite(const SpriteRenderer& sprite, const Vec2& cameraPosition, float unitsPerWorldUnit);
@@ -289,6 +291,7 @@ private:
     std::vector<Solid> solids_;
     std::unordered_map<std::uint64_t, SDL_ScaleMode> scaleModes_;  // by texture id; shared pages stay linear
     CanvasView view_;
+    SDL_FRect canvasClip_{0, 0, 0, 0};  // the canvas's own area in the output, pixels
     std::uint64_t frame_ = 0;
     std::uint64_t nextTextureId_ = 1;
     bool settle_ = false;

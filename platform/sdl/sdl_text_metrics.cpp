@@ -7,7 +7,8 @@
 
 namespace sg {
 
-SdlTextMetrics::SdlTextMetrics(std::vector<std::string> families) : fonts_(std::make_unique<FontLibrary>()) {
+SdlTextMetrics::SdlTextMetrics(std::vector<std::string> families, std::unique_ptr<FontFinder> finder)
+    : fonts_(std::make_unique<FontLibrary>(std::move(finder))) {
     fonts_->useFamilies(families);
 }
 
@@ -18,6 +19,10 @@ float SdlTextMetrics::width(std::string_view utf8, int fontSize, std::string_vie
 }
 
 float SdlTextMetrics::lineHeight(int fontSize, std::string_view font) const { return fonts_->lineHeight(fontSize, font); }
+
+LineMetrics SdlTextMetrics::lineMetrics(std::string_view utf8, int fontSize, std::string_view font) const {
+    return fonts_->lineMetrics(utf8, fontSize, font);
+}
 
 std::vector<std::uint32_t> SdlTextMetrics::missingCharacters(std::string_view utf8, std::string_view font) const {
     std::vector<std::uint32_t> missing;

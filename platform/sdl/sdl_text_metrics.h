@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/font_finder.h"
 #include "platform/text_metrics.h"
 
 namespace sg {
@@ -14,13 +15,15 @@ class FontLibrary;
 
 class SdlTextMetrics final : public TextMetrics {
 public:
-    // The families labels fall back through (fontconfig names); the pack's settings replace them.
-    explicit SdlTextMetrics(std::vector<std::string> families = {});
+    // The families labels fall back through; the pack's settings replace them. The fonts are
+    // found by `finder`, or without one by the platform's (makeSystemFontFinder).
+    explicit SdlTextMetrics(std::vector<std::string> families = {}, std::unique_ptr<FontFinder> finder = nullptr);
     ~SdlTextMetrics() override;
 
     [[nodiscard]] float width(std::string_view utf8, int fontSize, std::string_view font,
                               TextDirection direction = TextDirection::LeftToRight) const override;
     [[nodiscard]] float lineHeight(int fontSize, std::string_view font) const override;
+    [[nodiscard]] LineMetrics lineMetrics(std::string_view utf8, int fontSize, std::string_view font) const override;
     void useFonts(const std::vector<std::string>& families) override;
     [[nodiscard]] std::vector<std::uint32_t> missingCharacters(std::string_view utf8, std::string_view font) const override;
 

@@ -295,6 +295,7 @@ void SdlWindow::handleEvents(Engine& engine) {
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
                     case SDL_WINDOWEVENT_FOCUS_LOST: {
+                        if (!w.options.windowFocus) break;
                         const bool focused = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
                         if (focused != w.focused) {
                             w.focused = focused;

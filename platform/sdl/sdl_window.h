@@ -16,6 +16,9 @@ struct WindowOptions {
     std::string title = "storygame";
     std::filesystem::path shotFolder = ".";  // where F12 screenshots go
     bool vsync = true;  // frames shown no faster than the display refreshes
+    // Whether the window's own focus is the game's focus; in the browser the page's visibility
+    // is (platform/web/page_focus.h), and a page that merely lost the keyboard plays on.
+    bool windowFocus = true;
 };
 
 class SdlWindow {

@@ -115,6 +115,9 @@ public:
     void ZoomCamContinue();
     // Shows the characters named in this node and hides every other one.
     void closeInactiveCharacters();
+    // A background change that has not yet passed the story on itself: the runner takes no tap
+    // meanwhile, whatever else releases `CanClick` (a character taken off stage mid-walk does).
+    [[nodiscard]] bool changingBackground() const { return changingBackground_; }
 
     // The node's first character move for that name; null when it names none.
     [[nodiscard]] const Characterr* getCharacterWithName(std::string_view name) const;
@@ -126,6 +129,7 @@ public:
 
 protected:
     void onEnable() override;
+    void onDisable() override;
 
 private:
     // The runner: the component on the node's parent's parent.
@@ -137,6 +141,8 @@ private:
     void playAnimation(const AnimChar& cue) const;
     // Whether this node is the one the runner is playing now.
     [[nodiscard]] bool isCurrent() const;
+
+    bool changingBackground_ = false;
 };
 
 }  // namespace sg

@@ -1,5 +1,5 @@
 // The desktop host: its rewarded-video overlay inside the game's interface, analytics lines
-// next to the save, sharing and rating through the browser, and the system opener itself.
+// next to the save, sharing (the share sheet) and rating (the browser), and the system opener itself.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -117,14 +117,23 @@ TEST_F(DesktopHostTest, AnalyticsAreJsonLinesNextToTheSave) {
     EXPECT_EQ(nlohmann::json::parse(lines[1])["time"], "2026-12-23T10:00:05Z");
 }
 
-TEST_F(DesktopHostTest, ShareAndRateOpenThePacksAddresses) {
+// Sharing goes through the share sheet (the browser's, where it has one), rating opens the
+// store page; only web addresses leave the game.
+TEST_F(DesktopHostTest, ShareAndRateHandOverThePacksAddresses) {
     GameSettings::current.shareUrl = "https://storygame.example/share";
     GameSettings::current.storeUrl = "ftp://storygame.example/store";
     host->call("Share", {});
     host->call("Rate", {});
     auto* app = dynamic_cast<RecordingAppServices*>(&engine->app());
     ASSERT_NE(app, nullptr);
-    EXPECT_THAT(app->openedUrls, ElementsAre("https://storygame.example/share")) << "only web addresses are opened";
+    EXPECT_THAT(app->sharedUrls, ElementsAre("https://storygame.example/share"));
+    EXPECT_TRUE(app->openedUrls.empty()) << "only web addresses are opened";
+    GameSettings::current.shareUrl = "javascript:alert(1)";
+    GameSettings::current.storeUrl = "https://storygame.example/store";
+    host->call("Share", {});
+    host->call("Rate", {});
+    EXPECT_THAT(app->sharedUrls, ElementsAre("https://storygame.example/share"));
+    EXPECT_THAT(app->openedUrls, ElementsAre("https://storygame.example/store"));
     EXPECT_FALSE(host->call("HasAudioRecordingPremission", {}));
 }
 

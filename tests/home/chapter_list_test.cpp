@@ -18,7 +18,24 @@ using ::testing::ElementsAre;
 
 class ChapterList : public HomeFixture {
 protected:
-    void tapTile(int c) { run("tap @HomeManager.ListOfChapters#" + std::to_string(c) + "/#5\nwait 0.1"); }
+    // A tile is tapped where the list shows it: scrolled into its viewport first, as a player
+    // would (the list clips, and takes no taps on, what lies outside it).
+    void tapTile(int c) {
+        showTile(c);
+        run("tap @HomeManager.ListOfChapters#" + std::to_string(c) + "/#5\nwait 0.1");
+    }
+    void showTile(int c) {
+        GameObject* tile = find("@HomeManager.ListOfChapters#" + std::to_string(c));
+        GameObject* list = find("Canvas/ChapterList");
+        ScrollRect* scroll = list ? list->getComponent<ScrollRect>() : nullptr;
+        if (!tile || !scroll || !scroll->content) return;
+        const Rect t = tile->rectTransform()->worldRect(), v = list->rectTransform()->worldRect();
+        float dy = 0;
+        if (t.y < v.y) dy = v.y - t.y;
+        else if (t.y + t.height > v.y + v.height) dy = v.y + v.height - (t.y + t.height);
+        scroll->content->anchoredPosition.y += dy;
+        run("frames 1");
+    }
     void tapAction() { run("tap @HomeManager.BuyChapterDialog/#3\nwait 0.1"); }
     // Which of the detail dialog's marks show: price group, coming soon, first chapter.
     std::string marks() {
@@ -63,14 +80,14 @@ TEST_P(ChapterStates, TileTapLeadsToItsDialog) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ChapterStates,
     ::testing::Values(
-        StateCase{"FreshInstallFirstChapter", {}, true, 0, {"BuyChapterDialog+"}, "Chapter 1:"},
+        StateCase{"FreshInstallFirstChapter", {}, true, 0, {"BuyChapterDialog+"}, "Chapter 1"},
         StateCase{"FirstChapterOpenedBefore", {{"FirstOpenFirstChapter", 0}}, true, 0, {"ChapterStartDialog+"},
                   "Chapter 1/6"},
-        StateCase{"LockedWithTheTestFlagIsForSale", {}, true, 2, {"BuyChapterDialog+"}, "Chapter 3:"},
+        StateCase{"LockedWithTheTestFlagIsForSale", {}, true, 2, {"BuyChapterDialog+"}, "Chapter 3"},
         StateCase{"LockedWithoutTheTestFlag", {}, false, 2, {"InfoDialog+"},
                   "Complete the previous chapter to unlock the next one."},
         StateCase{"LockedFromIndexFiveIsComingSoon", {}, false, 5, {"InfoDialog+"}, "Coming soon"},
-        StateCase{"UnlockedNotBought", {{"ChapterLocked1", 1}}, false, 1, {"BuyChapterDialog+"}, "Chapter 2:"},
+        StateCase{"UnlockedNotBought", {{"ChapterLocked1", 1}}, false, 1, {"BuyChapterDialog+"}, "Chapter 2"},
         StateCase{"Bought", {{"ChapterLocked1", 1}, {"BuyedChapter_1", 1}}, false, 1, {"ChapterStartDialog+"},
                   "Chapter 2/6"},
         StateCase{"Finished", {{"ChapterLocked1", 1}, {"BuyedChapter_1", 1}, {"isChapterFinished1", 1}}, false, 1,
@@ -141,7 +158,7 @@ TEST_F(ChapterList, TheComingSoonEntryShowsOnlyItsMarkAndItsActionCloses) {
     toHome();
     tapTile(5);
     EXPECT_EQ(marks(), "soon ");
-    EXPECT_EQ(label("@HomeManager.BuyChapterDialog/#11"), "Chapter 6:");
+    EXPECT_EQ(label("@HomeManager.BuyChapterDialog/#11"), "Chapter 6");
     clearEvents();
     tapAction();
     EXPECT_THAT(dialogs(), ElementsAre("BuyChapterDialog-"));
@@ -259,10 +276,10 @@ TEST_P(ChapterListInLanguages, TheTilesAndDialogsSpeakTheDeviceLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ChapterListInLanguages,
-    ::testing::Values(LanguageCase{"en", "The Pitch", "Chapter 2:", "1 Key", "Chapter 1/6", "Chapter 1"},
-                      LanguageCase{"de", "Die Präsentation", "Kapitel 2:", "1 Schlüssel", "Kapitel 1/6", "Kapitel 1"},
-                      LanguageCase{"fr", "La présentation", "Chapitre 2 :", "1 clé", "Chapitre 1/6", "Chapitre 1"},
-                      LanguageCase{"ru", "Презентация", "Глава 2:", "1 ключ", "Глава 1/6", "Глава 1"}),
+    ::testing::Values(LanguageCase{"en", "The Pitch", "Chapter 2", "1 Key", "Chapter 1/6", "Chapter 1"},
+                      LanguageCase{"de", "Die Präsentation", "Kapitel 2", "1 Schlüssel", "Kapitel 1/6", "Kapitel 1"},
+                      LanguageCase{"fr", "La présentation", "Chapitre 2", "1 clé", "Chapitre 1/6", "Chapitre 1"},
+                      LanguageCase{"ru", "Презентация", "Глава 2", "1 ключ", "Глава 1/6", "Глава 1"}),
     [](const auto& info) { return std::string(info.param.language); });
 
 TEST_F(ChapterList, TheContinuePanelShowsNoProgressWithoutAPartsCount) {

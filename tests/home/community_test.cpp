@@ -40,6 +40,22 @@ TEST_F(Community, FirstLaunchShowsNoLinkRewarded) {
     }
 }
 
+TEST_F(Community, EachLinkShowsWhatItPaysInWhichCurrency) {
+    openCommunity();
+    const char* pays[] = {"+1 diamond", "+1 diamond", "+1 diamond", "+1 key", "+2 diamond"};
+    for (int p = 0; p < 5; ++p) {
+        GameObject* icon = find(link(p) + "/#0/Icon");
+        const Image* image = icon ? icon->getComponent<Image>() : nullptr;
+        ASSERT_TRUE(image && image->sprite) << p;
+        EXPECT_TRUE(active(link(p) + "/#0/Icon")) << p;
+        const std::string& sprite = image->sprite->path;
+        const std::string currency = sprite.find("icon_key") != std::string::npos       ? "key"
+                                     : sprite.find("icon_diamond") != std::string::npos ? "diamond"
+                                                                                        : sprite;
+        EXPECT_EQ(label(link(p) + "/#0/Amount") + " " + currency, pays[p]) << p;
+    }
+}
+
 TEST_F(Community, AVisitPaysOnceWhenThePlayerComesBackAndTapsTheDialog) {
     openCommunity();
     run("tap " + link(0) + "/#0");

@@ -221,7 +221,7 @@ TEST_F(DailyReward, TwoSimulatedDaysOfferDayOneThenDayTwoAndOnlyOnceADay) {
     EXPECT_EQ(ValueManager::Diamonds, 28);
     const std::string goAndComeBack =
         "tap @HomeManager.LastChapter/#5\nwait 0.2\ntap @HomeManager.BuyChapterDialog/#3\nwait 5.5\n"
-        "tap @HomeManager.LoadingDialog/#12\nwait 1\ntap Canvas/GoHome\nwait 0.2";
+        "tap @HomeManager.LoadingDialog/#12\nwait 1\ntap @MainManager.GoToHomeButton\nwait 0.2";
 
     run("clock +90000\n" + goAndComeBack);
     EXPECT_EQ(scenes().back(), "Start");

@@ -43,12 +43,12 @@ TEST_P(NextChapterOffer, OffersTheEndOfTheUnbrokenRun) {
 INSTANTIATE_TEST_SUITE_P(
     Table, NextChapterOffer,
     ::testing::Values(
-        OfferCase{"InOrderNotBought", {}, 0, "BuyChapterDialog", "Chapter 2:"},
+        OfferCase{"InOrderNotBought", {}, 0, "BuyChapterDialog", "Chapter 2"},
         OfferCase{"InOrderBought", {{"BuyedChapter_1", 1}}, 0, "ChapterStartDialog", "Chapter 2/6"},
-        OfferCase{"OutOfOrder", {{"ChapterLocked1", 1}, {"ChapterLocked3", 1}}, 3, "BuyChapterDialog", "Chapter 2:"},
+        OfferCase{"OutOfOrder", {{"ChapterLocked1", 1}, {"ChapterLocked3", 1}}, 3, "BuyChapterDialog", "Chapter 2"},
         OfferCase{"AfterTheLastChapter",
                   {{"ChapterLocked1", 1}, {"ChapterLocked2", 1}, {"ChapterLocked3", 1}, {"ChapterLocked4", 1}},
-                  4, "BuyChapterDialog", "Chapter 6:"}),
+                  4, "BuyChapterDialog", "Chapter 6"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NextChapterOffer, AReplayFromTheOfferStartsAFinishedChapterAnew) {

@@ -83,7 +83,7 @@ TEST_F(SceneFlow, AChapterOpensBehindTheLoadingDialogAndCloseChapterReturnsWitho
 
     run("tap story\nwait 0.8");
     clearEvents();
-    run("tap Canvas/GoHome\nwait 0.2");
+    run("tap @MainManager.GoToHomeButton\nwait 0.2");
     EXPECT_EQ(scenes(), std::vector<std::string>{"Start"});
     EXPECT_TRUE(dialogs().empty()) << "no next-chapter offer after closing a chapter";
     EXPECT_TRUE(active("Shell/Bar"));
@@ -110,7 +110,7 @@ TEST_F(SceneFlow, FinishingAChapterReturnsHomeWithTheNextChapterOffered) {
     run("wait 0.5\nplay 10\nwait 0.2");
     EXPECT_EQ(scenes(), (std::vector<std::string>{"Main", "Start"}));
     EXPECT_THAT(dialogs(), ElementsAre("BuyChapterDialog+"));
-    EXPECT_EQ(label("@HomeManager.BuyChapterDialog/#11"), "Chapter 2:");
+    EXPECT_EQ(label("@HomeManager.BuyChapterDialog/#11"), "Chapter 2");
     EXPECT_FALSE(GlobalData::nextChapterFlag) << "the offer consumes the flag";
     EXPECT_TRUE(PrefsManager::isChapterFinished(0));
     EXPECT_FALSE(PrefsManager::isChapterLocked(1));

@@ -506,6 +506,47 @@ TEST_F(SqliteStore, ADamagedFileTakesItsJournalAlongAndAJournalWithoutItsFileIsN
     EXPECT_EQ(openSqlitePreferenceStore(orphan, clock)->getInt("fresh", 0), 1);
 }
 
+// Byte 18 of the header past 2 (a write format SQLite does not know): SQLite still reads the
+// file but refuses every write, so left in place it kept every later save from happening.
+TEST_F(SqliteStore, AFileWhoseHeaderForbidsWritingIsMovedAsideAndItsValuesAreSavedAnew) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        int diamonds;  // what the store reads from it
+    } cases[] = {
+        {"saved",
+         [&](const std::string& file) {
+             auto store = openSqlitePreferenceStore(file, clock);
+             store->setInt("DiamondsCount", 999);
+         },
+         999},
+        {"empty", [](const std::string& file) { rawExec(file, "CREATE TABLE t (x); DROP TABLE t;"); }, 25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string base = std::string(c.name) + ".db", file = dir.file(base);
+        c.make(file);
+        ASSERT_FALSE(fs::exists(file + "-wal"));
+        overwriteAt(file, 18, "\x03");
+        const std::string damaged = readBytes(file);
+        log.clear();
+        {
+            auto store = openSqlitePreferenceStore(file, clock);
+            EXPECT_TRUE(log.has(LogLevel::Error, base + ".corrupt-20261223T100000Z")) << log.all();
+            EXPECT_EQ(store->getInt("DiamondsCount", 25), c.diamonds);
+            store->setInt("progress", 5);
+            EXPECT_TRUE(store->flush()) << log.all();
+        }
+        ASSERT_EQ(asideFiles(dir.path(), base), std::vector<std::string>{base + ".corrupt-20261223T100000Z"});
+        EXPECT_TRUE(readBytes(dir.file(base + ".corrupt-20261223T100000Z")) == damaged);
+        log.clear();
+        auto reopened = openSqlitePreferenceStore(file, clock);
+        EXPECT_EQ(reopened->getInt("DiamondsCount", 25), c.diamonds);
+        EXPECT_EQ(reopened->getInt("progress", 0), 5);
+        EXPECT_EQ(log.count(LogLevel::Error), 0) << log.all();
+    }
+}
+
 TEST_F(SqliteStore, TwoDamagedFilesInTheSameSecondGetDistinctNames) {
     for (int round = 0; round < 2; ++round) {
         writeBytes(path, "not a database " + std::to_string(round));

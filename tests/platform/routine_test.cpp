@@ -193,6 +193,35 @@ TEST_F(RoutineTest, AwaitedRoutineRunsInlineAndExceptionsEndTheRoutineWithoutCra
     EXPECT_EQ(journal->joined(), "before-throw@2");
 }
 
+// Nested routines hand over through the scheduler: a long loop of awaited routines that end at
+// once does not deepen the stack, and after a nested wait the routines around it go on in the
+// same frame, innermost first.
+TEST_F(RoutineTest, AwaitedRoutinesThatEndAtOnceNeverDeepenTheStack) {
+    int ran = 0;
+    auto quick = [&ran]() -> Routine {
+        ++ran;
+        co_return;
+    };
+    auto waiting = [this]() -> Routine {
+        co_await nextFrame();
+        note("innermost");
+    };
+    auto middle = [this, waiting]() -> Routine {
+        co_await waiting();
+        note("middle");
+    };
+    auto loop = [this, quick, middle]() -> Routine {
+        for (int i = 0; i < 200000; ++i) co_await quick();
+        note("looped");
+        co_await middle();
+        note("outer");
+    };
+    owner.startRoutine(loop());
+    EXPECT_EQ(ran, 200000);
+    frames(1);
+    EXPECT_EQ(journal->joined(), "looped@0 innermost@1 middle@1 outer@1");
+}
+
 TEST_F(RoutineTest, RoutinesStartedInsideTheRoutinePhaseWaitForTheNextFrame) {
     auto child = [this]() -> Routine {
         co_await nextFrame();

@@ -549,5 +549,45 @@ TEST_F(RenderTest, MissingOrBrokenPicturesAreReportedAndSkipped) {
     EXPECT_EQ(messages.size(), 4u);
 }
 
+
+TEST_F(RenderTest, AMaskClipsWhatItsChildrenDrawAndNothingElse) {
+    // A full-canvas red picture inside a mask over the middle, a nested mask that narrows it
+    // for a green one, and a picture after the mask that is not clipped.
+    GameObject& mask = rect(ui, {200, 400, 320, 480}, "Mask");
+    mask.addComponent<RectMask>();
+    image(mask, {0, 0, 720, 1280}, redColor);
+    GameObject& inner = rect(mask, {100, 500, 200, 200}, "Inner");
+    inner.addComponent<RectMask>();
+    image(inner, {0, 0, 720, 1280}, greenColor);
+    image(ui, {0, 0, 100, 100}, white);
+    const PixelImage shot = capture();
+    EXPECT_TRUE(near(at(shot, 210, 410), 0xFF0000)) << "inside the mask";
+    EXPECT_TRUE(near(at(shot, 510, 870), 0xFF0000));
+    EXPECT_TRUE(near(at(shot, 190, 600), blueBackground)) << "left of it";
+    EXPECT_TRUE(near(at(shot, 600, 600), blueBackground)) << "right of it";
+    EXPECT_TRUE(near(at(shot, 300, 900), blueBackground)) << "above it";
+    EXPECT_TRUE(near(at(shot, 300, 390), blueBackground)) << "below it";
+    EXPECT_TRUE(near(at(shot, 250, 600), 0x00FF00)) << "where both masks meet";
+    EXPECT_TRUE(near(at(shot, 150, 600), blueBackground)) << "the inner mask within the outer one";
+    EXPECT_TRUE(near(at(shot, 350, 750), 0xFF0000)) << "outside the inner mask, inside the outer";
+    EXPECT_TRUE(near(at(shot, 50, 50), 0xFFFFFF)) << "after the mask nothing is clipped";
+}
+
+TEST_F(RenderTest, ABestFitLabelIsDrawnAtTheSizeThatKeepsItInsideItsRectangle) {
+    const Rect box{100, 500, 300, 120};
+    Text& t = label(ui, box, "A line far too long for its small box at the size it is given", 60);
+    t.color = redColor;
+    t.bestFit = true;
+    t.minFontSize = 10;
+    const PixelImage shot = capture(720, 1280);
+    const InkBox ink = inkBox(shot, blueBackground);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_LT(t.shownFontSize(), 60);
+    EXPECT_GE(ink.left, box.x - 1);
+    EXPECT_LE(ink.right, box.x + box.width + 1);
+    EXPECT_GE(ink.top, 1280 - (box.y + box.height) - 1);
+    EXPECT_LE(ink.bottom, 1280 - box.y + 1) << "the rows end inside the box";
+}
+
 }  // namespace
 }  // namespace sg::test

@@ -104,6 +104,45 @@ TEST_F(RightToLeftLayout, TextAlreadyInDrawingOrderIsDrawnAsItStands) {
     EXPECT_FALSE(placed[0].shaped);
 }
 
+TEST_F(RightToLeftLayout, MarksInTextAlreadyInDrawingOrderArePlacedOnTheirLetter) {
+    struct Case {
+        const char* what;
+        std::uint32_t letter;
+        std::string drawn;  // the letter, the mark, then a beh isolated
+    };
+    // As FixDirrect writes them: a letter's presentation form, its mark after it.
+    const Case cases[] = {
+        {"a kasra on a final dal", 0xFEAA, "\xEF\xBA\xAA\xD9\x90\xEF\xBA\x8F"},
+        {"a shadda on an initial beh", 0xFE91, "\xEF\xBA\x91\xD9\x91\xEF\xBA\x8F"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string withoutMark = c.drawn;
+        withoutMark.erase(3, 2);
+        const float plain = layOut(withoutMark, TextDirection::AsWritten);
+        const float next = placed.at(1).x;
+        const float marked = layOut(c.drawn, TextDirection::AsWritten);
+        EXPECT_FLOAT_EQ(marked, plain) << "the mark takes no room";
+        ASSERT_EQ(placed.size(), 3u);
+        int letters = 0, marks = 0;
+        for (const PlacedGlyph& g : placed) {
+            if (g.shaped) {
+                // The font's glyph for the mark, moved onto the letter (not after it).
+                ++marks;
+                EXPECT_GT(g.x, -next / 2);
+                EXPECT_LT(g.x, next / 2);
+            } else if (g.codepoint == c.letter) {
+                ++letters;
+                EXPECT_FLOAT_EQ(g.x, 0) << "the letter is drawn as without the mark";
+            } else {
+                EXPECT_FLOAT_EQ(g.x, next);
+            }
+        }
+        EXPECT_EQ(letters, 1);
+        EXPECT_EQ(marks, 1);
+    }
+}
+
 // ---- on screen --------------------------------------------------------------------------
 
 class RightToLeftDrawing : public SdlFixture {

@@ -1,9 +1,14 @@
-// Real font metrics (SDL_ttf through fontconfig): families, per-character fallback, sizes, and
+// Real font metrics (SDL_ttf, fonts found through fontconfig or in a folder): families, per-character fallback, sizes, and
 // the Text widget's rows laid out with them.
 
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
+#include <filesystem>
+
 #include "platform/log.h"
+#include "platform/sdl/font_finder.h"
 #include "platform/sdl/sdl_text_metrics.h"
 #include "platform/utf8.h"
 #include "tests/support/sdl_fixture.h"
@@ -99,6 +104,21 @@ TEST(SdlTextMetrics, CharactersNoFontOfTheChainHasAreNamedOnceInOrder) {
     }
 }
 
+TEST(SdlTextMetrics, ARowIsAsHighAsTheTallestFontThatDrawsIt) {
+    // Characters only the Arabic font has: its rows are its height, whichever family comes first.
+    const std::string arabicOnly = "\xDD\x90\xDD\x91\xDD\x92";  // U+0750..0752
+    SdlTextMetrics naskh({"Noto Naskh Arabic"}), chain({"DejaVu Sans", "Noto Naskh Arabic"}), dejavu({"DejaVu Sans"});
+    const LineMetrics arabic = chain.lineMetrics(arabicOnly, 40, {});
+    const LineMetrics latin = chain.lineMetrics("Hello", 40, {});
+    EXPECT_FLOAT_EQ(arabic.height, naskh.lineMetrics(arabicOnly, 40, {}).height);
+    EXPECT_FLOAT_EQ(latin.height, dejavu.lineHeight(40, {})) << "a Latin text keeps the first family's rows";
+    EXPECT_GE(arabic.height, latin.height);
+    EXPECT_GE(arabic.ascent, latin.ascent);
+    const LineMetrics mixed = chain.lineMetrics("Hello " + arabicOnly, 40, {});
+    EXPECT_FLOAT_EQ(mixed.height, std::max(arabic.height, latin.height));
+    EXPECT_FLOAT_EQ(mixed.ascent, std::max(arabic.ascent, latin.ascent));
+}
+
 TEST(SdlTextMetrics, SizesScaleLinearlyAndTheLineIsTallerThanTheFontSize) {
     SdlTextMetrics metrics(packFamilies);
     const std::string text = "The quick brown fox";
@@ -115,6 +135,44 @@ TEST(SdlTextMetrics, SizesScaleLinearlyAndTheLineIsTallerThanTheFontSize) {
     // Sizes below 1 are measured as 1; malformed bytes count as characters.
     EXPECT_FLOAT_EQ(metrics.width("ab", 0, {}), metrics.width("ab", 1, {}));
     EXPECT_GT(metrics.width("a\xFF" "b", 40, {}), metrics.width("ab", 40, {}));
+}
+
+// Without fontconfig (the browser) the fonts are files in a folder, told apart by the family
+// names written in them whatever the files are called, and they measure exactly as the same
+// fonts found by fontconfig do; what is no font is passed over.
+TEST(FolderFontFinder, FindsFamiliesByTheNamesInTheFilesAndMeasuresAsTheInstalledFonts) {
+    ASSERT_EQ(TTF_Init(), 0);
+    auto installed = makeSystemFontFinder();
+    const auto dejavu = installed->find("DejaVu Sans"), naskh = installed->find("Noto Naskh Arabic");
+    ASSERT_TRUE(dejavu && naskh);
+    TempDir folder;
+    std::filesystem::copy_file(dejavu->file, folder.path() / "b.ttf");
+    std::filesystem::copy_file(naskh->file, folder.path() / "a.TTF");
+    folder.write("c.ttf", "not a font");
+    folder.write("readme.txt", "DejaVu Sans");
+
+    std::vector<std::string> messages;
+    auto previous = Log::setSink([&](LogLevel, std::string_view m) { messages.emplace_back(m); });
+    FolderFontFinder finder(folder.path());
+    const auto found = finder.find("dejavu sans");
+    const auto missing = finder.find("Liberation Serif");
+    const auto fallback = finder.fallback();
+    const std::string text = "Hello, \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xDD\x90 Привет";
+    const float fromFolder = SdlTextMetrics(packFamilies, std::make_unique<FolderFontFinder>(folder.path())).width(text, 40, {});
+    FolderFontFinder empty(folder.path() / "none");
+    const bool nothing = !empty.find("DejaVu Sans") && !empty.fallback();
+    Log::setSink(previous);
+    TTF_Quit();
+
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->file, (folder.path() / "b.ttf").string());
+    EXPECT_EQ(found->family, "DejaVu Sans");
+    EXPECT_FALSE(missing);
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(fallback->file, (folder.path() / "a.TTF").string());  // the first in name order
+    EXPECT_FLOAT_EQ(fromFolder, widthWith(packFamilies, text));
+    EXPECT_TRUE(nothing);
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const std::string& m) { return m.find("c.ttf") != std::string::npos; }));
 }
 
 // ---- rows with a real font ----------------------------------------------------------------

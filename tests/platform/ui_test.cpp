@@ -4,6 +4,8 @@
 
 #include "platform/engine.h"
 #include "platform/event_system.h"
+#include "platform/framed_text.h"
+#include "platform/headless/headless_driver.h"
 #include "platform/ui.h"
 #include "tests/support/engine_fixture.h"
 
@@ -190,6 +192,222 @@ TEST_F(UiTest, TextBreaksIntoRowsAtBlanksAndLineFeeds) {
     }
 }
 
+TEST_F(UiTest, BestFitShrinksTheTextUntilItsRowsFitAndKeepsItsFontSize) {
+    // Approximate metrics: a character is half the size wide, a row 1.2 sizes high (see the
+    // row test above); the label is 200 wide.
+    struct Case {
+        std::string text;
+        float height;
+        int minFontSize;
+        int shown;
+    };
+    const Case cases[] = {
+        {"short", 100, 10, 40},                                  // fits at its own size
+        {"one two three four five six", 100, 10, 30},            // two rows of 30 fit in 100, three of 31 do not
+        {"one two three four five six", 10, 20, 20},             // never below the smallest
+        {"wonderfulness", 200, 10, 30},                          // a word is not broken while a size keeps it whole
+    };
+    for (const Case& c : cases) {
+        GameObject& o = box("t", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, c.height});
+        auto& text = o.addComponent<Text>();
+        text.fontSize = 40;
+        text.bestFit = true;
+        text.minFontSize = c.minFontSize;
+        text.text = c.text;
+        EXPECT_EQ(text.shownFontSize(), c.shown) << c.text << " in " << c.height;
+        EXPECT_EQ(text.fontSize, 40) << "the size set stays";
+        if (c.shown > c.minFontSize) {
+            EXPECT_LE(text.preferredHeight(), c.height + 0.5f) << c.text;
+            EXPECT_FALSE(text.breaksInsideWord()) << c.text;
+        }
+        // The size another text would take, asked for, leaves the label as it was.
+        EXPECT_EQ(text.sizeToFit("x", 40), c.height >= 48 ? 40 : c.minFontSize);
+        EXPECT_EQ(text.text, c.text);
+        EXPECT_EQ(text.shownFontSize(), c.shown);
+        // Without best fit the label shows its own size.
+        text.bestFit = false;
+        EXPECT_EQ(text.shownFontSize(), 40);
+    }
+}
+
+TEST_F(UiTest, AFramedLabelFillsItsFrameLessThePaddingAndSaysWhenItsRowsLeaveIt) {
+    GameObject& frame = box("frame", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    // In its frame (its parent).
+    GameObject& inner = box("inner", frame, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto& label = inner.addComponent<Text>();
+    auto& framed = inner.addComponent<FramedText>();
+    framed.left = 30;
+    framed.right = 10;
+    framed.top = 40;
+    framed.bottom = 20;
+    framed.place();
+    const Rect r = inner.rectTransform()->worldRect();
+    const Rect f = frame.rectTransform()->worldRect();
+    EXPECT_FLOAT_EQ(r.x, f.x + 30);
+    EXPECT_FLOAT_EQ(r.x + r.width, f.x + f.width - 10);
+    EXPECT_FLOAT_EQ(r.y, f.y + 20);
+    EXPECT_FLOAT_EQ(r.y + r.height, f.y + f.height - 40);
+    // Beside its frame (a sibling laid out the same way).
+    GameObject& beside = box("beside", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 0}, {10, 10});
+    beside.addComponent<Text>();
+    auto& sibling = beside.addComponent<FramedText>();
+    sibling.frame = Ref<RectTransform>(frame.rectTransform());
+    sibling.place();
+    EXPECT_EQ(beside.rectTransform()->worldRect().x, f.x + sibling.left);
+    EXPECT_EQ(beside.rectTransform()->worldRect().y, f.y + sibling.bottom);
+    EXPECT_EQ(beside.rectTransform()->worldRect().width, f.width - sibling.left - sibling.right);
+
+    // Rows within the padded area pass; rows running below it are named.
+    label.fontSize = 20;
+    label.text = "fits";
+    EXPECT_EQ(framed.overflow(), "");
+    label.text = "one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen sixteen "
+                 "seventeen eighteen nineteen twenty twenty-one twenty-two twenty-three twenty-four twenty-five";
+    EXPECT_NE(framed.overflow().find("outside the padding"), std::string::npos) << framed.overflow();
+    label.bestFit = true;
+    label.minFontSize = 8;
+    EXPECT_EQ(framed.overflow(), "") << "best fit keeps it inside";
+}
+
+TEST_F(UiTest, APressedButtonDarkensItsGraphicUntilReleased) {
+    GameObject& b = box("b", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    auto& picture = b.addComponent<Image>();
+    picture.color = {1, 0.5f, 1, 1};
+    auto& button = b.addComponent<Button>();
+    button.pressedColor = {0.5f, 0.5f, 0.5f, 1};
+    engine->queuePointer({PointerInput::Phase::Down, {360, 640}});
+    frames(1);
+    EXPECT_TRUE(button.pressed());
+    EXPECT_FLOAT_EQ(picture.color.r, 0.5f);
+    EXPECT_FLOAT_EQ(picture.color.g, 0.25f);
+    EXPECT_FLOAT_EQ(picture.color.a, 1);
+    engine->queuePointer({PointerInput::Phase::Up, {360, 640}});
+    frames(1);
+    EXPECT_FALSE(button.pressed());
+    EXPECT_FLOAT_EQ(picture.color.g, 0.5f) << "back to its own colour";
+
+    // Released off the button: its colour comes back all the same; a colour set while it was
+    // held (a tab chosen) is kept.
+    engine->queuePointer({PointerInput::Phase::Down, {360, 640}});
+    frames(1);
+    picture.color = {0, 1, 0, 1};
+    engine->queuePointer({PointerInput::Phase::Up, {10, 10}});
+    frames(1);
+    EXPECT_FLOAT_EQ(picture.color.g, 1);
+    EXPECT_FLOAT_EQ(picture.color.r, 0);
+
+    // A button that takes no taps shows no press; a named graphic is the one that darkens.
+    button.interactable = false;
+    engine->queuePointer({PointerInput::Phase::Down, {360, 640}});
+    frames(1);
+    EXPECT_FLOAT_EQ(picture.color.g, 1);
+    engine->queuePointer({PointerInput::Phase::Up, {360, 640}});
+    frames(1);
+    button.interactable = true;
+    GameObject& face = box("face", b, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto& faceImage = face.addComponent<Image>();
+    faceImage.raycastTarget = false;
+    button.targetGraphic = Ref<Graphic>(faceImage);
+    engine->queuePointer({PointerInput::Phase::Down, {360, 640}});
+    frames(1);
+    EXPECT_FLOAT_EQ(faceImage.color.r, 0.5f);
+    EXPECT_FLOAT_EQ(picture.color.g, 1) << "the button's own picture is left alone";
+    b.setActive(false);
+    EXPECT_FLOAT_EQ(faceImage.color.r, 1) << "deactivated, it lets go";
+}
+
+TEST_F(UiTest, AMaskKeepsTapsOffWhatItClipsAway) {
+    int taps = 0;
+    GameObject& mask = box("mask", canvas, {0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 200});
+    mask.addComponent<RectMask>();
+    GameObject& wide = box("wide", mask, {0, 0}, {0, 0}, {0, 0}, {-100, 0}, {600, 200});
+    button(wide, taps);
+    tap({150, 200});  // inside the mask
+    EXPECT_EQ(taps, 1);
+    tap({450, 200});  // on the button, but where the mask clips it
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(mask.getComponent<RectMask>()->clipRect().width, 200);
+}
+
+// A vertical list 400 high showing a content 1000 high, pivoted at its top.
+class ScrollTest : public UiTest {
+protected:
+    ScrollTest() : driver(*engine, dynamic_cast<SimulatedClock&>(engine->clock())) {
+        view = &box("view", canvas, {0, 0}, {0, 0}, {0, 0}, {0, 400}, {720, 400});
+        view->addComponent<Image>();
+        scroll = &view->addComponent<ScrollRect>();
+        content = &box("content", *view, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 1000});
+        scroll->content = Ref<RectTransform>(content->rectTransform());
+    }
+    float y() const { return content->rectTransform()->anchoredPosition.y; }
+
+    HeadlessDriver driver;
+    GameObject* view = nullptr;
+    ScrollRect* scroll = nullptr;
+    GameObject* content = nullptr;
+};
+
+TEST_F(ScrollTest, ADragPastAnEdgePullsElasticallyAndSpringsBack) {
+    // Down from the top: past the top edge at once. The content follows the finger less and
+    // less, and goes back to the edge once let go.
+    driver.drag({360, 500}, {360, 350}, 0.3);
+    // (the release happens at the end of the drag; the first frames of the spring follow)
+    EXPECT_LT(y(), 0);
+    EXPECT_GT(y(), -150) << "it does not follow the whole way";
+    driver.advance(1);
+    EXPECT_NEAR(y(), 0, 0.05) << "back at the top";
+    // Within bounds it follows the finger exactly.
+    scroll->inertia = false;
+    driver.drag({360, 450}, {360, 650}, 0.3);
+    EXPECT_NEAR(y(), 200, 0.05);
+    // Up past the bottom edge (600 is as far as it goes): pulled, then back to the bottom.
+    driver.drag({360, 450}, {360, 1000}, 0.3);
+    EXPECT_GT(y(), 600);
+    EXPECT_LT(y(), 750);
+    driver.advance(1);
+    EXPECT_NEAR(y(), 600, 0.05);
+}
+
+TEST_F(ScrollTest, AFlingCoastsAndStopsAtTheEdge) {
+    driver.drag({360, 450}, {360, 700}, 0.1);  // fast, upwards
+    const float afterDrag = y();
+    driver.advance(0.1);
+    EXPECT_GT(y(), afterDrag) << "it coasts on";
+    float highest = y();
+    for (int i = 0; i < 120; ++i) {
+        driver.frame();
+        highest = std::max(highest, y());
+    }
+    EXPECT_LE(highest, 600.01f) << "never past the bottom edge";
+    EXPECT_NEAR(y(), 600, 0.01) << "it comes to rest at the edge";
+    EXPECT_EQ(scroll->velocity.y, 0);
+}
+
+TEST_F(ScrollTest, MovementTypesAndAShortContent) {
+    struct Case {
+        MovementType type;
+        float contentHeight;
+        float pull;  // a drag this far down from the top
+        float duringMin, duringMax, after;
+    };
+    const Case cases[] = {
+        {MovementType::Clamped, 1000, 200, 0, 0, 0},          // never past the edge
+        {MovementType::Unrestricted, 1000, 200, -200, -200, -200},  // anywhere, and it stays
+        {MovementType::Elastic, 300, -150, 1, 149, 0},        // shorter than the view: stays at the top
+    };
+    for (const Case& c : cases) {
+        scroll->movementType = c.type;
+        scroll->inertia = false;
+        content->rectTransform()->sizeDelta.y = c.contentHeight;
+        content->rectTransform()->anchoredPosition = {0, 0};
+        driver.drag({360, 600}, {360, 600 - c.pull}, 0.3);
+        EXPECT_GE(y(), c.duringMin) << static_cast<int>(c.type);
+        EXPECT_LE(y(), c.duringMax) << static_cast<int>(c.type);
+        driver.advance(1);
+        EXPECT_NEAR(y(), c.after, 0.05) << static_cast<int>(c.type);
+    }
+}
+
 TEST_F(UiTest, ALabelBeingTypedIsLaidOutAsItsWholeText) {
     // Approximate metrics: 10 units a character at size 20; "one two three" breaks into
     // "one two" and "three" in 80 units.
@@ -272,6 +490,30 @@ TEST_F(UiTest, ARowIsPlacedByTheAlignmentInTheLabelsRectangle) {
         EXPECT_FLOAT_EQ(r.y + r.height, c.top) << static_cast<int>(c.alignment);
         EXPECT_FLOAT_EQ(r.width, 60);
         EXPECT_FLOAT_EQ(r.height, step);
+    }
+}
+
+TEST_F(UiTest, TheShownRowsAreTheRowsWithCharactersWhereTheCanvasDrawsThem) {
+    // The label's centre 100 units right of the canvas's, drawn at half size.
+    GameObject& o = box("t", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {200, 100});
+    o.transform().setLocalScale({0.5f, 0.5f, 1});
+    auto& text = o.addComponent<Text>();
+    text.fontSize = 20;
+    text.alignment = TextAnchor::UpperLeft;
+    text.text = "ab\n\ncd";
+    text.forceLayout();
+    ASSERT_EQ(text.rows().size(), 3u);
+    const auto shown = text.shownRows();
+    ASSERT_EQ(shown.size(), 2u) << "the empty row between shows nothing";
+    const Vec2 centre = o.rectTransform()->worldRect().center();
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const std::size_t i = k == 0 ? 0 : 2;
+        EXPECT_EQ(shown[k].index, i);
+        const Rect own = text.rowRect(i, text.rows()[i].width);
+        EXPECT_FLOAT_EQ(shown[k].rect.x, centre.x + own.x * 0.5f) << i;
+        EXPECT_FLOAT_EQ(shown[k].rect.y, centre.y + own.y * 0.5f) << i;
+        EXPECT_FLOAT_EQ(shown[k].rect.width, own.width * 0.5f) << i;
+        EXPECT_FLOAT_EQ(shown[k].rect.height, own.height * 0.5f) << i;
     }
 }
 

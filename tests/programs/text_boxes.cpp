@@ -37,20 +37,15 @@ void reportLabels(Engine& engine, const std::string& shot, const CanvasView& vie
         if (!label || !object.rectTransform() || label->text.find_first_not_of(" \n") == std::string::npos ||
             label->color.a <= 0)
             return;
-        const std::vector<TextRow> rows = label->rows();
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].length <= 0) continue;
-            const Rect row = label->rowRect(i, rows[i].width);
-            const Vec3 a = object.transform().transformPoint({row.x, row.y, 0});
-            const Vec3 b = object.transform().transformPoint({row.x + row.width, row.y + row.height, 0});
-            const SDL_FPoint p = view.toPixels({a.x, a.y}), q = view.toPixels({b.x, b.y});
+        for (const auto& [i, row] : label->shownRows()) {
+            const SDL_FPoint p = view.toPixels({row.x, row.y}), q = view.toPixels({row.x + row.width, row.y + row.height});
             engine.events().emit("text-row", EventFields{{"shot", shot},
                                                          {"row", i},
                                                          {"left", std::lround(std::min(p.x, q.x))},
                                                          {"top", std::lround(std::min(p.y, q.y))},
                                                          {"width", std::lround(std::abs(q.x - p.x))},
                                                          {"height", std::lround(std::abs(q.y - p.y))},
-                                                         {"size", std::lround(static_cast<float>(label->fontSize) * view.scale)},
+                                                         {"size", std::lround(static_cast<float>(label->shownFontSize()) * view.scale)},
                                                          {"text", label->text}});
         }
     });

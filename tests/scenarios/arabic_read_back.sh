@@ -25,12 +25,14 @@ min_words=3 min_answer_words=2
 
 # The chapter along the first answers, a screenshot whenever a line, message or call line is
 # complete (and before each answer or button the walkthrough taps, after which a panel fades in).
+# A bubble waits for its speaker to walk in before its line is typed: each step waits up to 4 s
+# for the story to take a tap again.
 steps() {
     local n=0
     step_block() {
         for _ in $(seq 30); do
             n=$((n + 1))
-            printf 'idle 1\nshot s%03d.png\nplay 1\n' "$n"
+            printf 'idle 4\nshot s%03d.png\nplay 1\n' "$n"
         done
         echo play
     }

@@ -48,7 +48,7 @@ tap @HomeManager.BuyChapterDialog/#3
 wait 5.5
 tap @HomeManager.LoadingDialog/#12
 wait 1
-tap Canvas/GoHome
+tap @MainManager.GoToHomeButton
 wait 1.1
 print @HomeManager.DailyRewardDialog/#2/#0
 tap @HomeManager.DailyRewardDialog/#9

@@ -217,7 +217,7 @@ dialog RateDialog false
 host Rate
 scene Start
 dialog BuyChapterDialog true
-print Chapter 2: true
+print Chapter 2 true
 wallet 26 0
 dialog LoadingDialog true
 scene Main
@@ -227,7 +227,7 @@ wallet 27 0
 dialog GetRewardPanel false
 scene Start
 dialog BuyChapterDialog true
-print Chapter 3: true
+print Chapter 3 true
 dialog TimerDialog true
 print 4:00:00 true
 host HaveWW

@@ -7,6 +7,7 @@
 #include "services/arabic_shaping.h"
 #include "services/arabic_text.h"
 #include "tests/services/text_fixture.h"
+#include "tests/support/sdl_fixture.h"
 
 namespace sg::test {
 namespace {
@@ -60,6 +61,87 @@ TEST_F(RealFontArabic, AWrappedParagraphReadsRightToLeftWithItsFirstWordsOnTop) 
     // The first row is full: its successor's first word would not have fitted on it.
     const std::string widened = rows[1].substr(rows[1].rfind(' ') + 1) + " " + rows[0];
     EXPECT_GT(engine->textMetrics().width(widened, 36, ""), width);
+}
+
+// ---- on screen: marks of a label in drawing order --------------------------------------------
+
+// The families the demo pack's game.json names, in its order.
+const std::vector<std::string> gameFamilies{"Lato", "Noto Sans Arabic", "DejaVu Sans", "Quicksand Medium"};
+
+class RealFontArabicMarks : public SdlFixture {
+protected:
+    RealFontArabicMarks() : SdlFixture(gameFamilies) { camera(Color{0, 0, 0, 1}); }
+    GameObject& ui = canvas();
+
+    // The ink of a word in a large label: as story text (reading order, shaped by the engine)
+    // or as FixDirrect leaves an interface label (drawing order, drawn as it stands).
+    PixelImage drawn(const std::string& word, bool fixDirrect) {
+        Text& t = label(ui, {60, 600, 600, 300}, word, 120);
+        if (fixDirrect) fixDirection(t, true, false);
+        PixelImage image = capture(720, 1280);
+        destroyObject(t.gameObject());
+        frames(1);
+        return image;
+    }
+};
+
+// The pixels inked in `marked` and not in `plain`: the marks.
+InkBox difference(const PixelImage& marked, const PixelImage& plain) {
+    InkBox box{marked.width, marked.height, -1, -1};
+    for (int y = 0; y < marked.height; ++y)
+        for (int x = 0; x < marked.width; ++x) {
+            if (near(marked.at(x, y), 0x000000, 96) || !near(plain.at(x, y), 0x000000, 24)) continue;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    return box;
+}
+
+TEST_F(RealFontArabicMarks, TheMarksOfAnInterfaceLabelSitOnTheirLettersAsInStoryText) {
+    struct Case {
+        const char* what;
+        std::string plain, marked;
+        bool below;  // the mark hangs under its letter (kasra, kasratan), else it stands above
+    };
+    const Case cases[] = {
+        // "ارتدِ" (wear) and "اشترِ" (buy): a kasra under the word's last letter, its left end.
+        {"kasra on a final dal", "\u0627\u0631\u062a\u062f", "\u0627\u0631\u062a\u062f\u0650", true},
+        {"kasra on a final reh", "\u0627\u0634\u062a\u0631", "\u0627\u0634\u062a\u0631\u0650", true},
+        // "قيّم" (rate): a shadda in the middle of the word.
+        {"shadda on a medial yeh", "\u0642\u064a\u0645", "\u0642\u064a\u0651\u0645", false},
+        // "قريبًا" (soon): fathatan on the beh before the final alef.
+        {"fathatan before an alef", "\u0642\u0631\u064a\u0628\u0627", "\u0642\u0631\u064a\u0628\u064b\u0627", false},
+        // "جارٍ" (in progress): kasratan on a final reh.
+        {"kasratan on a final reh", "\u062c\u0627\u0631", "\u062c\u0627\u0631\u064d", true},
+        // "يُفتح" (opens): a damma on the first letter, its right end.
+        {"damma on an initial yeh", "\u064a\u0641\u062a\u062d", "\u064a\u064f\u0641\u062a\u062d", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PixelImage storyPlain = drawn(c.plain, false), storyMarked = drawn(c.marked, false);
+        const PixelImage labelPlain = drawn(c.plain, true), labelMarked = drawn(c.marked, true);
+        const InkBox storyWord = inkBox(storyPlain, 0x000000), labelWord = inkBox(labelPlain, 0x000000);
+        const InkBox storyMark = difference(storyMarked, storyPlain), labelMark = difference(labelMarked, labelPlain);
+        ASSERT_FALSE(storyMark.empty());
+        ASSERT_FALSE(labelMark.empty());
+        // The mark is over the word, not beside it, and under or over it.
+        EXPECT_GE(labelMark.left, labelWord.left);
+        EXPECT_LE(labelMark.right, labelWord.right);
+        const int middle = (labelWord.top + labelWord.bottom) / 2;
+        if (c.below) {
+            EXPECT_GT(labelMark.top, middle);
+        } else {
+            EXPECT_LT(labelMark.bottom, middle);
+        }
+        // On the same letter as in story text, as far from the word's left end and top.
+        EXPECT_NEAR(labelMark.left - labelWord.left, storyMark.left - storyWord.left, 3);
+        EXPECT_NEAR(labelMark.right - labelWord.left, storyMark.right - storyWord.left, 3);
+        EXPECT_NEAR(labelMark.top - labelWord.top, storyMark.top - storyWord.top, 3);
+        // The letters themselves are drawn as without the mark: it takes no room.
+        EXPECT_EQ(inkBox(labelMarked, 0x000000).left, labelWord.left);
+    }
 }
 
 }  // namespace

@@ -59,12 +59,14 @@ TEST(ArabicShaping, TashkeelAndDigitsFollowTheSwitches) {
     EXPECT_EQ(plain, codePoints({'1', '2', ' ', 0xFEE1}));
     const std::string hindu = shapeArabicForDisplay(text, {false, true});
     EXPECT_EQ(hindu, codePoints({0x0661, 0x0662, ' ', 0xFEE1}));
-    const std::string withTashkeel = shapeArabicForDisplay(text, {true, false});
-    EXPECT_GT(utf8Length(withTashkeel), utf8Length(plain));
-    bool fathaKept = false;
-    for (char32_t fatha : {0x064EU, 0xFE76U, 0xFE77U})
-        fathaKept = fathaKept || withTashkeel.find(codePoints({fatha})) != std::string::npos;
-    EXPECT_TRUE(fathaKept) << withTashkeel;
+    // The fatha kept as the combining mark, right after its letter, for the renderer to put it
+    // on the letter (not as a spacing form of its own drawn beside it).
+    EXPECT_EQ(shapeArabicForDisplay(text, {true, false}), codePoints({'1', '2', ' ', 0xFEE1, 0x064E}));
+    // "قيّم" and "ارتدِ": a shadda between joined letters, a kasra on a final letter.
+    EXPECT_EQ(shapeArabicForDisplay(codePoints({0x0642, 0x064A, 0x0651, 0x0645}), {true, false}),
+              codePoints({0xFEE2, 0xFEF4, 0x0651, 0xFED7}));
+    EXPECT_EQ(shapeArabicForDisplay(codePoints({0x0627, 0x0631, 0x062A, 0x062F, 0x0650}), {true, false}),
+              codePoints({0xFEAA, 0x0650, 0xFE97, 0xFEAD, 0xFE8D}));
 }
 
 TEST(ArabicShaping, LinesStayAndNoMarksAreLeft) {

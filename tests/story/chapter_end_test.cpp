@@ -137,6 +137,23 @@ TEST_F(ChapterEnd, InTheAuthoringEnvironmentTheDoubleButtonPaysAtOnce) {
     EXPECT_EQ(scenes(), std::vector<std::string>{"Start"});
 }
 
+// A background change as the chapter's last node, reached through the blur while Sophia walks
+// in: taking her off stage frees the story, and a tap there used to end the chapter before the
+// background node ended it a second time.
+TEST_F(ChapterEnd, ATapDuringTheLastBackgroundChangeDoesNotEndTheChapterTwice) {
+    pack.write("chapters/chapter0.json", R"({"parts": [{"nodes": [
+        {"IsBlur": true, "BlurWidht": 300, "BlurHeight": 200, "EnableText": true, "Texts": [{"TextToSet": "hi"}],
+         "Characterrs": [{"Name": "Sophia", "IsOn": true, "PosStart": -8, "PosEnd": 4}]},
+        {"ChangeBg": true, "BgName": "office"}]}]})");
+    start(0);
+    run("wait 1.5\ntap @MainManager.Blur\nframes 2\ntap @MainManager.Blur");
+    EXPECT_TRUE(events->of("chapter-end").empty()) << "the background change is still running";
+    run("wait 0.5");
+    EXPECT_EQ(events->of("chapter-end").size(), 1u);
+    const auto shown = dialogs();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "GetRewardPanel+"), 1);
+}
+
 TEST_F(ChapterEnd, ACollectedChapterEndsWithoutThePanelNextTime) {
     pendingStore->setInt("isRewardedForChapter0", 1);
     start(0);

@@ -250,6 +250,39 @@ TEST_F(ChapterRunnerTest, TapHintShowsFiveSecondsAfterTheTimerStartsAndHidesWhen
     EXPECT_FALSE(stage.Tap->activeSelf()) << "a stopped timer never shows the hint";
 }
 
+TEST_F(ChapterRunnerTest, TheTapHintShowsOnlyWhileATapWouldActAndAfterATapWasRefused) {
+    writeChapter(0, plainChapter({4}));
+    start(0);
+    MainManager& stage = *MainManager::instance;
+    // Its timer has run, but a line is still being typed: no hint until the tap would act.
+    stage.clickTimer();
+    stage.stopClickForText = true;
+    advance(5.5);
+    EXPECT_FALSE(stage.Tap->activeSelf());
+    stage.stopClickForText = false;
+    advance(0.1);
+    EXPECT_TRUE(stage.Tap->activeSelf());
+    stage.stopClickForMove = true;
+    advance(0.1);
+    EXPECT_FALSE(stage.Tap->activeSelf()) << "gone while a walk blocks the taps";
+    stage.stopClickForMove = false;
+    stage.stopClickTimer();
+    advance(6);
+    EXPECT_FALSE(stage.Tap->activeSelf()) << "no timer, no hint";
+    // A tap refused while a character walks: the hint says when the story is ready again.
+    stage.stopClickForMove = true;
+    tapStory(false);
+    advance(1);
+    EXPECT_FALSE(stage.Tap->activeSelf());
+    stage.stopClickForMove = false;
+    advance(0.1);
+    EXPECT_TRUE(stage.Tap->activeSelf());
+    tapStory(false);
+    EXPECT_EQ(nodesPlayed(), (Strings{"0.0", "0.1"}));
+    advance(1);
+    EXPECT_FALSE(stage.Tap->activeSelf()) << "a tap taken answers the hint";
+}
+
 TEST_F(ChapterRunnerTest, ASecondStageDirectorRemovesItself) {
     writeChapter(0, plainChapter({1}));
     start(0);

@@ -84,6 +84,21 @@ TEST_F(ChatTest, EachMessageGetsItsBubbleTextAndSenderPicture) {
     EXPECT_EQ(stage().CurrectChar, -1);
 }
 
+// A message authored to start at the left starts at the right in a chapter read right to left.
+class ChatInLanguage : public ChatTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ChatInLanguage, EachBubbleStartsWhereTheLanguageIsReadFrom) {
+    pendingStore->setString("SelectedLanguage", GetParam());
+    startPlain();
+    stage().EDSms(true);
+    const TextAnchor expected = std::string(GetParam()) == "ar" ? TextAnchor::UpperRight : TextAnchor::UpperLeft;
+    send("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", "Sophia", false);
+    send("Hi", "Destiny", true);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(column().child(i)->child(1)->getComponent<Text>()->alignment, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ChatInLanguage, ::testing::Values("en", "de", "ar"));
+
 TEST_F(ChatTest, AMessageWaitsItsDelayAndTheNextMayFollowHalfASecondLater) {
     startPlain();
     stage().EDSms(true);

@@ -95,6 +95,34 @@ TEST_F(NodePlayerTest, ABackgroundChangeShowsNothingElseStoresThePositionAndPass
     EXPECT_EQ(stage().CaseForBg->child(0)->name(), "rooftop");
 }
 
+// The blur takes the story on to the background change while Sophia still walks in; taking her
+// off stage there ends her walk, which used to let the story take taps before the background
+// node had passed it on itself.
+TEST_F(NodePlayerTest, ABackgroundChangeTakesNoTapBeforeItPassesTheStoryOnItself) {
+    writeChapter(0, onePart({R"({"IsBlur": true, "BlurWidht": 300, "BlurHeight": 200, "EnableText": true,
+                                  "Texts": [{"TextToSet": "hi"}],
+                                  "Characterrs": [{"Name": "Sophia", "IsOn": true, "PosStart": -8, "PosEnd": 4}]})",
+                             R"({"ChangeBg": true, "BgName": "rooftop"})", "{}", "{}"}));
+    start(0);
+    advance(1);
+    ASSERT_TRUE(stage().stopClickForMove);
+    ASSERT_FALSE(stage().stopClickForText);
+    tapStory(false);  // on the blur: ends the dialogue
+    ASSERT_EQ(nodesPlayed(), (Strings{"0.0", "0.1"}));
+    ASSERT_FALSE(character("Sophia").gameObject().activeSelf());
+    EXPECT_FALSE(stage().storyTapWouldAct());
+    frames(2);
+    tapStory(false);        // the blur again
+    driver->tap({10, 10});  // the tap area, beside the blur
+    EXPECT_EQ(nodesPlayed(), (Strings{"0.0", "0.1"}));
+    advance(0.2);
+    EXPECT_EQ(nodesPlayed(), (Strings{"0.0", "0.1", "0.2"})) << "the background node passes the story on once";
+    EXPECT_EQ(stage().EffectsRoot->childCount(), 1u) << "and finishes its own step: the rooftop's effect";
+    advance(0.7);  // the tap area's debounce of the tap it dropped
+    tapStory();
+    EXPECT_EQ(nodesPlayed(), (Strings{"0.0", "0.1", "0.2", "0.3"}));
+}
+
 TEST_F(NodePlayerTest, ResumeAtTheStoredBackgroundNode) {
     pendingStore->setInt("Part0", 0);
     pendingStore->setInt("Node0", 1);

@@ -204,6 +204,23 @@ TEST_F(PhoneTest, NamesThatMatchNothingLeaveThatHalfOfTheCallEmpty) {
     EXPECT_EQ(character("Destiny").transform().position(), destinyAt);
 }
 
+// A call line authored to start at the left starts at the right in a chapter read right to left.
+class CallInLanguage : public PhoneTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CallInLanguage, EachLineStartsWhereTheLanguageIsReadFrom) {
+    pendingStore->setString("SelectedLanguage", GetParam());
+    startWithTwo();
+    openCall();
+    const TextAnchor expected = std::string(GetParam()) == "ar" ? TextAnchor::UpperRight : TextAnchor::UpperLeft;
+    for (bool first : {true, false}) {
+        stage().CreatePhoneText("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", first, "", "", 0);
+        frames(2);
+        EXPECT_EQ(typed(first ? 0 : 1).alignment, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CallInLanguage, ::testing::Values("en", "de", "ar"));
+
 // Events come in the order things happen: the call, then its first line. A tap that reaches
 // the call's node before the node has opened the call (a second tap on the blur, which waits for
 // no debounce, in the frame after the first) does not give a line first.

@@ -26,7 +26,7 @@ StoryFixture::StoryFixture() {
       { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
           { "name": "GlobalClickButton", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
             "components": [ { "type": "Image" }, { "type": "Button" } ] },
-          { "name": "Tap", "active": false, "rect": { "sizeDelta": [100, 40] }, "components": [ { "type": "Text", "text": "Tap" } ] } ] },
+          { "name": "Tap", "active": false, "rect": { "sizeDelta": [100, 40] }, "components": [ { "type": "Text", "text": "Tap", "raycastTarget": false } ] } ] },
       { "name": "Director", "components": [ { "type": "MainManager", "ChaptersSciptable": "catalogs/chapters.json",
           "Chapters": "Stage/Chapters", "GlobalClickButton": "Canvas/GlobalClickButton", "Tap": "Canvas/Tap" } ] } ] })");
     pack.write("scenes/Start.json", R"({ "roots": [ { "name": "Home" } ] })");

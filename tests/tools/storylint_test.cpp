@@ -184,6 +184,10 @@ const std::vector<LintCase> cases = {
        "the chat message 'c1_sms_long' overflows its own message bubble: at size 30 it takes 5 rows, the box holds 4"},
       {E, "Languages/chapter2/local_en.txt", 19,
        "the call line 'c1_call_long' overflows its second caller's line box: at size 30 it takes 4 rows, the box holds 3"}}},
+    // A label with best fit is measured at the size it shrinks to, inside its frame's padding:
+    // the long narrator line fits at a smaller size, the thought not even at the smallest.
+    {"best_fit",
+     {{E, en0, 7, "the thought 'c0_think' overflows its thought bubble: at size 20 it takes 10 rows, the box holds 6"}}},
     // ranges: each field just outside its range (the others just inside)
     {"ranges",
      {{E, c0, 4, "MoveVertical is -10.5, outside its range -10 to 10"},

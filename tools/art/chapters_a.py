@@ -45,7 +45,7 @@ def chapter0(ch):
 
     # ---- the office ----
     ch.bg("office")
-    ch.node([narr("Harbor & Vale Architects. Forty floors up, glass on every side.", vpos=820)])
+    ch.node([narr("Harbor & Vale Architects. Forty floors up, glass on every side.", vpos=780)])
     ch.node([say("Sophia", "You must be the new one! I'm Sophia. I sit next to you and I know where the good snacks are.",
                  "HAPPYP1")], enter=[("Sophia", OFFR, R), ("Destiny", OFFL, L, True, 0, 0.5)])
     ch.node([say("Destiny", "Destiny. Thank you! I was afraid everyone here would be... serious.", "HAPPYP1")])
@@ -117,7 +117,7 @@ def chapter0(ch):
                 say("Dylan", "Want to see the best view in the city?", "HAPPYP1")])
         c.node(choice=("Go with him?", "Destiny", [("Yes, show me",), ("Maybe next time",)]))
         return [lambda s: (s.node([narr("He leads her to the railing, where the whole city lies open like a blueprint.")],
-                                  move=[("Dylan", 1.0, False)], cam=dict(Move=0.5, MoveVertical=1, Zoom=3.5)),
+                                  move=[("Dylan", 1.0, False)], cam=dict(Move=0.5, MoveVertical=1.3, Zoom=3.5)),
                            s.node([say("Destiny", "It's... perfect. Every light is a window someone built.", "HAPPYP1",
                                        extra=[("Destiny", "EXCITED*", 1.2)])], cam=dict(Move=0, MoveVertical=0, Zoom=5))),
                 lambda s: s.node([say("Destiny", "Next time. I have a library to draw.", "NORMALP1"),
@@ -148,7 +148,7 @@ def chapter0(ch):
         ("Sophia", False, "WHAT. Details. Tomorrow. 8 a.m. Coffee."),
         ("Destiny", True, "George's place. Deal. Goodnight!")]))
     ch.node([narr("In her dream a library grows out of the harbour, all glass and light, and someone is taking its picture.",
-                  vpos=640)], blur=(720, 1280, 0, 0))
+                  vpos=520)], blur=(720, 1280, 0, 0))
     ch.node([think("Destiny", "Tomorrow, I start building.", "SMILE*")])
     ch.node([narr("End of chapter one.")])
 
@@ -166,7 +166,7 @@ def chapter1(ch):
     ch.node([say("Olivia", "Creepy or romantic? I can't decide.", "NORMALP1", extra=[("Destiny", "SMILE*", 0.5)])])
 
     ch.bg("office")
-    ch.node([narr("At the studio, the library is still a blank sheet of paper.", vpos=820)])
+    ch.node([narr("At the studio, the library is still a blank sheet of paper.", vpos=780)])
     ch.node([say("Sophia", "Coffee, snacks, sharpened pencils. Let's build a library!", "HAPPYP1")],
             enter=[("Destiny", L, L, True), ("Sophia", R, R)])
     ch.node([say("Maria", "Oh, didn't anyone tell you? Richard moved the pitch to tomorrow morning.", "NORMALP1",

@@ -8,7 +8,7 @@ OFFL, OFFR = -6.5, 6.5
 
 def chapter2(ch):
     ch.bg("office")
-    ch.node([narr("Friday. The pitch went well. Better than well: Logan himself clapped.", vpos=820)])
+    ch.node([narr("Friday. The pitch went well. Better than well: Logan himself clapped.", vpos=780)])
     ch.node([say("Richard", "Not bad, Miss Hart. Not bad at all.", "NORMALP1", extra=[("Richard", "SMILE*", 0.6)])],
             enter=[("Richard", R, R), ("Destiny", OFFL, L, True)])
     ch.node([say("Destiny", "Was that... a compliment?", "HAPPYP1", extra=[("Destiny", "EXCITED*", 0.8)])])

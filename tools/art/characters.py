@@ -16,7 +16,7 @@ import math
 
 import bodies
 from bodies import SKELETONS, OVER_GROW, TOP_GROW
-from heads import FACE_BOX, HAIR, face_path, write_faces, head_shapes, extra_shapes, eyes_shapes, brows_shapes, \
+from heads import FACE_BOX, HAIR, MX, MY, face_path, write_faces, head_shapes, extra_shapes, eyes_shapes, brows_shapes, \
     mouth_shapes
 from svgkit import (Gradient, blob, clip_to_circle, ell, hexrgb, line, pivot_of, rgbhex, scale, shade, turn,
                     write_json, write_svg)
@@ -124,6 +124,19 @@ def face_obj(name, kind, default):
     return {"name": name, "transform": {"position": [0, 0, 0]}, "components": [comp]}
 
 
+def head_box(g, hair, margin=(12, 8)):
+    """Where the head is, for the stage's bubbles (HeadBox): face and hair from the chin up, with
+    room for the poses' turns, and the mouth; in figure units (feet at 0, facing left)."""
+    nx, ny = SKELETONS[g]["neck"]
+    boxes = [BOXES[body_parts(g)["head"]], BOXES[hair_pic(hair, "front")], BOXES[hair_pic(hair, "back")]]
+    x0 = min(b[0] for b in boxes) - margin[0]
+    x1 = max(b[2] for b in boxes) + margin[0]
+    y0 = BOXES[body_parts(g)["head"]][1] - margin[1]
+    y1 = max(b[3] for b in boxes) + margin[1]
+    return {"type": "HeadBox", "center": [u(nx + (x0 + x1) / 2), u(ny + (y0 + y1) / 2)], "size": [u(x1 - x0), u(y1 - y0)],
+            "mouth": [u(nx + MX), u(ny + MY)]}
+
+
 def outfit_template(name, g, skin, hair_c, hair, extra, outfit):
     sk = SKELETONS[g]
     bp = body_parts(g)
@@ -178,7 +191,7 @@ def outfit_template(name, g, skin, hair_c, hair, extra, outfit):
         sprite_obj("ArmF", bp["upper"], sk["armf"], origin, skin, upper_children + [fore]),
     ]
     return {"name": name, "transform": {"position": [0, 0, 0]},
-            "components": [{"type": "Animator", "controller": ANIM}],
+            "components": [{"type": "Animator", "controller": ANIM}, head_box(g, hair)],
             "children": [{"name": "Fig", "transform": {"position": [0, 0, 0]}, "children": fig_children}]}
 
 

@@ -25,17 +25,23 @@ def shadowed(x, y, w, h, r, fill, stroke=None, sw=0, drop=6):
 
 # ---- dialogue ----------------------------------------------------------------------------------
 def dialogue():
-    write_svg(f"{UI}/speech_bubble.svg", shadowed(-300, -110, 600, 220, 48, PAPER, INK, 5), box(612, 236))
+    # The bubble's outline runs along its box, so that the stage can set a tail on it; the
+    # tail's box starts 10 units inside the bubble (its pivot at 66 of 76 from the top of its
+    # tip is the outline): its paper covers the outline between its two sides.
+    write_svg(f"{UI}/speech_bubble.svg", [rect(-304, -116, 608, 232, fill=PAPER, r=46, stroke=INK, width=4)],
+              box(612, 236))
     write_svg(f"{UI}/speech_pointer.svg",
-              [poly([(-34, 30), (34, 30), (-6, -46)], fill=PAPER, stroke=INK, width=5),
-               rect(-40, 26, 80, 12, fill=PAPER)], (-44, -52, 44, 40))
+              [poly([(-33, 10), (33, 10), (0, -64)], fill=PAPER),
+               line([(-31, 4), (0, -63), (31, 4)], stroke=INK, width=4)], (-40, -66, 40, 10))
     cloud = [(-300, 0), (-270, 80), (-180, 110), (-80, 130), (20, 120), (120, 132), (220, 106), (290, 60),
              (300, -20), (260, -90), (160, -116), (40, -104), (-60, -120), (-170, -108), (-260, -80)]
     write_svg(f"{UI}/thought_cloud.svg", [blob([(x, y - 6) for x, y in cloud], fill="#000000", opacity=0.15),
                                            blob(cloud, fill=PAPER, stroke=INK, width=5)], box(640, 280))
-    write_svg(f"{UI}/thought_tail.svg", [ell(0, 30, 20, 16, fill=PAPER, stroke=INK, width=4),
-                                          ell(-18, -12, 12, 10, fill=PAPER, stroke=INK, width=4),
-                                          ell(-30, -42, 7, 6, fill=PAPER, stroke=INK, width=3)], (-44, -54, 26, 52))
+    # Thought circles trailing away from the cloud along the picture's axis, the largest at the
+    # cloud's edge (the pivot, 18 units below the top of the box).
+    write_svg(f"{UI}/thought_tail.svg", [ell(0, -4, 18, 15, fill=PAPER, stroke=INK, width=4),
+                                          ell(0, -42, 12, 10, fill=PAPER, stroke=INK, width=4),
+                                          ell(0, -70, 7, 6, fill=PAPER, stroke=INK, width=3)], (-22, -80, 22, 18))
     write_svg(f"{UI}/narrator_box.svg", [rect(-320, -100, 640, 200, fill="#1E1A2E", r=28, opacity=0.86),
                                           rect(-306, -86, 612, 172, fill=None, r=20, stroke=GOLD, width=3, opacity=0.8)],
               box(644, 204))
@@ -168,6 +174,8 @@ def buttons():
                                         rect(-360, -50, 720, 3, fill=GOLD, opacity=0.5)], box(720, 100))
     write_svg(f"{UI}/counter_pill.svg", [rect(-90, -28, 180, 56, fill="#150F22", r=28, opacity=0.78, stroke="#8A7AAA", width=2.5)],
               box(184, 60))
+    # The tap hint's plate: its white words read on any background and on the phone's screen.
+    write_svg(f"{UI}/tap_hint_pill.svg", [rect(-170, -29, 340, 58, fill="#150F22", r=29, opacity=0.62)], box(344, 62))
     write_svg(f"{UI}/wallet_pill.svg", [rect(-88, -27, 176, 54, fill="#150F22", r=27, opacity=0.75, stroke="#6A5A8A", width=2.5),
                                          ell(62, 0, 19, 19, fill=vgrad("#F08AA2", ACCENT)),
                                           line([(54, 0), (70, 0)], stroke=PAPER, width=4),
@@ -211,6 +219,15 @@ def phone_and_chat():
                                                poly([(-180, -70), (-230, -90), (-210, -40)], fill=PAPER)], box(460, 186))
     write_svg(f"{UI}/chat_picture_frame.svg", [ell(0, 0, 52, 52, fill=None, stroke=PAPER, width=8),
                                                 ell(0, 0, 57, 57, fill=None, stroke=ACCENT2, width=3)], (-60, -60, 60, 60))
+
+
+# ---- full-screen dialogs: a dimmed screen with the dialog's own card ---------------------------------
+def dialog_screens():
+    def screen(name, bottom, top):
+        write_svg(f"{UI}/{name}.svg", [rect(-360, -640, 720, 1280, fill="#120D1A", opacity=0.82)] +
+                  shadowed(-320, bottom, 640, top - bottom, 40, "#2E2440", GOLD, 4, 10), box(720, 1280))
+    screen("start_dialog_screen", -390, 490)
+    screen("timer_dialog_screen", -490, 470)
 
 
 # ---- dress room ------------------------------------------------------------------------------------
@@ -429,6 +446,7 @@ def build():
     buttons()
     phone_and_chat()
     dress_room()
+    dialog_screens()
     splash()
     tiles()
     shop()

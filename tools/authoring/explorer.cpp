@@ -18,6 +18,7 @@
 #include "story/chapter_manager.h"
 #include "story/dress_room_button.h"
 #include "story/main_manager.h"
+#include "tools/authoring/layout_check.h"
 #include "tools/authoring/pack.h"
 
 namespace sg {
@@ -122,6 +123,14 @@ std::string partsText(const std::vector<int>& parts) {
 }
 
 
+// How long the dress room is given to settle (camera framing, cover fade) before it is looked at.
+constexpr double dressRoomSettle = 1.2;
+
+// An open choice panel whose answers have all been made and no answer is being taken.
+bool choiceSettled(const MainManager& stage) {
+    return stage.CaseForChoices && stage.CaseForChoices->childCount() > 0;
+}
+
 class PathPlayer {
 public:
     PathPlayer(const ExploreOptions& options, const PlannedPath& path) : options_(options), path_(path) {}
@@ -154,7 +163,8 @@ public:
             ScriptRunner runner(game, clockRef, hostRef, std::nullopt);
             runner_ = &runner;
             if (command("prefs", {"DiamondsCount", std::to_string(options_.diamonds)}) &&
-                command("prefs", {"mainCharacterSkinSelected", "1"}))
+                command("prefs", {"mainCharacterSkinSelected", "1"}) &&
+                (options_.language.empty() || command("prefs", {"SelectedLanguage", options_.language})))
                 loop();
             run_.simulatedSeconds = runner.driver().seconds();
             runner_ = nullptr;
@@ -232,6 +242,17 @@ private:
                                                " the runner holds " + text(game) + "; the layout says " + text(plan));
     }
 
+    // The screen as it stands, once it has settled: its layout problems, each noted once.
+    void lookAtLayout() {
+        if (!options_.checkLayout) return;
+        const MainManager* stage = MainManager::instance.get();
+        if (!stage) return;
+        for (const std::string& problem : stageLayoutProblems(*stage)) {
+            const std::string noted = where() + ": " + problem;
+            if (std::find(run_.layout.begin(), run_.layout.end(), noted) == run_.layout.end()) run_.layout.push_back(noted);
+        }
+    }
+
     std::string where() const {
         return "part " + std::to_string(run_.parts.empty() ? -1 : run_.parts.back()) + " node " + std::to_string(node_);
     }
@@ -250,6 +271,8 @@ private:
                               "still reading after " + std::to_string(static_cast<int>(options_.giveUpAfter)) + " s");
             MainManager* stage = MainManager::instance.get();
             if (stage && shown(stage->ChoiceUI)) {
+                if (driver.advanceUntil([&] { return !MainManager::instance || choiceSettled(*MainManager::instance); }, 3))
+                    lookAtLayout();
                 if (picks_ >= path_.answers.size()) {
                     if (path_.ending == PlannedPath::Ending::Stops)
                         return finish(PathRun::Outcome::Stuck, "a choice with no answer to take in " + where());
@@ -285,12 +308,22 @@ private:
             }
             if (stage && !stage->Clothroom.empty() && shown(stage->Clothroom.back()) && !stage->Buttons.empty() &&
                 shown(stage->Buttons.front())) {
+                // Looked at once the room's camera and fade have settled.
+                driver.advance(dressRoomSettle);
+                lookAtLayout();
                 // Keep the outfit she wears: the one way out of a dress room that costs nothing.
                 if (!command("tap", {"@MainManager.Buttons#0"})) return;
                 continue;
             }
             // One story tap as soon as one would advance the story, waiting at most 30 s for
-            // it; play does nothing while the chapter scene is not up (yet).
+            // it; play does nothing while the chapter scene is not up (yet). The screen is
+            // looked at while it waits for that tap.
+            if (stage && options_.checkLayout &&
+                driver.advanceUntil([&] {
+                    MainManager* m = MainManager::instance.get();
+                    return !m || m->needsOtherInput() || m->storyTapWouldAct();
+                }, 30) && MainManager::instance && MainManager::instance->storyTapWouldAct())
+                lookAtLayout();
             const double before = driver.seconds();
             if (!command("play", {"1"})) return;
             if (driver.seconds() == before && !command("frames", {"1"})) return;
@@ -337,7 +370,8 @@ nlohmann::json toJson(const PathRun& run) {
     nlohmann::json offered = nlohmann::json::array();
     for (const auto& o : run.offered) offered.push_back({o.part, o.answers});
     return {{"answers", run.answers}, {"parts", run.parts},     {"warnings", run.warnings}, {"offered", offered},
-            {"outcome", static_cast<int>(run.outcome)}, {"detail", run.detail}, {"seconds", run.simulatedSeconds}};
+            {"outcome", static_cast<int>(run.outcome)}, {"detail", run.detail}, {"seconds", run.simulatedSeconds},
+            {"layout", run.layout}};
 }
 
 PathRun fromJson(const nlohmann::json& j) {
@@ -345,6 +379,7 @@ PathRun fromJson(const nlohmann::json& j) {
     run.answers = j.at("answers").get<std::vector<int>>();
     run.parts = j.at("parts").get<std::vector<int>>();
     run.warnings = j.at("warnings").get<std::vector<std::string>>();
+    run.layout = j.at("layout").get<std::vector<std::string>>();
     for (const auto& o : j.at("offered")) run.offered.push_back({o.at(0).get<int>(), o.at(1).get<int>()});
     run.outcome = static_cast<PathRun::Outcome>(j.at("outcome").get<int>());
     run.detail = j.at("detail").get<std::string>();
@@ -442,7 +477,7 @@ std::vector<PathRun> playInProcesses(const ExploreOptions& options, const std::v
 bool ExploreReport::clean() const {
     if (!partsNeverPlayed.empty()) return false;
     return std::all_of(runs.begin(), runs.end(), [](const PathRun& r) {
-        return r.outcome == PathRun::Outcome::End || r.outcome == PathRun::Outcome::Merged;
+        return (r.outcome == PathRun::Outcome::End || r.outcome == PathRun::Outcome::Merged) && r.layout.empty();
     });
 }
 

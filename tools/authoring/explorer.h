@@ -34,6 +34,8 @@ struct ExploreOptions {
     double stuckAfter = 60;     // simulated seconds without a tap that advances
     double giveUpAfter = 3600;  // simulated seconds a path may take at most
     int jobs = 1;               // processes playing paths side by side
+    std::string language;       // the selected language ("SelectedLanguage"); empty: the store's default
+    bool checkLayout = true;    // look at the screen's layout at every rest (layout_check.h)
 };
 
 struct OfferedChoice {
@@ -45,6 +47,7 @@ struct PathRun {
     std::vector<int> answers;
     std::vector<int> parts;            // the parts the game entered, in order
     std::vector<std::string> warnings; // run-time warnings, as the game logged them
+    std::vector<std::string> layout;   // layout problems seen at the rests, each once, with where
     std::vector<OfferedChoice> offered;
     enum class Outcome { End, Merged, Stuck, Diverged, Failed } outcome = Outcome::Failed;
     std::string detail;                // where it got stuck, how it left the plan, what failed

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/framed_text.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
 #include "platform/utf8.h"
@@ -39,12 +40,16 @@ std::string codepointText(std::uint32_t c) {
     return hex;
 }
 
-// The box a kind of line is typed into: its label, and whether the game sizes the text from
-// the line's length (dialogue boxes) or keeps the label's own size (chat bubbles, call boxes).
+// The box a kind of line is shown in: its label (the full-text copy where the stage has one:
+// it measures the line as the game does), whether the game sizes the text from the line's
+// length (dialogue boxes) or keeps the label's own size (chat bubbles, call boxes), and whether
+// the line is made smaller where it would not fit (a label with best fit; a call line, typed at
+// the size that fits it).
 struct Box {
     const char* name = "";
     Text* label = nullptr;
     bool gameSize = true;
+    bool shrinks = false;
 };
 
 // Which box a line goes to: dialogue boxes by role; a chat bubble by whose message it is; a
@@ -86,9 +91,10 @@ public:
         if (!pack_.stage || !pack_.mainScene) return;
         placeRootCanvases(*pack_.mainScene);
         MainManager& stage = *pack_.stage;
-        boxes_[BoxKind::Narrator] = {"narrator box", stage.NormalText.get()};
-        boxes_[BoxKind::Speech] = {"speech bubble", stage.ConversationText.get()};
-        boxes_[BoxKind::Thought] = {"thought bubble", stage.ThinkText.get()};
+        auto measured = [](const Ref<Text>& full, const Ref<Text>& typed) { return full ? full.get() : typed.get(); };
+        boxes_[BoxKind::Narrator] = {"narrator box", measured(stage.FirstText, stage.NormalText)};
+        boxes_[BoxKind::Speech] = {"speech bubble", measured(stage.FirstTextConversation, stage.ConversationText)};
+        boxes_[BoxKind::Thought] = {"thought bubble", measured(stage.FirstTextThink, stage.ThinkText)};
         const std::string director = pack_.stagePointer;
         for (const auto& [kind, field] : {std::pair{BoxKind::Narrator, "NormalText"},
                                           std::pair{BoxKind::Speech, "ConversationText"},
@@ -116,7 +122,13 @@ public:
             GameObject* typed = box && box->child(0) ? box->child(0)->child(0) : nullptr;
             boxes_[k == 0 ? BoxKind::FirstCaller : BoxKind::SecondCaller] = {
                 k == 0 ? "first caller's line box" : "second caller's line box", typed ? firstLabel(typed) : firstLabel(box),
-                false};
+                false, typed != nullptr};
+        }
+        // Each label where the game shows it: a framed one in its frame less the padding.
+        for (auto& [kind, box] : boxes_) {
+            if (!box.label) continue;
+            FramedText::placeIfFramed(*box.label);
+            box.shrinks = box.shrinks || box.label->bestFit;
         }
         for (const auto& chapter : pack_.chapters)
             if (chapter.chapter && chapter.index >= 0) checkChapter(chapter);
@@ -155,18 +167,27 @@ private:
         const std::string what = std::string(roleName(use.role)) + " '" + use.key + "'";
         for (std::uint32_t c : pack_.engine().textMetrics().missingCharacters(text, label.font))
             findings_.errorAt(Check::Layout, file, line, "no font draws " + codepointText(c) + " of the " + what);
+        const int authoredSize = label.fontSize;
+        const int size = box.gameSize ? MainManager::dialogFontSize(utf8Length(text)) : authoredSize;
+        // Shown as the game shows it: at its size, or the largest smaller one that fits.
         label.text = text;
-        if (box.gameSize) label.fontSize = MainManager::dialogFontSize(utf8Length(text));
+        label.fontSize = box.shrinks ? label.sizeToFit(text, size) : size;
+        const bool keptFit = label.bestFit;
+        label.bestFit = false;
         const auto& rows = label.rows();
-        const Vec2 size = label.gameObject().rectTransform()->size();
+        const Vec2 room = label.gameObject().rectTransform()->size();
         const float rowHeight = label.lineHeight() * label.lineSpacing;
         const float height = static_cast<float>(rows.size()) * rowHeight;
-        if (height > size.y + 0.5f) {
-            const int fits = rowHeight > 0 ? static_cast<int>(std::floor(size.y / rowHeight)) : 0;
+        if (height > room.y + 0.5f) {
+            const int fits = rowHeight > 0 ? static_cast<int>(std::floor(room.y / rowHeight)) : 0;
             findings_.errorAt(Check::Layout, file, line,
                               "the " + what + " overflows its " + box.name + ": at size " +
                                   std::to_string(label.fontSize) + " it takes " + std::to_string(rows.size()) +
                                   " rows, the box holds " + std::to_string(fits));
+        } else if (const FramedText* framed = label.gameObject().getComponent<FramedText>()) {
+            const std::string outside = framed->overflow();
+            if (!outside.empty())
+                findings_.errorAt(Check::Layout, file, line, "the " + what + " leaves the padding of its " + box.name + ": " + outside);
         }
         // A word wider than the box is broken inside it.
         const std::vector<std::size_t> offsets = utf8Offsets(text);
@@ -185,6 +206,8 @@ private:
                                     " and breaks inside");
             break;
         }
+        label.fontSize = authoredSize;
+        label.bestFit = keptFit;
     }
 
     AuthoringPack& pack_;

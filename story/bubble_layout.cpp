@@ -1,0 +1,194 @@
+#include "story/bubble_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace sg {
+
+namespace {
+
+constexpr float degrees = 180.0f / std::numbers::pi_v<float>;
+
+// std::clamp, but an empty range gives its middle.
+float within(float v, float lo, float hi) { return lo > hi ? (lo + hi) / 2 : std::clamp(v, lo, hi); }
+
+float right(const Rect& r) { return r.x + r.width; }
+float top(const Rect& r) { return r.y + r.height; }
+
+bool inside(const Rect& inner, const Rect& outer) {
+    constexpr float slack = 0.5f;
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack && right(inner) <= right(outer) + slack &&
+           top(inner) <= top(outer) + slack;
+}
+
+// The outward direction of the edge the tail leaves from.
+Vec2 outward(BubbleSide side) {
+    switch (side) {
+        case BubbleSide::Above: return {0, -1};  // the bubble is above: the tail goes down
+        case BubbleSide::Below: return {0, 1};
+        case BubbleSide::Left: return {1, 0};
+        case BubbleSide::Right: return {-1, 0};
+    }
+    return {0, -1};
+}
+
+// How far from the name tag's side a tail on the top edge must leave it so as not to touch it:
+// half its base, and what its lean towards the mouth (`towardsMouth` units to the side) adds.
+float tagClearance(const BubbleShape& shape, BubbleSide side, float towardsMouth) {
+    if (side != BubbleSide::Below) return 0;
+    const float lean = std::min(shape.maxLean, std::abs(std::atan2(towardsMouth, shape.tailLength + shape.gap)) * degrees);
+    return shape.tailWidth / 2 * std::cos(lean / degrees) + shape.tailLength * std::sin(lean / degrees) + 4;
+}
+
+// Tail, tag and the verdict for a bubble at `bubble` on `side` of the head.
+BubblePlacement finish(const BubbleStage& stage, const BubbleShape& shape, Rect bubble, BubbleSide side) {
+    BubblePlacement p;
+    p.bubble = bubble;
+    p.side = side;
+    // Where the tail leaves the edge: as near the mouth as the corners allow.
+    const float along = shape.cornerInset + shape.tailWidth / 2;
+    const bool vertical = side == BubbleSide::Above || side == BubbleSide::Below;
+    const float tagDepth = std::max(0.0f, shape.tagSize.y - shape.tagRise);  // how far the tag reaches into the bubble
+    if (vertical) {
+        p.tailBase = {within(stage.mouth.x, bubble.x + along, right(bubble) - along),
+                      side == BubbleSide::Above ? bubble.y : top(bubble)};
+    } else {
+        p.tailBase = {side == BubbleSide::Left ? right(bubble) : bubble.x,
+                      within(stage.mouth.y, bubble.y + along, top(bubble) - along - tagDepth)};
+    }
+    // The name tag on the top edge, at the corner away from the mouth, or the other one when
+    // the tail leaves the top edge there; when both are in its way, the tail moves beside it.
+    auto tagAt = [&](bool left) {
+        const float x = left ? bubble.x + shape.tagInset : right(bubble) - shape.tagInset - shape.tagSize.x;
+        return Rect{x, top(bubble) + shape.tagRise - shape.tagSize.y, shape.tagSize.x, shape.tagSize.y};
+    };
+    const float clearance = tagClearance(shape, side, stage.mouth.x - p.tailBase.x);
+    auto blocks = [&](const Rect& tag) {
+        return side == BubbleSide::Below && shape.tagSize.x > 0 && p.tailBase.x > tag.x - clearance &&
+               p.tailBase.x < right(tag) + clearance;
+    };
+    p.tagOnLeft = stage.mouth.x >= bubble.x + bubble.width / 2;
+    if (blocks(tagAt(p.tagOnLeft)) && !blocks(tagAt(!p.tagOnLeft))) p.tagOnLeft = !p.tagOnLeft;
+    p.tag = tagAt(p.tagOnLeft);
+    if (blocks(p.tag))
+        p.tailBase.x = within(p.tagOnLeft ? right(p.tag) + clearance : p.tag.x - clearance, bubble.x + along,
+                              right(bubble) - along);
+
+    // Straight out of the edge, leaning towards the mouth as far as the shape allows.
+    const Vec2 normal = outward(side);
+    const Vec2 toMouth = stage.mouth - p.tailBase;
+    float lean = std::atan2(normal.x * toMouth.y - normal.y * toMouth.x, normal.x * toMouth.x + normal.y * toMouth.y) * degrees;
+    lean = std::clamp(lean, -shape.maxLean, shape.maxLean);
+    const float normalAngle = std::atan2(normal.x, -normal.y) * degrees;
+    p.tailRotation = normalAngle + lean;
+    const float r = p.tailRotation / degrees;
+    const Vec2 direction{std::sin(r), -std::cos(r)};
+    const Vec2 tangent{-direction.y, direction.x};
+    // The tail's whole picture, turned: from inside the outline out to its tip.
+    const Vec2 outer = p.tailBase + direction * shape.tailLength;
+    const Vec2 inner = p.tailBase - direction * shape.tailInside;
+    const Vec2 halfBase = tangent * (shape.tailWidth / 2);
+    p.tail = boundingRect({outer + halfBase, outer - halfBase, inner + halfBase, inner - halfBase});
+
+    // The tail may reach out of the area towards a head beyond it.
+    p.clear = inside(bubble, stage.area) && inside(p.tag, stage.area);
+    auto meets = [&](const Rect& head) { return overlaps(bubble, head) || overlaps(p.tag, head) || overlaps(p.tail, head); };
+    // A speech tail points into its speaker's face without entering it; thought circles keep
+    // off it altogether.
+    const bool tipInside = outer.x > stage.speakerHead.x && outer.x < right(stage.speakerHead) &&
+                           outer.y > stage.speakerHead.y && outer.y < top(stage.speakerHead);
+    if (overlaps(bubble, stage.speakerHead) || overlaps(p.tag, stage.speakerHead) ||
+        (shape.tailKeepsOff ? overlaps(p.tail, stage.speakerHead) : tipInside))
+        p.clear = false;
+    for (const Rect& head : stage.otherHeads)
+        if (meets(head)) p.clear = false;
+    return p;
+}
+
+}  // namespace
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < right(b) && b.x < right(a) && a.y < top(b) && b.y < top(a) && a.width > 0 && a.height > 0 &&
+           b.width > 0 && b.height > 0;
+}
+
+const char* sideName(BubbleSide side) {
+    switch (side) {
+        case BubbleSide::Above: return "above";
+        case BubbleSide::Left: return "left of";
+        case BubbleSide::Right: return "right of";
+        case BubbleSide::Below: return "below";
+    }
+    return "below";
+}
+
+BubblePlacement placeBubble(const BubbleStage& stage, const BubbleShape& shape, float preferredCenterX) {
+    const float w = shape.size.x, h = shape.size.y;
+    const Rect& head = stage.speakerHead;
+    const Rect& area = stage.area;
+    const float reach = shape.tailLength + shape.gap;
+    const float rise = std::max(0.0f, shape.tagRise);
+
+    // Above or below: from the rule's centre, as far as needed for the tail to reach under
+    // (or over) the mouth, then onto the screen.
+    const float along = shape.cornerInset + shape.tailWidth / 2;
+    float cx = within(preferredCenterX, stage.mouth.x - (w / 2 - along), stage.mouth.x + (w / 2 - along));
+    cx = within(cx, area.x + w / 2, right(area) - w / 2);
+    // Moves a bubble above the head up (or one below it down) until no other head meets the
+    // bubble, its tag or its tail.
+    auto clearOthers = [&](Rect bubble, BubbleSide side) {
+        const bool upwards = side == BubbleSide::Above;
+        BubblePlacement p = finish(stage, shape, bubble, side);
+        for (int pass = 0; pass < 6; ++pass) {
+            float shift = 0;
+            for (const Rect& other : stage.otherHeads)
+                for (const Rect& part : {p.bubble, p.tag, p.tail})
+                    if (overlaps(part, other))
+                        shift = std::max(shift, upwards ? top(other) - part.y : top(part) - other.y);
+            if (shift <= 0) break;
+            bubble.y += (upwards ? 1 : -1) * (shift + shape.gap);
+            p = finish(stage, shape, bubble, side);
+        }
+        return p;
+    };
+
+    BubblePlacement best = clearOthers({cx - w / 2, std::max(top(head) + reach, area.y), w, h}, BubbleSide::Above);
+    if (best.clear) return best;
+
+    // Beside, on the roomier side first, only while the mouth is on the screen.
+    const bool mouthShown = stage.mouth.y >= area.y && stage.mouth.y <= top(area);
+    if (mouthShown) {
+        const float cy = within(within(stage.mouth.y, stage.mouth.y - (h / 2 - along), stage.mouth.y + (h / 2 - along)),
+                                area.y + h / 2, top(area) - rise - h / 2);
+        const Rect left{head.x - reach - w, cy - h / 2, w, h};
+        const Rect rightOf{right(head) + reach, cy - h / 2, w, h};
+        const bool leftFirst = head.x - area.x >= right(area) - right(head);
+        for (int i = 0; i < 2; ++i) {
+            const bool useLeft = (i == 0) == leftFirst;
+            BubblePlacement beside =
+                finish(stage, shape, useLeft ? left : rightOf, useLeft ? BubbleSide::Left : BubbleSide::Right);
+            if (beside.clear) return beside;
+        }
+    }
+
+    // Below the head the tail leaves the top edge, where the name tag sits at a corner: when
+    // the mouth lies where neither corner leaves the tail room beside the tag, the bubble
+    // moves the least way that gives it room.
+    if (shape.tagSize.x > 0) {
+        const float span = shape.tagInset + shape.tagSize.x + tagClearance(shape, BubbleSide::Below, 0);
+        const float left = cx - w / 2, rightEdge = cx + w / 2;
+        const bool roomRightOfLeftTag = stage.mouth.x >= left + span && stage.mouth.x <= rightEdge - along;
+        const bool roomLeftOfRightTag = stage.mouth.x <= rightEdge - span && stage.mouth.x >= left + along;
+        if (!roomRightOfLeftTag && !roomLeftOfRightTag) {
+            const float byLeftTag = (left + span) - stage.mouth.x;        // the bubble goes this far left
+            const float byRightTag = stage.mouth.x - (rightEdge - span);  // or this far right
+            const float moved = std::abs(byLeftTag) <= std::abs(byRightTag) ? cx - byLeftTag : cx + byRightTag;
+            cx = within(moved, area.x + w / 2, right(area) - w / 2);
+        }
+    }
+    const float topEdge = std::min(head.y - reach, top(area) - rise);
+    return clearOthers({cx - w / 2, topEdge - h, w, h}, BubbleSide::Below);
+}
+
+}  // namespace sg

@@ -1,0 +1,123 @@
+// The demo pack's chapter screen laid out around its characters: every outfit says where the
+// head is, a bubble waits for a speaker still walking in and then sits clear of her face with
+// its tail towards her mouth, and the dress room shows the heroine alone, clear of its
+// controls, giving her her size back when it closes.
+
+#include <gtest/gtest.h>
+
+#include "platform/framed_text.h"
+#include "platform/stage.h"
+#include "story/bubble_layout.h"
+#include "story/char_control.h"
+#include "story/head_box.h"
+#include "story/main_manager.h"
+#include "tests/support/demo_fixture.h"
+
+namespace sg::test {
+namespace {
+
+class DemoLayoutTest : public DemoFixture {
+protected:
+    DemoLayoutTest() {
+        bootDemo(true, 2);
+        driver->advance(1);  // past the chapter's first background
+    }
+    CharControl& cast(std::size_t i) { return *stage().Chars[i].Character; }
+    Rect headOf(CharControl& c) { return c.item->getComponent<HeadBox>()->canvasRect(*stage().Cam); }
+    static Rect rectOf(const RectTransform* r) { return r ? r->worldRect() : Rect{}; }
+};
+
+TEST_F(DemoLayoutTest, EveryOutfitDeclaresAHeadAroundItsMouth) {
+    MainManager& m = stage();
+    for (std::size_t i = 0; i < m.Chars.size(); ++i) {
+        CharControl& c = cast(i);
+        std::vector<const ClothScriptable*> catalogues{c.Cloth.get()};
+        for (const auto& skin : c.ClothsForSkin) catalogues.push_back(skin.get());
+        for (const ClothScriptable* catalogue : catalogues) {
+            if (!catalogue) continue;
+            for (const Cloth& outfit : catalogue->Cloths) {
+                const GameObject* root = outfit.PrefabCloth ? outfit.PrefabCloth->root.get() : nullptr;
+                ASSERT_NE(root, nullptr) << m.Chars[i].NameOfChar;
+                const HeadBox* head = root->getComponent<HeadBox>();
+                ASSERT_NE(head, nullptr) << outfit.PrefabCloth.path() << " says nothing of its head";
+                // A head of a figure 8.7 units tall: above the shoulders, about as wide as tall.
+                EXPECT_GT(head->center.y - head->size.y / 2, 6.5f) << outfit.PrefabCloth.path();
+                EXPECT_LT(head->center.y + head->size.y / 2, 9.6f) << outfit.PrefabCloth.path();
+                EXPECT_GT(head->size.x, 1.0f) << outfit.PrefabCloth.path();
+                EXPECT_LT(std::abs(head->mouth.x - head->center.x), head->size.x / 2) << outfit.PrefabCloth.path();
+                EXPECT_LT(std::abs(head->mouth.y - head->center.y), head->size.y / 2) << outfit.PrefabCloth.path();
+            }
+        }
+    }
+}
+
+TEST_F(DemoLayoutTest, ABubbleWaitsForItsSpeakerToWalkInThenSitsClearOfEveryFace) {
+    MainManager& m = stage();
+    m.GoChar(7, 1.5, 1.5, 0, false, 0, true);  // George stands on the right
+    m.speakerWalksTo(-1.5, 0);
+    m.GoChar(0, -6.5, -1.5, 0, true, 0, true);  // Destiny walks in from the left
+    m.SetText("Is it strong? I need something strong this morning.", 0, "Destiny");
+    m.setNormalTextDialog(-75, -150, 0, "left");
+    driver->frames(2);
+    ASSERT_TRUE(cast(0).isWalking());
+    EXPECT_TRUE(m.Cases[1]->activeSelf()) << "the speech box is the one shown";
+    EXPECT_FALSE(m.TextDialog->gameObject().activeSelf()) << "but its bubble waits while she walks";
+    EXPECT_TRUE(m.ConversationText->text.empty()) << "and nothing is typed yet";
+    EXPECT_TRUE(m.stopClickForText);
+    ASSERT_TRUE(driver->advanceUntil([&] { return !cast(0).isWalking(); }, 5));
+    ASSERT_TRUE(driver->advanceUntil([&] { return !m.stopClickForText; }, 5));
+    EXPECT_EQ(m.ConversationText->text, "Is it strong? I need something strong this morning.");
+    ASSERT_TRUE(m.TextDialog->gameObject().activeSelf());
+
+    const Rect bubble = rectOf(m.TextDialog.get());
+    const Rect tag = rectOf(m.NameTextConversation->gameObject().parent()->rectTransform());
+    const Rect tail = rectOf(m.TextDialogPointer.get());
+    const Rect area = rectOf(m.BubbleArea.get());
+    const Rect her = headOf(cast(0)), his = headOf(cast(7));
+    for (const Rect& part : {bubble, tag})
+        for (const Rect& head : {her, his}) EXPECT_FALSE(overlaps(part, head));
+    EXPECT_FALSE(overlaps(tail, his));
+    EXPECT_LE(bubble.y + bubble.height, her.y) << "under her chin";
+    EXPECT_GE(bubble.x, area.x - 0.5f);
+    EXPECT_LE(bubble.x + bubble.width, area.x + area.width + 0.5f);
+    // The tail leaves the top edge under her mouth and points up at it.
+    const Vec2 mouth = cast(0).item->getComponent<HeadBox>()->canvasMouth(*m.Cam);
+    const Rect pointer = rectOf(m.TextDialogPointer.get());
+    EXPECT_NEAR(pointer.x + pointer.width / 2, mouth.x, 2);
+    EXPECT_NEAR(m.TextDialogPointer->gameObject().transform().rotation(), 180, 0.5);
+    EXPECT_LT(pointer.y, bubble.y + bubble.height) << "it starts inside the outline";
+    EXPECT_LT(pointer.y + pointer.height, her.y) << "and stops short of her face";
+    // The text keeps inside the bubble's padding.
+    EXPECT_EQ(m.ConversationText->gameObject().getComponent<FramedText>()->overflow(), "");
+}
+
+TEST_F(DemoLayoutTest, TheDressRoomShowsHerAloneClearOfItsControlsAndGivesHerSizeBack) {
+    MainManager& m = stage();
+    m.GoChar(0, -1.5, -1.5, 0, true, 0, true);
+    m.GoChar(1, 1.5, 1.5, 1, false, 0, true);  // Sophia, nearer than the heroine
+    driver->advance(0.2);
+    const Vec3 before = cast(0).transform().localScale();
+    m.ClothED(true, {}, false);
+    ASSERT_TRUE(m.dressRoomOpen());
+    driver->advance(1);
+    const float backdrop = m.Clothroom[0]->transform().position().z;
+    EXPECT_LT(cast(0).transform().position().z, backdrop) << "she stands in front of the room";
+    EXPECT_GT(cast(1).transform().position().z, backdrop) << "Sophia is behind it";
+    EXPECT_FLOAT_EQ(cast(0).transform().localScale().x, before.x * m.DressRoomScale);
+    EXPECT_FALSE(m.GoToHomeButton->activeSelf());
+    EXPECT_FALSE(m.Tap->activeSelf()) << "no tap hint: a story tap does nothing here";
+    const Rect head = headOf(cast(0));
+    std::vector<Graphic*> controls;
+    m.Clothroom[1]->child(0)->getComponentsInChildren(controls);
+    for (const Graphic* g : controls)
+        EXPECT_FALSE(overlaps(rectOf(g->gameObject().rectTransform()), head)) << g->gameObject().path() << " over her head";
+    m.selected();
+    driver->advance(0.5);
+    EXPECT_FALSE(m.dressRoomOpen());
+    EXPECT_EQ(cast(0).transform().localScale().x, before.x);
+    EXPECT_EQ(cast(0).transform().localScale().y, before.y);
+    EXPECT_TRUE(m.GoToHomeButton->activeSelf());
+}
+
+}  // namespace
+}  // namespace sg::test

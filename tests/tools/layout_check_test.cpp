@@ -1,0 +1,275 @@
+// The screen's layout as the explorer looks at it: a box over a face, a text outside its
+// padding or under its box's name tag, the tap hint over a box, a label at the screen's side
+// and a list drawn outside its viewport are each named; and the demo's chapters, read along
+// every path in every language that has their texts, show none of them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+#include "home/process_state.h"
+#include "platform/framed_text.h"
+#include "platform/ui.h"
+#include "services/language_codes.h"
+#include "services/text_manager.h"
+#include "services/tx_loc.h"
+#include "story/main_manager.h"
+#include "tests/support/demo_fixture.h"
+#include "tools/authoring/explorer.h"
+#include "tools/authoring/layout_check.h"
+#include "tools/authoring/pack.h"
+
+namespace sg {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool mentions(const std::vector<std::string>& problems, const std::string& part) {
+    for (const auto& p : problems)
+        if (p.find(part) != std::string::npos) return true;
+    return false;
+}
+
+std::string listed(const std::vector<std::string>& problems) {
+    std::string out;
+    for (const auto& p : problems) out += "  " + p + "\n";
+    return out;
+}
+
+class LayoutCheckTest : public test::DemoFixture {
+protected:
+    LayoutCheckTest() {
+        bootDemo(true, 2);
+        driver->advance(1);  // past the chapter's first background
+        stage().GoChar(0, -1.5, -1.5, 0, true, 0, true);
+        driver->advance(0.5);
+    }
+};
+
+TEST_F(LayoutCheckTest, NamesABoxOverAFace) {
+    MainManager& m = stage();
+    m.SetText("The whole city below, and not a sound.", 2, "");
+    m.setNaratorDialog(150);
+    driver->advance(1);
+    EXPECT_TRUE(stageLayoutProblems(m).empty()) << listed(stageLayoutProblems(m));
+    m.setNaratorDialog(900);
+    driver->frames(1);
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "the narrator box of \"The whole city below")) << listed(stageLayoutProblems(m));
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "meets Destiny's head")) << listed(stageLayoutProblems(m));
+}
+
+TEST_F(LayoutCheckTest, NamesATextThatLeavesItsPadding) {
+    MainManager& m = stage();
+    m.SetText("Fine.", 0, "Destiny");
+    m.setNormalTextDialog(-75, -150, 0, "left");
+    driver->advance(1);
+    EXPECT_TRUE(stageLayoutProblems(m).empty()) << listed(stageLayoutProblems(m));
+    // A label that cannot shrink, given far more than its bubble holds.
+    Text& typed = *m.ConversationText;
+    typed.text = std::string(60, 'x') + std::string(" and so on and so forth") + std::string(400, ' ') + "end";
+    for (int i = 0; i < 30; ++i) typed.text += " word";
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "outside the padding of its frame")) << listed(stageLayoutProblems(m));
+}
+
+TEST_F(LayoutCheckTest, NamesAListDrawnOutsideItsViewport) {
+    MainManager& m = stage();
+    // The chat's column scrolls behind the phone's screen, which clips it.
+    m.EDSms(true);
+    for (int i = 0; i < 6; ++i) {
+        m.CreateSms("Message " + std::to_string(i), i % 2 ? "Destiny" : "Sophia", i % 2 == 1, 0);
+        driver->advance(0.7);
+    }
+    EXPECT_NE(m.CaseForSmss->parent()->getComponent<RectMask>(), nullptr);
+    EXPECT_TRUE(stageLayoutProblems(m).empty()) << listed(stageLayoutProblems(m));
+    m.EDSms(false);
+    // A scroll view whose content is taller than it: drawn outside it until a mask clips it.
+    GameObject& canvas = *m.CaseAll->parent();
+    GameObject& view = canvas.createChild("List");
+    auto& viewRect = view.addComponent<RectTransform>();
+    viewRect.anchoredPosition = {0, 0};
+    viewRect.sizeDelta = {300, 200};
+    auto& scroll = view.addComponent<ScrollRect>();
+    GameObject& content = view.createChild("Content");
+    auto& contentRect = content.addComponent<RectTransform>();
+    contentRect.sizeDelta = {300, 600};
+    content.addComponent<Image>().raycastTarget = false;
+    scroll.content = Ref<RectTransform>(contentRect);
+    driver->frames(1);
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "outside the viewport")) << listed(stageLayoutProblems(m));
+    view.addComponent<RectMask>();
+    EXPECT_FALSE(mentions(stageLayoutProblems(m), "outside the viewport")) << listed(stageLayoutProblems(m));
+}
+
+TEST_F(LayoutCheckTest, NamesARowUnderItsBoxsNameTag) {
+    MainManager& m = stage();
+    struct Case {
+        const char* what;
+        int which;  // as SetText takes it
+        std::function<void()> place;
+        Text* label;
+        Text* name;
+    };
+    const Case cases[] = {
+        {"speech bubble", 0, [&] { m.setNormalTextDialog(-75, -150, 0, "left"); }, m.ConversationText.get(),
+         m.NameTextConversation.get()},
+        {"thought bubble", 1, [&] { m.setThinkDialog(-75, -150, 0, "left"); }, m.ThinkText.get(), m.NameTextThink.get()},
+    };
+    for (const Case& c : cases) {
+        m.SetText("Fine, thank you, and a second row of words to come.", c.which, "Destiny");
+        c.place();
+        driver->advance(2);
+        const std::string named = "of the " + std::string(c.what);
+        ASSERT_TRUE(c.label && c.name && c.label->gameObject().activeInHierarchy()) << c.what;
+        EXPECT_FALSE(mentions(stageLayoutProblems(m), "meets its name tag")) << c.what << "\n" << listed(stageLayoutProblems(m));
+        // The tag let down onto the first row.
+        RectTransform& tag = *c.name->gameObject().parent()->rectTransform();
+        const Rect row = c.label->shownRows().front().rect;
+        const Rect plate = tag.worldRect();
+        tag.anchoredPosition.y -= plate.y - row.y;
+        EXPECT_TRUE(mentions(stageLayoutProblems(m), named + " of \"Fine, thank you")) << c.what << "\n" << listed(stageLayoutProblems(m));
+        EXPECT_TRUE(mentions(stageLayoutProblems(m), "meets its name tag")) << c.what << "\n" << listed(stageLayoutProblems(m));
+    }
+}
+
+TEST_F(LayoutCheckTest, NamesTheTapHintOverABox) {
+    MainManager& m = stage();
+    m.SetText("The whole city below, and not a sound.", 2, "");
+    m.setNaratorDialog(500);
+    driver->advance(3);
+    ASSERT_TRUE(m.storyTapWouldAct()) << "the line is read: a tap moves the story on";
+    EXPECT_TRUE(stageLayoutProblems(m).empty()) << listed(stageLayoutProblems(m));
+    // The narrator's box let down onto the hint's place.
+    m.setNaratorDialog(m.Tap->rectTransform()->worldRect().center().y);
+    driver->frames(1);
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "the tap hint")) << listed(stageLayoutProblems(m));
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "meets the narrator box")) << listed(stageLayoutProblems(m));
+}
+
+TEST_F(LayoutCheckTest, TheTapHintHoldsItsWordsInEveryLanguage) {
+    MainManager& m = stage();
+    GameObject& hint = *m.Tap;
+    hint.setActive(true);
+    tx_LOC* words = hint.getComponentInChildren<tx_LOC>(true);
+    ASSERT_NE(words, nullptr);
+    for (std::string_view code : languageCodes) {
+        TxtUIMng::LoadLanguage("local_" + std::string(code));
+        words->Show("tap_to_continue");
+        driver->frames(1);
+        const Text* label = words->gameObject().getComponent<Text>();
+        EXPECT_EQ(label->text, TxtUIMng::GetText("tap_to_continue")) << code;
+        EXPECT_FALSE(mentions(stageLayoutProblems(m), "of Canvas/Tap")) << code << "\n" << listed(stageLayoutProblems(m));
+    }
+    TxtUIMng::LoadLanguage("local_en");
+}
+
+TEST_F(LayoutCheckTest, NamesALabelAtTheScreensSide) {
+    MainManager& m = stage();
+    GameObject& canvas = *m.CaseAll->parent();
+    // A list whose content may run past the screen's sides (a carousel's pages peek in).
+    GameObject& view = canvas.createChild("Pages");
+    view.addComponent<RectTransform>().sizeDelta = {720, 200};
+    view.addComponent<RectMask>();
+    GameObject& pages = view.createChild("Content");
+    auto& pagesRect = pages.addComponent<RectTransform>();
+    pagesRect.sizeDelta = {2000, 200};
+    view.addComponent<ScrollRect>().content = Ref<RectTransform>(pagesRect);
+    struct Case {
+        const char* what;
+        GameObject* parent;
+        float x;      // the label's centre from the screen's
+        float width;  // its rectangle's
+        bool named;
+    };
+    const Case cases[] = {
+        {"clear of both sides", &canvas, 0, 600, false},
+        {"centred but as wide as the screen", &canvas, 0, 720, true},
+        {"reaching the right side", &canvas, 200, 400, true},
+        {"reaching past the left side", &canvas, -250, 400, true},
+        {"off the screen altogether", &canvas, 1000, 400, false},
+        {"in a list past the side", &pages, 200, 400, false},
+    };
+    for (const Case& c : cases) {
+        GameObject& label = c.parent->createChild("Label");
+        auto& rect = label.addComponent<RectTransform>();
+        rect.anchoredPosition = {c.x, 0};
+        rect.sizeDelta = {c.width, 60};
+        Text& text = label.addComponent<Text>();
+        text.alignment = TextAnchor::MiddleCenter;
+        // Short words, more than a row holds: the first row fills its rectangle's width.
+        text.text.clear();
+        for (int i = 0; i < 60; ++i) text.text += "m ";
+        text.raycastTarget = false;
+        driver->frames(1);
+        EXPECT_EQ(mentions(stageLayoutProblems(m), "units of the screen's side"), c.named)
+            << c.what << "\n" << listed(stageLayoutProblems(m));
+        label.setActive(false);
+    }
+}
+
+// ---- the demo's chapters ----------------------------------------------------------------------
+
+struct Reading {
+    int chapter;
+    std::string language;
+};
+
+void PrintTo(const Reading& r, std::ostream* os) { *os << "chapter" << r.chapter << "_" << r.language; }
+
+// Every chapter of the demo with every language that has its texts.
+std::vector<Reading> demoReadings() {
+    const fs::path content = fs::path(SG_SOURCE_DIR) / "content";
+    std::vector<Reading> readings;
+    const std::regex name("local_([a-z]{2})\\.txt");
+    for (int chapter = 0; fs::exists(content / "chapters" / ("chapter" + std::to_string(chapter) + ".json")); ++chapter) {
+        const fs::path texts = content / "Languages" / ("chapter" + std::to_string(chapter + 1));
+        if (!fs::is_directory(texts)) continue;
+        std::vector<std::string> languages;
+        for (const auto& file : fs::directory_iterator(texts)) {
+            std::smatch m;
+            const std::string filename = file.path().filename().string();
+            if (std::regex_match(filename, m, name)) languages.push_back(m[1]);
+        }
+        std::sort(languages.begin(), languages.end());
+        for (const auto& language : languages) readings.push_back({chapter, language});
+    }
+    return readings;
+}
+
+class DemoLayout : public ::testing::TestWithParam<Reading> {};
+
+TEST_P(DemoLayout, NoPathShowsABoxOverAFaceATextOutOfItsPaddingOrAListOutOfItsViewport) {
+    ExploreOptions options;
+    options.packs = {fs::path(SG_SOURCE_DIR) / "content"};
+    options.chapter = GetParam().chapter;
+    options.language = GetParam().language;
+    options.jobs = 2;
+    std::string error;
+    auto report = explore(options, error);
+    ASSERT_TRUE(report) << error;
+    ASSERT_FALSE(report->runs.empty());
+    for (const auto& run : report->runs) {
+        EXPECT_TRUE(run.outcome == PathRun::Outcome::End || run.outcome == PathRun::Outcome::Merged)
+            << outcomeName(run.outcome) << ": " << run.detail;
+        EXPECT_TRUE(run.layout.empty()) << listed(run.layout);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoLayout, ::testing::ValuesIn(demoReadings()),
+                         [](const ::testing::TestParamInfo<Reading>& info) {
+                             return "chapter" + std::to_string(info.param.chapter) + "_" + info.param.language;
+                         });
+
+TEST(DemoLayoutReadings, CoverEveryChapterInEnglishAndTheTranslatedOnesInTheirLanguages) {
+    const auto readings = demoReadings();
+    auto has = [&](int chapter, const std::string& language) {
+        return std::any_of(readings.begin(), readings.end(),
+                           [&](const Reading& r) { return r.chapter == chapter && r.language == language; });
+    };
+    EXPECT_TRUE(has(0, "en") && has(0, "de") && has(0, "ar"));
+    EXPECT_TRUE(has(4, "en"));
+}
+
+}  // namespace
+}  // namespace sg
