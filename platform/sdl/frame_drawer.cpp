@@ -369,7 +369,7 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     turnsMade_ = 0;
     std::erase_if(turned_, [&](const auto& entry) {
         const bool stale = entry.second.lastUsed + 30 < frame_;
-        if (stale) SDL_DestroyTexture(entry.second.texture);
+        if (stale) dropTurned(entry.second);
         return stale;
     });
     commands_.clear();
@@ -768,22 +768,8 @@ void FrameDrawer::copyTurned(const Command& c) {
         const double r = c.angle * std::numbers::pi / 180.0;
         const int w = static_cast<int>(std::ceil(std::abs(c.dst.w * std::cos(r)) + std::abs(c.dst.h * std::sin(r)))) + 2;
         const int h = static_cast<int>(std::ceil(std::abs(c.dst.w * std::sin(r)) + std::abs(c.dst.h * std::cos(r)))) + 2;
-        // At most an output's worth of pixels: the turns least lately drawn make room, but not
-        // those of this frame.
-        const long long budget = 4LL * view_.outputWidth * view_.outputHeight;
-        long long held = 4LL * w * h;
-        for (const auto& [k, t] : turned_) held += 4LL * t.width * t.height;
-        while (held > budget) {
-            auto oldest = std::min_element(turned_.begin(), turned_.end(),
-                                           [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
-            if (oldest == turned_.end() || oldest->second.lastUsed >= frame_) break;
-            held -= 4LL * oldest->second.width * oldest->second.height;
-            SDL_DestroyTexture(oldest->second.texture);
-            turned_.erase(oldest);
-        }
-        SDL_Texture* texture = turned_.size() < maxTurned && held <= budget
-                                   ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
-                                   : nullptr;
+        SDL_Texture* texture = makeRoomForTurned(w, h) ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                                                       : nullptr;
         if (texture) {
             SDL_Texture* target = SDL_GetRenderTarget(renderer_);
             SDL_SetRenderTarget(renderer_, texture);
@@ -798,7 +784,7 @@ void FrameDrawer::copyTurned(const Command& c) {
             SDL_RenderCopyExF(renderer_, c.texture, &c.src, &inside, c.angle, nullptr, c.flip);
             SDL_SetRenderTarget(renderer_, target);
             SDL_RenderSetClipRect(renderer_, &clip_);
-            it = turned_.emplace(key, Turned{texture, w, h, frame_}).first;
+            it = turned_.emplace(key, Turned{texture, w, h, frame_, 0}).first;
         }
     }
     turnedNow_.insert(key);
@@ -832,6 +818,55 @@ void FrameDrawer::copyTurned(const Command& c) {
     SDL_RenderGeometry(renderer_, c.texture, quad, 6, nullptr, 0);
 }
 
+bool FrameDrawer::makeRoomForTurned(int width, int height) {
+    // At most a few outputs' worth of pixels: the copies least lately drawn make room, but not
+    // those of this frame.
+    const long long budget = 12LL * view_.outputWidth * view_.outputHeight;
+    long long held = 4LL * width * height;
+    for (const auto& [k, t] : turned_) held += 4LL * t.width * t.height;
+    while (held > budget || turned_.size() >= maxTurned) {
+        auto oldest = std::min_element(turned_.begin(), turned_.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+        if (oldest == turned_.end() || oldest->second.lastUsed >= frame_) return false;
+        held -= 4LL * oldest->second.width * oldest->second.height;
+        dropTurned(oldest->second);
+        turned_.erase(oldest);
+    }
+    return true;
+}
+
+void FrameDrawer::dropTurned(const Turned& turned) {
+    SDL_DestroyTexture(turned.texture);
+    if (turned.id) scaleModes_.erase(turned.id);
+}
+
+const FrameDrawer::Turned* FrameDrawer::mirrored(const Command& c) {
+    const TurnKey key{c.textureId, c.src, static_cast<float>(c.src.w), static_cast<float>(c.src.h), 0, c.flip};
+    auto it = turned_.find(key);
+    if (it == turned_.end()) {
+        if (!makeRoomForTurned(c.src.w, c.src.h)) return nullptr;
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, c.src.w, c.src.h);
+        if (!texture) return nullptr;
+        // Copied unblended and unscaled, a mirrored picture is its pixels in mirrored order.
+        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, texture);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+        const SDL_Rect whole{0, 0, c.src.w, c.src.h};
+        SDL_RenderCopyEx(renderer_, c.texture, &c.src, &whole, 0, nullptr, c.flip);
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_RenderSetClipRect(renderer_, &clip_);
+        it = turned_.emplace(key, Turned{texture, c.src.w, c.src.h, frame_, nextTextureId_++}).first;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
 void FrameDrawer::issue(const Command& c) {
     switch (c.kind) {
         case Command::Kind::Clear:
@@ -857,6 +892,20 @@ void FrameDrawer::issue(const Command& c) {
             SDL_RenderFillRectF(renderer_, &c.dst);
             break;
         case Command::Kind::Copy: {
+            if (software_ && c.angle == 0 && c.flip != SDL_FLIP_NONE && !isEmpty(c.src)) {
+                // SDL's software renderer mirrors all of a picture into a new surface at each
+                // draw, however little of it the clip leaves (and with masks for an unblended
+                // copy): a picture drawn mirrored is kept mirrored while it is drawn so.
+                if (const Turned* m = mirrored(c)) {
+                    Command straight = c;
+                    straight.texture = m->texture;
+                    straight.textureId = m->id;
+                    straight.src = {0, 0, c.src.w, c.src.h};
+                    straight.flip = SDL_FLIP_NONE;
+                    issue(straight);
+                    break;
+                }
+            }
             // Copied pixel for pixel onto whole pixels, a picture needs no filtering (and is
             // sampled faster).
             const bool exact = c.angle == 0 && c.dst.w == static_cast<float>(c.src.w) && c.dst.h == static_cast<float>(c.src.h) &&

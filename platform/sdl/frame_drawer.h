@@ -146,7 +146,15 @@ private:
         SDL_Texture* texture;
         int width, height;
         std::uint64_t lastUsed;
+        std::uint64_t id;  // a texture id of its own where it is drawn as a picture (mirrored ones), else 0
     };
+    // Room for one more kept turned or mirrored copy of width x height: false when the copies
+    // drawn in this frame fill it.
+    bool makeRoomForTurned(int width, int height);
+    void dropTurned(const Turned& turned);
+    // With SDL's software renderer, a picture drawn mirrored and not turned: kept mirrored
+    // (nullptr when there is no room).
+    const Turned* mirrored(const Command& c);
     static constexpr std::size_t maxTurned = 96;
     static constexpr int maxTurnsMadePerFrame = 4;
     int turnsMade_ = 0;
@@ -302,8 +310,8 @@ private:
     std::vector<SDL_Vertex> vertices_, lastVertices_;
     std::vector<Footprint> areas_, lastAreas_;  // by command, see measureAreas()
     SDL_Rect clip_{0, 0, 0, 0};  // the clip drawRegion() has set
-    // Software renderer: turned pictures kept while they stay turned the same way, and the
-    // turns drawn in the last frame and in this one.
+    // Software renderer: turned pictures kept while they stay turned the same way, mirrored
+    // ones while they are drawn, and the turns drawn in the last frame and in this one.
     std::map<TurnKey, Turned> turned_;
     std::set<TurnKey> turnedBefore_, turnedNow_;
     std::unordered_map<std::string, PictureSource> pictures_;
