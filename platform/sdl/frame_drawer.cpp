@@ -694,16 +694,44 @@ bool FrameDrawer::draw() {
     return !regions.empty();
 }
 
+bool FrameDrawer::cutExactly(const Command& c) const {
+    // Fills, and pictures copied pixel for pixel onto whole pixels; scaled and turned pictures
+    // are sampled from other source pixels where a clip cuts them.
+    if (c.kind == Command::Kind::Fill) return c.angle == 0;
+    return c.kind == Command::Kind::Copy && c.angle == 0 && c.dst.w == static_cast<float>(c.src.w) &&
+           c.dst.h == static_cast<float>(c.src.h) && c.dst.x == std::floor(c.dst.x) && c.dst.y == std::floor(c.dst.y);
+}
+
 void FrameDrawer::drawRegion(const SDL_Rect& region) {
-    // From the top down: what opaque commands above hide within the region is left out.
+    // From the top down: what opaque commands above hide within the region is left out. With
+    // SDL's software renderer, which pays for every pixel, also the hidden part of what is
+    // partly hidden: what is cut exactly is drawn as the pieces left of it (at most a few).
+    constexpr std::size_t maxPieces = 6;
     const std::size_t count = commands_.size();
-    std::vector<char> seen(count, 0);
+    std::vector<char> seen(count, 0), cut(count, 0);
     std::vector<SDL_Rect> covers;
+    pieceStart_.assign(count + 1, 0);
+    pieces_.clear();
+    std::vector<SDL_Rect> rest;
     for (std::size_t i = count; i-- > 0;) {
+        pieceStart_[i] = static_cast<int>(pieces_.size());
         const SDL_Rect touched = intersection(areas_[i].touched, region);
         if (isEmpty(touched)) continue;
         if (std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& cover) { return contains(cover, touched); })) continue;
         seen[i] = 1;
+        if (software_ && cutExactly(commands_[i])) {
+            cut[i] = 1;
+            const std::size_t first = pieces_.size();
+            pieces_.push_back(touched);
+            for (const SDL_Rect& cover : covers) {
+                if (!overlap(cover, touched)) continue;
+                rest.clear();
+                for (std::size_t k = first; k < pieces_.size(); ++k) subtract(pieces_[k], cover, rest);
+                if (rest.size() > maxPieces) continue;  // drawn over instead
+                pieces_.resize(first);
+                pieces_.insert(pieces_.end(), rest.begin(), rest.end());
+            }
+        }
         const SDL_Rect covered = intersection(areas_[i].covered, region);
         if (isEmpty(covered)) continue;
         if (covers.size() < 8) {
@@ -714,6 +742,7 @@ void FrameDrawer::drawRegion(const SDL_Rect& region) {
             if (pixelsOf(*smallest) < pixelsOf(covered)) *smallest = covered;
         }
     }
+    // (pieceStart_ runs from the top down: command i's pieces end where those of i - 1 begin.)
     clip_ = region;
     SDL_RenderSetClipRect(renderer_, &clip_);
     bool hidden = false;  // under a clip that leaves nothing of the region
@@ -742,11 +771,45 @@ void FrameDrawer::drawRegion(const SDL_Rect& region) {
                 clip_ = region;
                 SDL_RenderSetClipRect(renderer_, &clip_);
                 break;
-            default:
-                if (!hidden && seen[i]) issue(c);
+            default: {
+                if (hidden || !seen[i]) break;
+                const int from = pieceStart_[i], to = i > 0 ? pieceStart_[i - 1] : static_cast<int>(pieces_.size());
+                if (!cut[i]) {
+                    issue(c);
+                    break;
+                }
+                const SDL_Rect within = clip_;
+                for (int k = from; k < to; ++k) issueCut(c, areas_[i].covered, intersection(pieces_[static_cast<std::size_t>(k)], within));
+                clip_ = within;
+                SDL_RenderSetClipRect(renderer_, &clip_);
                 break;
+            }
         }
     }
+}
+
+void FrameDrawer::issueCut(const Command& c, const SDL_Rect& covered, const SDL_Rect& piece) {
+    if (isEmpty(piece)) return;
+    const SDL_Rect solid = intersection(covered, piece);
+    if (c.kind == Command::Kind::Copy && c.blend == SDL_BLENDMODE_BLEND && !isEmpty(solid)) {
+        // Where the picture is wholly opaque it replaces what is below: copied without blending.
+        Command opaque = c;
+        opaque.blend = SDL_BLENDMODE_NONE;
+        clip_ = solid;
+        SDL_RenderSetClipRect(renderer_, &clip_);
+        issue(opaque);
+        std::vector<SDL_Rect> around;
+        subtract(piece, solid, around);
+        for (const SDL_Rect& part : around) {
+            clip_ = part;
+            SDL_RenderSetClipRect(renderer_, &clip_);
+            issue(c);
+        }
+        return;
+    }
+    clip_ = piece;
+    SDL_RenderSetClipRect(renderer_, &clip_);
+    issue(c);
 }
 
 bool FrameDrawer::TurnKey::operator<(const TurnKey& o) const {

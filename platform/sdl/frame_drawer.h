@@ -130,6 +130,11 @@ private:
                                    const std::vector<SDL_Vertex>& bv) const;
     // Issues the commands that touch `region`, clipped to it.
     void drawRegion(const SDL_Rect& region);
+    // Whether a command draws the same pixels under any clip as where it is drawn whole.
+    [[nodiscard]] bool cutExactly(const Command& c) const;
+    // Issues a command within one piece of it, the part of it that is wholly opaque
+    // (`covered`) without blending.
+    void issueCut(const Command& c, const SDL_Rect& covered, const SDL_Rect& piece);
     void issue(const Command& c);
     // A turned picture with SDL's software renderer in running frames: from a texture kept
     // while it stays turned the same way, else as two triangles.
@@ -310,6 +315,8 @@ private:
     std::vector<SDL_Vertex> vertices_, lastVertices_;
     std::vector<Footprint> areas_, lastAreas_;  // by command, see measureAreas()
     SDL_Rect clip_{0, 0, 0, 0};  // the clip drawRegion() has set
+    std::vector<SDL_Rect> pieces_;  // drawRegion(): the parts left to draw of partly hidden commands
+    std::vector<int> pieceStart_;   // ... where each command's begin
     // Software renderer: turned pictures kept while they stay turned the same way, mirrored
     // ones while they are drawn, and the turns drawn in the last frame and in this one.
     std::map<TurnKey, Turned> turned_;

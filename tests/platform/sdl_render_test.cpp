@@ -573,6 +573,63 @@ TEST_F(RenderTest, AMaskClipsWhatItsChildrenDrawAndNothingElse) {
     EXPECT_TRUE(near(at(shot, 50, 50), 0xFFFFFF)) << "after the mask nothing is clipped";
 }
 
+TEST_F(RenderTest, APicturePartlyHiddenByOpaqueOnesShowsAllAroundThemAndBlendsWhereItIsSeeThrough) {
+    // A red square with a half-transparent green frame, and opaque pictures and fills over
+    // parts of it: what is left of it is drawn in pieces, its opaque middle unblended.
+    pack.write("images/framed.svg", svg(100, 100, "<rect width='100' height='100' fill='#00ff00' fill-opacity='0.5'/>"
+                                                  "<rect x='20' y='20' width='60' height='60' fill='#ff0000'/>"));
+    struct Cover {
+        Rect where;
+        bool picture;  // the opaque green picture, else a white fill
+    };
+    struct Case {
+        const char* what;
+        std::vector<Cover> covers;
+    };
+    const Case cases[] = {
+        {"one over a side", {{{100, 500, 200, 200}, false}}},
+        {"one inside the middle", {{{300, 580, 120, 120}, true}}},
+        {"the corners", {{{140, 420, 120, 120}, false}, {{460, 420, 120, 120}, true}, {{140, 740, 120, 120}, true}, {{460, 740, 120, 120}, false}}},
+        {"more than it is cut around", {{{180, 460, 60, 60}, false}, {{300, 460, 60, 60}, true}, {{420, 460, 60, 60}, false},
+                                        {{180, 600, 60, 60}, true}, {{300, 600, 60, 60}, false}, {{420, 600, 60, 60}, true},
+                                        {{180, 740, 60, 60}, false}, {{300, 740, 60, 60}, true}, {{420, 740, 60, 60}, false}}},
+    };
+    const Rect whole{160, 440, 400, 400}, middle{240, 520, 240, 240};
+    // Half green over the background.
+    const std::uint32_t seeThrough = 0x088F20;
+    auto within = [](const Rect& r, float x, float y, float margin) {
+        return x > r.x + margin && x < r.x + r.width - margin && y > r.y + margin && y < r.y + r.height - margin;
+    };
+    auto nearEdge = [&](const Rect& r, float x, float y) { return within(r, x, y, -6) && !within(r, x, y, 6); };
+    for (const Case& c : cases) {
+        std::vector<GameObject*> made{&image(ui, whole, white, "images/framed.svg").gameObject()};
+        for (const Cover& cover : c.covers)
+            made.push_back(&image(ui, cover.where, white, cover.picture ? "images/green.svg" : "").gameObject());
+        const PixelImage shot = capture();
+        int wrong = 0;
+        for (float x = 150; x <= 570; x += 10)
+            for (float y = 430; y <= 850; y += 10) {
+                if (nearEdge(whole, x, y) || nearEdge(middle, x, y)) continue;
+                const Cover* over = nullptr;
+                bool edge = false;
+                for (const Cover& cover : c.covers) {
+                    edge = edge || nearEdge(cover.where, x, y);
+                    if (within(cover.where, x, y, 0)) over = &cover;
+                }
+                if (edge) continue;
+                const std::uint32_t want = over              ? (over->picture ? 0x00FF00 : 0xFFFFFF)
+                                           : within(middle, x, y, 0) ? 0xFF0000
+                                           : within(whole, x, y, 0)  ? seeThrough
+                                                                     : blueBackground;
+                const std::uint32_t got = at(shot, x, y);
+                if (!near(got, want) && wrong++ < 3) ADD_FAILURE() << c.what << " at " << x << "," << y << ": " << std::hex << got << " for " << want;
+            }
+        EXPECT_EQ(wrong, 0) << c.what;
+        for (GameObject* object : made) destroyObject(*object);
+        frames(1);
+    }
+}
+
 TEST_F(RenderTest, ABestFitLabelIsDrawnAtTheSizeThatKeepsItInsideItsRectangle) {
     const Rect box{100, 500, 300, 120};
     Text& t = label(ui, box, "A line far too long for its small box at the size it is given", 60);
