@@ -4,7 +4,9 @@
 // 720 x 1280, on simulated time: with the renderer the game picks (SDL's GL renderer: Mesa's
 // llvmpipe without a GPU) and with SDL's software renderer. Private memory (RssAnon, what the
 // process itself holds) is read after every frame; its peak, the end value and the resident
-// peak (VmHWM) are reported as counters, in MiB. The private peak should stay under 60 MiB.
+// peak (VmHWM) are reported as counters, in MiB, with the bytes of the drawing's textures at
+// the private peak (with SDL's software renderer they are private memory; the GL driver keeps
+// its own copies of them). The private peak should stay under 60 MiB.
 //
 // Run each variant in a process of its own (--benchmark_filter), as bench/compare does: the
 // resident peak is the process's.
@@ -45,18 +47,22 @@ long statusKib(const std::string& field) {
 // out (the demo's shots would only write files).
 class SampledWindow final : public Renderer {
 public:
-    explicit SampledWindow(Renderer& window) : window_(window) {}
+    explicit SampledWindow(SdlWindow& window) : window_(window) {}
     void render(Engine& engine) override {
-        window_.render(engine);
+        window_.renderer().render(engine);
         ++frames;
-        peakAnonKib = std::max(peakAnonKib, statusKib("RssAnon"));
+        const long anon = statusKib("RssAnon");
+        if (anon > peakAnonKib) {
+            peakAnonKib = anon;
+            texturesAtPeak = window_.textureBytes();
+        }
     }
     bool screenshot(Engine&, const std::filesystem::path&, std::string&) override { return true; }
     long peakAnonKib = 0;
-    long long frames = 0;
+    long long texturesAtPeak = 0, frames = 0;
 
 private:
-    Renderer& window_;
+    SdlWindow& window_;
 };
 
 void playDemo(benchmark::State& state, const char* driver) {
@@ -98,7 +104,7 @@ void playDemo(benchmark::State& state, const char* driver) {
         auto host = std::make_unique<ScriptHost>([&enginePtr]() -> EventSink& { return enginePtr->events(); });
         ScriptHost* hostPtr = host.get();
         setup.host = std::move(host);
-        SampledWindow sampled(window->renderer());
+        SampledWindow sampled(*window);
         {
             Game game(std::move(setup));
             enginePtr = &game.engine();
@@ -110,6 +116,7 @@ void playDemo(benchmark::State& state, const char* driver) {
             game.engine().setRenderer(nullptr);
         }
         state.counters["peak_rss_anon_mib"] = static_cast<double>(sampled.peakAnonKib) / 1024;
+        state.counters["textures_at_peak_mib"] = static_cast<double>(sampled.texturesAtPeak) / (1024 * 1024);
         state.counters["frames"] = static_cast<double>(sampled.frames);
     }
     state.counters["end_rss_anon_mib"] = static_cast<double>(statusKib("RssAnon")) / 1024;

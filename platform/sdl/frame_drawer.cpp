@@ -32,12 +32,14 @@ namespace {
 constexpr int glyphPageSize = 512;
 // Glyph pages held before they start afresh with the glyphs still shown.
 constexpr std::size_t maxGlyphPages = 6;
-// Small pictures share pages (the characters' many parts are drawn from few textures): a few
-// pages at most, as their free space is only used again once a page is empty; the rest have
-// textures of their own.
-constexpr int picturePageSize = 1024;
-constexpr std::size_t maxPicturePages = 3;
+// Small pictures share pages (the characters' many parts are drawn from few textures): small
+// pages, made as they are needed and freed when emptied; beyond a few, rasters have textures
+// of their own.
+constexpr int picturePageSize = 512;
+constexpr std::size_t maxPicturePages = 6;
 constexpr int maxSharedRaster = 256;
+// Shelves are made in heights of whole steps, so that rasters of about the same height share them.
+constexpr int shelfStep = 8;
 // Pictures up to this many pixels are rasterised at once even the first time they are seen.
 constexpr int smallRaster = 256 * 256;
 constexpr int maxRasterSize = 4096;
@@ -47,7 +49,8 @@ constexpr std::size_t maxRastersInFlight = 2;
 // Frames a new drawn size of an SVG must hold before it is rasterised again at that size.
 constexpr std::uint64_t settleFrames = 6;
 // Rasters not drawn for this many frames (frames drawn: at most the display's rate) are freed;
-// large ones (a background, a full-screen panel) sooner.
+// large ones (a background, a full-screen panel) sooner, and before another large one is made
+// once a frame has gone by without them. Large rasters are made one at a time.
 constexpr std::uint64_t unusedFrames = 240;
 constexpr std::uint64_t unusedLargeFrames = 60;
 constexpr long long largeRasterBytes = 2 << 20;
@@ -58,6 +61,12 @@ SDL_Color toSdl(Color c) {
 }
 
 bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// A colour tinted by another, channel by channel.
+SDL_Color times(SDL_Color a, SDL_Color b) {
+    auto channel = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x * y + 127) / 255); };
+    return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
+}
 
 float length(SDL_FPoint v) { return std::hypot(v.x, v.y); }
 
@@ -81,26 +90,47 @@ bool svgHasSize(const std::string& text) {
 
 bool isPng(const std::string& bytes) { return bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0; }
 
-// Converts to 32-bit pixels with alpha in the top byte (ARGB8888, or ABGR8888 as SVGs come:
-// no second copy of a large picture) and tells whether every pixel is opaque.
-SDL_Surface* normalise(SDL_Surface* surface, bool& opaque) {
-    SDL_Surface* converted = surface;
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 && surface->format->format != SDL_PIXELFORMAT_ABGR8888) {
-        converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(surface);
+// Whether every pixel is opaque.
+bool allOpaque(const SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
     }
-    opaque = false;
-    if (!converted) return nullptr;
-    opaque = true;
-    for (int y = 0; y < converted->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(converted->pixels) + y * converted->pitch);
-        for (int x = 0; x < converted->w; ++x)
-            if ((row[x] >> 24) != 0xFF) {
-                opaque = false;
-                break;
+    return true;
+}
+
+// Converts to ARGB8888 (the format of every texture made here: one drawing path each in the
+// renderers, and SDL's fast blending in its software one); ABGR8888, as SVGs come, is turned
+// in place, without a second copy of a large picture.
+SDL_Surface* toArgb(SDL_Surface* surface) {
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+    if (surface->format->format == SDL_PIXELFORMAT_ABGR8888 && !SDL_MUSTLOCK(surface)) {
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                const Uint32 p = row[x];
+                row[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
             }
+        }
+        if (SDL_Surface* same = SDL_CreateRGBSurfaceWithFormatFrom(surface->pixels, surface->w, surface->h, 32, surface->pitch,
+                                                                   SDL_PIXELFORMAT_ARGB8888)) {
+            // The new surface shows the old one's pixels: it keeps them alive.
+            same->userdata = surface;
+            return same;
+        }
     }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
     return converted;
+}
+
+// Frees a surface, and the one whose pixels it shows (see toArgb and crop).
+void freeSurface(SDL_Surface* surface) {
+    if (!surface) return;
+    auto* owner = static_cast<SDL_Surface*>(surface->userdata);
+    SDL_FreeSurface(surface);
+    freeSurface(owner);
 }
 
 bool isEmpty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
@@ -290,10 +320,10 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer, Output output) : renderer_(rend
 FrameDrawer::~FrameDrawer() {
     for (auto& solid : solids_) SDL_DestroyTexture(solid.texture);
     for (auto& [path, source] : pictures_)
-        if (source.pending.valid()) SDL_FreeSurface(source.pending.get().surface);
+        if (source.pending.valid()) freeSurface(source.pending.get().surface);
     for (auto& [path, source] : pictures_)
         for (auto& raster : source.rasters)
-            if (raster.page < 0) SDL_DestroyTexture(raster.texture);
+            if (raster.page < 0 && raster.texture) SDL_DestroyTexture(raster.texture);
     for (auto& page : picturePages_)
         if (page.texture) SDL_DestroyTexture(page.texture);
     for (auto& page : pages_) SDL_DestroyTexture(page.texture);
@@ -305,7 +335,7 @@ long long FrameDrawer::textureBytes() const {
     long long bytes = 0;
     for (const auto& [path, source] : pictures_)
         for (const auto& raster : source.rasters)
-            if (raster.page < 0) bytes += 4LL * raster.textureWidth * raster.textureHeight;
+            if (raster.page < 0 && raster.texture) bytes += 4LL * raster.textureWidth * raster.textureHeight;
     for (const auto& page : picturePages_)
         if (page.texture) bytes += 4LL * picturePageSize * picturePageSize;
     bytes += static_cast<long long>(pages_.size()) * 4 * glyphPageSize * glyphPageSize;
@@ -332,13 +362,14 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     settle_ = settle;
     engine_ = &engine;
     view_ = CanvasView::fit(width, height);
+    evictPictures(frame_ % 60 == 0, std::any_of(inFlight_.begin(), inFlight_.end(), [](const auto& job) { return job.first->pendingLarge; }));
     collectRasters();
     turnedBefore_.swap(turnedNow_);
     turnedNow_.clear();
     turnsMade_ = 0;
     std::erase_if(turned_, [&](const auto& entry) {
         const bool stale = entry.second.lastUsed + 30 < frame_;
-        if (stale) SDL_DestroyTexture(entry.second.texture);
+        if (stale) dropTurned(entry.second);
         return stale;
     });
     commands_.clear();
@@ -383,7 +414,6 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     unclip.kind = Command::Kind::Unclip;
     commands_.push_back(unclip);
     if (frame_ % 60 == 0) {
-        evictPictures();
         std::erase_if(runs_, [&](const auto& entry) { return entry.second.lastUsed + unusedFrames < frame_; });
         std::erase_if(solids_, [&](const Solid& solid) {
             const bool stale = solid.lastUsed + unusedFrames < frame_;
@@ -664,16 +694,44 @@ bool FrameDrawer::draw() {
     return !regions.empty();
 }
 
+bool FrameDrawer::cutExactly(const Command& c) const {
+    // Fills, and pictures copied pixel for pixel onto whole pixels; scaled and turned pictures
+    // are sampled from other source pixels where a clip cuts them.
+    if (c.kind == Command::Kind::Fill) return c.angle == 0;
+    return c.kind == Command::Kind::Copy && c.angle == 0 && c.dst.w == static_cast<float>(c.src.w) &&
+           c.dst.h == static_cast<float>(c.src.h) && c.dst.x == std::floor(c.dst.x) && c.dst.y == std::floor(c.dst.y);
+}
+
 void FrameDrawer::drawRegion(const SDL_Rect& region) {
-    // From the top down: what opaque commands above hide within the region is left out.
+    // From the top down: what opaque commands above hide within the region is left out. With
+    // SDL's software renderer, which pays for every pixel, also the hidden part of what is
+    // partly hidden: what is cut exactly is drawn as the pieces left of it (at most a few).
+    constexpr std::size_t maxPieces = 6;
     const std::size_t count = commands_.size();
-    std::vector<char> seen(count, 0);
+    std::vector<char> seen(count, 0), cut(count, 0);
     std::vector<SDL_Rect> covers;
+    pieceStart_.assign(count + 1, 0);
+    pieces_.clear();
+    std::vector<SDL_Rect> rest;
     for (std::size_t i = count; i-- > 0;) {
+        pieceStart_[i] = static_cast<int>(pieces_.size());
         const SDL_Rect touched = intersection(areas_[i].touched, region);
         if (isEmpty(touched)) continue;
         if (std::any_of(covers.begin(), covers.end(), [&](const SDL_Rect& cover) { return contains(cover, touched); })) continue;
         seen[i] = 1;
+        if (software_ && cutExactly(commands_[i])) {
+            cut[i] = 1;
+            const std::size_t first = pieces_.size();
+            pieces_.push_back(touched);
+            for (const SDL_Rect& cover : covers) {
+                if (!overlap(cover, touched)) continue;
+                rest.clear();
+                for (std::size_t k = first; k < pieces_.size(); ++k) subtract(pieces_[k], cover, rest);
+                if (rest.size() > maxPieces) continue;  // drawn over instead
+                pieces_.resize(first);
+                pieces_.insert(pieces_.end(), rest.begin(), rest.end());
+            }
+        }
         const SDL_Rect covered = intersection(areas_[i].covered, region);
         if (isEmpty(covered)) continue;
         if (covers.size() < 8) {
@@ -684,6 +742,7 @@ void FrameDrawer::drawRegion(const SDL_Rect& region) {
             if (pixelsOf(*smallest) < pixelsOf(covered)) *smallest = covered;
         }
     }
+    // (pieceStart_ runs from the top down: command i's pieces end where those of i - 1 begin.)
     clip_ = region;
     SDL_RenderSetClipRect(renderer_, &clip_);
     bool hidden = false;  // under a clip that leaves nothing of the region
@@ -712,11 +771,45 @@ void FrameDrawer::drawRegion(const SDL_Rect& region) {
                 clip_ = region;
                 SDL_RenderSetClipRect(renderer_, &clip_);
                 break;
-            default:
-                if (!hidden && seen[i]) issue(c);
+            default: {
+                if (hidden || !seen[i]) break;
+                const int from = pieceStart_[i], to = i > 0 ? pieceStart_[i - 1] : static_cast<int>(pieces_.size());
+                if (!cut[i]) {
+                    issue(c);
+                    break;
+                }
+                const SDL_Rect within = clip_;
+                for (int k = from; k < to; ++k) issueCut(c, areas_[i].covered, intersection(pieces_[static_cast<std::size_t>(k)], within));
+                clip_ = within;
+                SDL_RenderSetClipRect(renderer_, &clip_);
                 break;
+            }
         }
     }
+}
+
+void FrameDrawer::issueCut(const Command& c, const SDL_Rect& covered, const SDL_Rect& piece) {
+    if (isEmpty(piece)) return;
+    const SDL_Rect solid = intersection(covered, piece);
+    if (c.kind == Command::Kind::Copy && c.blend == SDL_BLENDMODE_BLEND && !isEmpty(solid)) {
+        // Where the picture is wholly opaque it replaces what is below: copied without blending.
+        Command opaque = c;
+        opaque.blend = SDL_BLENDMODE_NONE;
+        clip_ = solid;
+        SDL_RenderSetClipRect(renderer_, &clip_);
+        issue(opaque);
+        std::vector<SDL_Rect> around;
+        subtract(piece, solid, around);
+        for (const SDL_Rect& part : around) {
+            clip_ = part;
+            SDL_RenderSetClipRect(renderer_, &clip_);
+            issue(c);
+        }
+        return;
+    }
+    clip_ = piece;
+    SDL_RenderSetClipRect(renderer_, &clip_);
+    issue(c);
 }
 
 bool FrameDrawer::TurnKey::operator<(const TurnKey& o) const {
@@ -738,8 +831,8 @@ void FrameDrawer::copyTurned(const Command& c) {
         const double r = c.angle * std::numbers::pi / 180.0;
         const int w = static_cast<int>(std::ceil(std::abs(c.dst.w * std::cos(r)) + std::abs(c.dst.h * std::sin(r)))) + 2;
         const int h = static_cast<int>(std::ceil(std::abs(c.dst.w * std::sin(r)) + std::abs(c.dst.h * std::cos(r)))) + 2;
-        SDL_Texture* texture = turned_.size() < maxTurned ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
-                                                          : nullptr;
+        SDL_Texture* texture = makeRoomForTurned(w, h) ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
+                                                       : nullptr;
         if (texture) {
             SDL_Texture* target = SDL_GetRenderTarget(renderer_);
             SDL_SetRenderTarget(renderer_, texture);
@@ -754,7 +847,7 @@ void FrameDrawer::copyTurned(const Command& c) {
             SDL_RenderCopyExF(renderer_, c.texture, &c.src, &inside, c.angle, nullptr, c.flip);
             SDL_SetRenderTarget(renderer_, target);
             SDL_RenderSetClipRect(renderer_, &clip_);
-            it = turned_.emplace(key, Turned{texture, w, h, frame_}).first;
+            it = turned_.emplace(key, Turned{texture, w, h, frame_, 0}).first;
         }
     }
     turnedNow_.insert(key);
@@ -788,6 +881,55 @@ void FrameDrawer::copyTurned(const Command& c) {
     SDL_RenderGeometry(renderer_, c.texture, quad, 6, nullptr, 0);
 }
 
+bool FrameDrawer::makeRoomForTurned(int width, int height) {
+    // At most a few outputs' worth of pixels: the copies least lately drawn make room, but not
+    // those of this frame.
+    const long long budget = 12LL * view_.outputWidth * view_.outputHeight;
+    long long held = 4LL * width * height;
+    for (const auto& [k, t] : turned_) held += 4LL * t.width * t.height;
+    while (held > budget || turned_.size() >= maxTurned) {
+        auto oldest = std::min_element(turned_.begin(), turned_.end(),
+                                       [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+        if (oldest == turned_.end() || oldest->second.lastUsed >= frame_) return false;
+        held -= 4LL * oldest->second.width * oldest->second.height;
+        dropTurned(oldest->second);
+        turned_.erase(oldest);
+    }
+    return true;
+}
+
+void FrameDrawer::dropTurned(const Turned& turned) {
+    SDL_DestroyTexture(turned.texture);
+    if (turned.id) scaleModes_.erase(turned.id);
+}
+
+const FrameDrawer::Turned* FrameDrawer::mirrored(const Command& c) {
+    const TurnKey key{c.textureId, c.src, static_cast<float>(c.src.w), static_cast<float>(c.src.h), 0, c.flip};
+    auto it = turned_.find(key);
+    if (it == turned_.end()) {
+        if (!makeRoomForTurned(c.src.w, c.src.h)) return nullptr;
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, c.src.w, c.src.h);
+        if (!texture) return nullptr;
+        // Copied unblended and unscaled, a mirrored picture is its pixels in mirrored order.
+        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, texture);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+        SDL_RenderClear(renderer_);
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+        const SDL_Rect whole{0, 0, c.src.w, c.src.h};
+        SDL_RenderCopyEx(renderer_, c.texture, &c.src, &whole, 0, nullptr, c.flip);
+        SDL_SetRenderTarget(renderer_, target);
+        SDL_RenderSetClipRect(renderer_, &clip_);
+        it = turned_.emplace(key, Turned{texture, c.src.w, c.src.h, frame_, nextTextureId_++}).first;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
 void FrameDrawer::issue(const Command& c) {
     switch (c.kind) {
         case Command::Kind::Clear:
@@ -813,6 +955,20 @@ void FrameDrawer::issue(const Command& c) {
             SDL_RenderFillRectF(renderer_, &c.dst);
             break;
         case Command::Kind::Copy: {
+            if (software_ && c.angle == 0 && c.flip != SDL_FLIP_NONE && !isEmpty(c.src)) {
+                // SDL's software renderer mirrors all of a picture into a new surface at each
+                // draw, however little of it the clip leaves (and with masks for an unblended
+                // copy): a picture drawn mirrored is kept mirrored while it is drawn so.
+                if (const Turned* m = mirrored(c)) {
+                    Command straight = c;
+                    straight.texture = m->texture;
+                    straight.textureId = m->id;
+                    straight.src = {0, 0, c.src.w, c.src.h};
+                    straight.flip = SDL_FLIP_NONE;
+                    issue(straight);
+                    break;
+                }
+            }
             // Copied pixel for pixel onto whole pixels, a picture needs no filtering (and is
             // sampled faster).
             const bool exact = c.angle == 0 && c.dst.w == static_cast<float>(c.src.w) && c.dst.h == static_cast<float>(c.src.h) &&
@@ -1019,6 +1175,13 @@ void FrameDrawer::emitImage(const Image& image) {
         return;
     }
     // Radial, from the bottom, clockwise: a fan of triangles.
+    SDL_Color fanColor = color;
+    if (pic && pic->plain) {
+        // A picture of one colour: the fan is filled with it.
+        fanColor = times(color, pic->plainColor);
+        if (fanColor.a == 0) return;
+        pic = nullptr;
+    }
     TextureRegion region;
     if (pic) region = regionOf(*pic, {0, 0, pic->textureWidth, pic->textureHeight});
     const std::vector<Vec2> outline = radialOutline(amount);
@@ -1032,7 +1195,7 @@ void FrameDrawer::emitImage(const Image& image) {
             uv = {(static_cast<float>(pic->atlasX) + u * static_cast<float>(pic->textureWidth)) / static_cast<float>(pic->sheetWidth),
                   (static_cast<float>(pic->atlasY) + v * static_cast<float>(pic->textureHeight)) / static_cast<float>(pic->sheetHeight)};
         }
-        return SDL_Vertex{toPixels(f.x, f.y), color, uv};
+        return SDL_Vertex{toPixels(f.x, f.y), fanColor, uv};
     };
     for (std::size_t i = 0; i + 1 < outline.size(); ++i) {
         triangles.push_back(vertex({0.5f, 0.5f}));
@@ -1134,9 +1297,7 @@ void FrameDrawer::emitText(Text& text) {
 void FrameDrawer::emitQuad(const TextureRegion* region, const Quad& quad, SDL_Color color) {
     if (region && region->plain) {
         // A picture of one colour is a fill of it.
-        auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
-        color = {times(color.r, region->plainColor.r), times(color.g, region->plainColor.g), times(color.b, region->plainColor.b),
-                 times(color.a, region->plainColor.a)};
+        color = times(color, region->plainColor);
         if (color.a == 0) return;
         region = nullptr;
     }
@@ -1259,16 +1420,17 @@ FrameDrawer::Decoded FrameDrawer::decode(const std::string& bytes, bool svg, int
         result.error = std::string("cannot be decoded: ") + IMG_GetError();
         return result;
     }
-    result.surface = normalise(surface, result.opaque);
+    result.surface = toArgb(surface);
     if (!result.surface) {
         result.error = std::string("cannot be converted: ") + SDL_GetError();
         return result;
     }
+    result.opaque = allOpaque(result.surface);
     result.width = result.surface->w;
     result.height = result.surface->h;
     if (SDL_Surface* one = uniformPixel(result.surface)) {
         // One colour all over (a cover, a plain panel): a single pixel drawn at the size.
-        SDL_FreeSurface(result.surface);
+        freeSurface(result.surface);
         result.surface = one;
         result.solid = result.opaque ? SDL_Rect{0, 0, 1, 1} : SDL_Rect{0, 0, 0, 0};
         return result;
@@ -1298,15 +1460,14 @@ FrameDrawer::Decoded FrameDrawer::decode(const std::string& bytes, bool svg, int
     right = std::min(full->w - 1, right + 1);
     bottom = std::min(full->h - 1, bottom + 1);
     const int w = right - left + 1, h = bottom - top + 1;
-    if (static_cast<long long>(w) * h > static_cast<long long>(full->w) * full->h * 8 / 10) return result;
-    SDL_Surface* cropped = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, full->format->format);
+    if (w == full->w && h == full->h) return result;
+    // The inked part shows the whole one's pixels (no copy); the texture is made from it.
+    SDL_Surface* cropped = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(full->pixels) + top * full->pitch + left * 4, w, h, 32,
+                                                              full->pitch, full->format->format);
     if (!cropped) return result;
-    SDL_Rect from{left, top, w, h};
-    SDL_SetSurfaceBlendMode(full, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(full, &from, cropped, nullptr);
+    cropped->userdata = full;
     result.crop = {static_cast<float>(left) / full->w, static_cast<float>(top) / full->h,
                    static_cast<float>(right + 1) / full->w, static_cast<float>(bottom + 1) / full->h};
-    SDL_FreeSurface(full);
     result.surface = cropped;
     result.solid = opaqueInterior(cropped);
     return result;
@@ -1332,6 +1493,12 @@ bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out)
         SDL_GetRGBA(pixel, decoded.surface->format, &out.plainColor.r, &out.plainColor.g, &out.plainColor.b, &out.plainColor.a);
     }
     out.lastUsed = frame_;
+    if (out.plain) {
+        // Drawn as a fill of its colour: no texture.
+        freeSurface(decoded.surface);
+        out.textureId = out.id;
+        return true;
+    }
     // Opaque pictures keep a texture of their own: drawn without blending, a page's transparent
     // gaps would darken their edges.
     const bool shared = !decoded.opaque && decoded.surface->w <= maxSharedRaster && decoded.surface->h <= maxSharedRaster &&
@@ -1342,7 +1509,7 @@ bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out)
         out.sheetWidth = out.textureWidth;
         out.sheetHeight = out.textureHeight;
     }
-    SDL_FreeSurface(decoded.surface);
+    freeSurface(decoded.surface);
     if (!out.texture) {
         Log::warning("picture '" + path + "' cannot be made a texture: " + SDL_GetError());
         return false;
@@ -1354,67 +1521,126 @@ bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out)
     return true;
 }
 
+bool FrameDrawer::reserveInPicturePage(int width, int height, int& pageIndex, int& x, int& y) {
+    using Slot = PicturePage::Slot;
+    using Shelf = PicturePage::Shelf;
+    // The free slot wide enough on the lowest shelf tall enough (but not far taller), in any page.
+    PicturePage* bestPage = nullptr;
+    Shelf* bestShelf = nullptr;
+    std::size_t bestSlot = 0;
+    for (auto& page : picturePages_)
+        for (auto& shelf : page.shelves) {
+            if (shelf.height < height || shelf.height > height + height / 2 + shelfStep) continue;
+            if (bestShelf && shelf.height >= bestShelf->height) continue;
+            for (std::size_t i = 0; i < shelf.slots.size(); ++i)
+                if (!shelf.slots[i].used && shelf.slots[i].width >= width) {
+                    bestPage = &page;
+                    bestShelf = &shelf;
+                    bestSlot = i;
+                    break;
+                }
+        }
+    if (!bestShelf) {
+        // A new shelf below the others, in the first page with room for it.
+        const int shelfHeight = std::min(picturePageSize, (height + shelfStep - 1) / shelfStep * shelfStep);
+        for (auto& page : picturePages_) {
+            const int top = page.shelves.empty() ? 0 : page.shelves.back().y + page.shelves.back().height;
+            if (top + shelfHeight > picturePageSize) continue;
+            bestPage = &page;
+            break;
+        }
+        if (!bestPage) {
+            if (picturePages_.size() >= maxPicturePages) return false;
+            bestPage = &picturePages_.emplace_back();
+        }
+        const int top = bestPage->shelves.empty() ? 0 : bestPage->shelves.back().y + bestPage->shelves.back().height;
+        bestShelf = &bestPage->shelves.emplace_back(Shelf{top, shelfHeight, {Slot{0, picturePageSize, false}}});
+        bestSlot = 0;
+    }
+    Slot& slot = bestShelf->slots[bestSlot];
+    x = slot.x;
+    y = bestShelf->y;
+    if (slot.width > width) bestShelf->slots.insert(bestShelf->slots.begin() + static_cast<std::ptrdiff_t>(bestSlot) + 1,
+                                                    Slot{slot.x + width, slot.width - width, false});
+    bestShelf->slots[bestSlot] = Slot{x, width, true};
+    pageIndex = static_cast<int>(bestPage - picturePages_.data());
+    return true;
+}
+
 bool FrameDrawer::placeInPicturePage(SDL_Surface* surface, Picture& out) {
     // One transparent pixel around each raster: what filtering reads beyond it stays clear.
     const int w = surface->w + 2, h = surface->h + 2;
-    PicturePage* page = nullptr;
-    for (auto& candidate : picturePages_) {
-        if (candidate.live == 0) candidate.shelfX = candidate.shelfY = candidate.shelfHeight = 0;  // emptied: used afresh
-        if (candidate.shelfX + w > picturePageSize) {
-            candidate.shelfY += candidate.shelfHeight;
-            candidate.shelfX = 0;
-            candidate.shelfHeight = 0;
-        }
-        if (candidate.shelfY + h <= picturePageSize) {
-            page = &candidate;
-            break;
-        }
-    }
-    if (!page) {
-        if (picturePages_.size() >= maxPicturePages) return false;
-        picturePages_.push_back({});
-        page = &picturePages_.back();
-    }
+    int index = -1, x = 0, y = 0;
+    if (!reserveInPicturePage(w, h, index, x, y)) return false;
+    PicturePage* page = &picturePages_[static_cast<std::size_t>(index)];
+    ++page->live;
+    out.page = index;
+    out.atlasX = x + 1;
+    out.atlasY = y + 1;
     if (!page->texture) {
         // A new page, or one whose texture went with its last raster.
         page->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picturePageSize, picturePageSize);
-        if (!page->texture) return false;
+        if (!page->texture) {
+            forgetRaster(out);
+            out.page = -1;
+            return false;
+        }
         SDL_SetTextureBlendMode(page->texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(page->texture, SDL_ScaleModeLinear);
         page->id = nextTextureId_++;
     }
     SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!padded) return false;
+    if (!padded) {
+        forgetRaster(out);
+        out.page = -1;
+        return false;
+    }
     SDL_FillRect(padded, nullptr, 0);
     SDL_Rect inner{1, 1, surface->w, surface->h};
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(surface, nullptr, padded, &inner);
-    const SDL_Rect where{page->shelfX, page->shelfY, w, h};
+    const SDL_Rect where{x, y, w, h};
     SDL_UpdateTexture(page->texture, &where, padded->pixels, padded->pitch);
     SDL_FreeSurface(padded);
-    page->shelfX += w;
-    page->shelfHeight = std::max(page->shelfHeight, h);
-    ++page->live;
     out.texture = page->texture;
     out.textureId = page->id;
-    out.page = static_cast<int>(page - picturePages_.data());
-    out.atlasX = where.x + 1;
-    out.atlasY = where.y + 1;
     out.sheetWidth = out.sheetHeight = picturePageSize;
     return true;
 }
 
 void FrameDrawer::forgetRaster(const Picture& raster) {
     if (raster.page >= 0) {
-        // A page emptied of rasters gives its memory back.
         PicturePage& page = picturePages_[static_cast<std::size_t>(raster.page)];
+        const int x = raster.atlasX - 1, y = raster.atlasY - 1;
+        for (auto& shelf : page.shelves) {
+            if (shelf.y != y) continue;
+            auto& slots = shelf.slots;
+            auto it = std::find_if(slots.begin(), slots.end(), [&](const PicturePage::Slot& s) { return s.x == x && s.used; });
+            if (it == slots.end()) break;
+            it->used = false;
+            // Joined with the free slots beside it.
+            if (auto next = it + 1; next != slots.end() && !next->used) {
+                it->width += next->width;
+                it = slots.erase(next) - 1;
+            }
+            if (it != slots.begin() && !(it - 1)->used) {
+                (it - 1)->width += it->width;
+                slots.erase(it);
+            }
+            break;
+        }
+        // Empty shelves at the bottom are taken off, so that a shelf of any height can come there.
+        while (!page.shelves.empty() && page.shelves.back().slots.size() == 1 && !page.shelves.back().slots.front().used)
+            page.shelves.pop_back();
+        // A page emptied of rasters gives its memory back.
         if (--page.live == 0) {
             SDL_DestroyTexture(page.texture);
             page.texture = nullptr;
+            page.shelves.clear();
         }
         return;
     }
-    SDL_DestroyTexture(raster.texture);
+    if (raster.texture) SDL_DestroyTexture(raster.texture);
     scaleModes_.erase(raster.textureId);
 }
 
@@ -1428,7 +1654,10 @@ FrameDrawer::TextureRegion FrameDrawer::regionOf(const Picture& picture, SDL_Rec
 void FrameDrawer::startRaster(PictureSource& source, const std::string& path, int width, int height) {
     // A few at a time: each holds the picture's pixels two or three times over while it is made.
     if (source.pending.valid() || source.backgroundFailed || inFlight_.size() >= maxRastersInFlight) return;
+    const bool large = 4LL * width * height >= largeRasterBytes;
+    if (large && std::any_of(inFlight_.begin(), inFlight_.end(), [](const auto& job) { return job.first->pendingLarge; })) return;
     source.pending = runInBackground([bytes = source.bytes, width, height] { return decode(*bytes, true, width, height); });
+    source.pendingLarge = large;
     inFlight_.emplace_back(&source, &path);
 }
 
@@ -1449,7 +1678,7 @@ void FrameDrawer::collectRaster(PictureSource& source, const std::string& path) 
 const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float drawnWidth, float drawnHeight) {
     auto [it, fresh] = pictures_.try_emplace(sprite.path);
     PictureSource& source = it->second;
-    if (fresh) {
+    if (fresh || (!source.svg && source.rasters.empty() && !source.failed)) {
         auto bytes = engine_->resources().readFile(sprite.path);
         if (!bytes) {
             Log::warning("picture '" + sprite.path + "' not found in the content packs");
@@ -1458,7 +1687,7 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
             source.svg = !isPng(*bytes);
             if (source.svg) source.bytes = std::make_shared<const std::string>(std::move(*bytes));
             Picture pic;
-            // A PNG is decoded once, as it is; its bytes are not kept.
+            // A PNG is decoded as it is, when it is drawn after a time without; its bytes are not kept.
             if (!source.svg) {
                 if (upload(decode(*bytes, false, 0, 0), sprite.path, pic)) source.rasters.push_back(pic);
                 else source.failed = true;
@@ -1466,7 +1695,8 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
         }
     }
     if (source.failed) return nullptr;
-    if (!source.svg) {
+    // A PNG, or a picture of one colour: the one raster at every size.
+    if (!source.svg || (!source.rasters.empty() && source.rasters.front().plain)) {
         source.rasters.front().lastUsed = frame_;
         return &source.rasters.front();
     }
@@ -1504,13 +1734,14 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
             best = &source.rasters.back();
         } else if (source.rasters.empty()) {
             // A large picture seen for the first time: rasterised at its size in the background,
-            // shown meanwhile from a quick raster at a quarter of it, so that no frame waits.
-            startRaster(source, path, wantWidth, wantHeight);
+            // shown meanwhile from a quick raster at a quarter of it, so that no frame waits. One
+            // of one colour at a quarter (a cover, a plain backdrop) is one at any size.
             Picture pic;
             if (!upload(decode(*source.bytes, true, std::max(1, wantWidth / 4), std::max(1, wantHeight / 4)), sprite.path, pic)) {
                 source.failed = true;
                 return nullptr;
             }
+            if (!pic.plain) startRaster(source, path, wantWidth, wantHeight);
             source.rasters.push_back(pic);
             best = &source.rasters.back();
         } else {
@@ -1535,18 +1766,22 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
     return best;
 }
 
-void FrameDrawer::evictPictures() {
+void FrameDrawer::evictPictures(bool all, bool making) {
     for (auto& [path, source] : pictures_) {
         std::uint64_t newest = 0;
         for (const auto& raster : source.rasters) newest = std::max(newest, raster.lastUsed);
         std::erase_if(source.rasters, [&](const Picture& raster) {
-            // Long unused, or replaced by a raster of a newer size.
+            // A picture of one colour holds no texture: it is kept.
+            if (raster.plain) return false;
             const bool large = 4LL * raster.textureWidth * raster.textureHeight >= largeRasterBytes;
-            const bool stale = raster.lastUsed + (large ? unusedLargeFrames : unusedFrames) < frame_ || (newest > raster.lastUsed + 60);
+            if (!large && !all) return false;
+            // Long unused, or replaced by a raster of a newer size.
+            const std::uint64_t unused = !large ? unusedFrames : making ? 1 : unusedLargeFrames;
+            const bool stale = raster.lastUsed + unused < frame_ || newest > raster.lastUsed + (large ? 1 : 60);
             if (stale) forgetRaster(raster);
             return stale;
         });
-        std::erase_if(source.requested, [&](const auto& entry) { return entry.second.second + 2 < frame_; });
+        if (all) std::erase_if(source.requested, [&](const auto& entry) { return entry.second.second + 2 < frame_; });
     }
 }
 
@@ -1621,8 +1856,7 @@ const FrameDrawer::Glyph& FrameDrawer::glyph(FontLibrary& fonts, const PlacedGly
         TTF_GlyphMetrics32(font, placed.codepoint, &minX, nullptr, nullptr, nullptr, nullptr);
         SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, placed.codepoint, SDL_Color{255, 255, 255, 255});
         if (!rendered) return g;
-        bool opaque = false;
-        surface = normalise(rendered, opaque);
+        surface = toArgb(rendered);
         // It starts at the pen (or at the ink, when that reaches left of the pen) and at the
         // ascent line.
         originX = std::min(0, minX);
@@ -1654,7 +1888,7 @@ const FrameDrawer::Glyph& FrameDrawer::glyph(FontLibrary& fonts, const PlacedGly
             SDL_FreeSurface(ink);
         }
     }
-    SDL_FreeSurface(surface);
+    freeSurface(surface);
     return g;
 }
 

@@ -130,6 +130,11 @@ private:
                                    const std::vector<SDL_Vertex>& bv) const;
     // Issues the commands that touch `region`, clipped to it.
     void drawRegion(const SDL_Rect& region);
+    // Whether a command draws the same pixels under any clip as where it is drawn whole.
+    [[nodiscard]] bool cutExactly(const Command& c) const;
+    // Issues a command within one piece of it, the part of it that is wholly opaque
+    // (`covered`) without blending.
+    void issueCut(const Command& c, const SDL_Rect& covered, const SDL_Rect& piece);
     void issue(const Command& c);
     // A turned picture with SDL's software renderer in running frames: from a texture kept
     // while it stays turned the same way, else as two triangles.
@@ -146,7 +151,15 @@ private:
         SDL_Texture* texture;
         int width, height;
         std::uint64_t lastUsed;
+        std::uint64_t id;  // a texture id of its own where it is drawn as a picture (mirrored ones), else 0
     };
+    // Room for one more kept turned or mirrored copy of width x height: false when the copies
+    // drawn in this frame fill it.
+    bool makeRoomForTurned(int width, int height);
+    void dropTurned(const Turned& turned);
+    // With SDL's software renderer, a picture drawn mirrored and not turned: kept mirrored
+    // (nullptr when there is no room).
+    const Turned* mirrored(const Command& c);
     static constexpr std::size_t maxTurned = 96;
     static constexpr int maxTurnsMadePerFrame = 4;
     int turnsMade_ = 0;
@@ -194,10 +207,20 @@ private:
         SDL_Color plainColor{0, 0, 0, 0};
         std::uint64_t lastUsed = 0;
     };
+    // A shared page is cut into shelves (rows) of slots; a freed slot is used again by a
+    // raster of about its shelf's height, and joined with free slots beside it.
     struct PicturePage {
+        struct Slot {
+            int x = 0, width = 0;
+            bool used = false;
+        };
+        struct Shelf {
+            int y = 0, height = 0;
+            std::vector<Slot> slots;  // left to right, covering the page's width
+        };
         SDL_Texture* texture = nullptr;
         std::uint64_t id = 0;
-        int shelfX = 0, shelfY = 0, shelfHeight = 0;
+        std::vector<Shelf> shelves;  // top to bottom
         int live = 0;  // rasters stored in it
     };
     struct Decoded {
@@ -216,6 +239,7 @@ private:
         std::vector<Picture> rasters;
         std::unordered_map<int, std::pair<std::uint64_t, std::uint64_t>> requested;  // width -> first, last frame
         std::future<Decoded> pending;  // a raster being made in the background
+        bool pendingLarge = false;     // ... of a large raster
     };
     const Picture* picture(const Sprite& sprite, float drawnWidth, float drawnHeight);
     // A picture over the whole quad, drawn as its inked part.
@@ -228,10 +252,17 @@ private:
     // Uploads the background rasters that are ready.
     void collectRasters();
     bool placeInPicturePage(SDL_Surface* surface, Picture& out);
+    // A place of width x height pixels in a page (its upper-left corner), or false when no
+    // page has one and no more pages may be made.
+    bool reserveInPicturePage(int width, int height, int& page, int& x, int& y);
     void forgetRaster(const Picture& raster);
     // Part of a raster (in its own pixels) as a region of the texture it is drawn from.
     [[nodiscard]] static TextureRegion regionOf(const Picture& picture, SDL_Rect part);
-    void evictPictures();
+    // Frees the rasters no longer drawn: large ones (backgrounds, full-screen panels) a while
+    // after they were last drawn, or with `making` (another large one is about to be made) as
+    // soon as a frame has gone by without them, so that the old and the new picture of a change
+    // are not held together; with `all`, also the small ones long unused.
+    void evictPictures(bool all, bool making = false);
 
     // ---- glyphs ----
     struct Glyph {
@@ -284,8 +315,10 @@ private:
     std::vector<SDL_Vertex> vertices_, lastVertices_;
     std::vector<Footprint> areas_, lastAreas_;  // by command, see measureAreas()
     SDL_Rect clip_{0, 0, 0, 0};  // the clip drawRegion() has set
-    // Software renderer: turned pictures kept while they stay turned the same way, and the
-    // turns drawn in the last frame and in this one.
+    std::vector<SDL_Rect> pieces_;  // drawRegion(): the parts left to draw of partly hidden commands
+    std::vector<int> pieceStart_;   // ... where each command's begin
+    // Software renderer: turned pictures kept while they stay turned the same way, mirrored
+    // ones while they are drawn, and the turns drawn in the last frame and in this one.
     std::map<TurnKey, Turned> turned_;
     std::set<TurnKey> turnedBefore_, turnedNow_;
     std::unordered_map<std::string, PictureSource> pictures_;

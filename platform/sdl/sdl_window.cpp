@@ -88,6 +88,7 @@ public:
     // The drawing device was lost with every texture: start with fresh caches.
     void reset() { drawer_ = std::make_unique<FrameDrawer>(renderer_, output_); }
     [[nodiscard]] long long presented() const { return presented_; }
+    [[nodiscard]] long long textureBytes() const { return drawer_->textureBytes(); }
     // The display's rate is asked again (the window moved to another display, or it changed).
     void displayChanged() { refreshRate_ = 0; }
 
@@ -212,6 +213,8 @@ SdlWindow::~SdlWindow() = default;
 Renderer& SdlWindow::renderer() { return *impl_->renderer; }
 
 long long SdlWindow::framesPresented() const { return impl_->renderer->presented(); }
+
+long long SdlWindow::textureBytes() const { return impl_->renderer->textureBytes(); }
 
 Vec2 SdlWindow::toCanvas(float windowX, float windowY) const { return impl_->toCanvas(windowX, windowY); }
 

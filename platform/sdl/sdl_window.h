@@ -39,6 +39,8 @@ public:
     void waitForEvents(double seconds);
 
     [[nodiscard]] long long framesPresented() const;
+    // Bytes of the textures the drawing holds (pictures, glyphs, kept copies and frame).
+    [[nodiscard]] long long textureBytes() const;
     // Where a point of the window (in window coordinates, as mouse events give them) lies on
     // the canvas.
     [[nodiscard]] Vec2 toCanvas(float windowX, float windowY) const;

@@ -482,6 +482,54 @@ TEST_F(RenderTest, PicturesNoLongerDrawnAreReleasedAndOneColourPicturesCostAPixe
     engine->setRenderer(nullptr);
 }
 
+// Textures held while pictures change: a background replaced by another is freed before the
+// next is made (the two are never held together), and the slots small pictures leave in the
+// shared pages are used again by the next ones, beside a picture that stays.
+TEST_F(RenderTest, ChangedPicturesMakeRoomForTheNextOnes) {
+    OffscreenRenderer renderer(720, 1280, OffscreenRenderer::Frames::Every);
+    engine->setRenderer(&renderer);
+    const long long background = 4LL * 720 * 1280;
+    Image& stage = image(ui, {0, 0, 720, 1280}, white);
+    long long most = 0;
+    for (const char* name : {"a", "b", "c"}) {
+        const std::string path = std::string("images/room_") + name + ".svg";
+        pack.write(path, svg(720, 1280, std::string("<rect width='720' height='1280' fill='#203040'/><circle cx='360' cy='640' r='") +
+                                            (name[0] == 'a' ? "100" : name[0] == 'b' ? "200" : "300") + "' fill='#c08040'/>"));
+        auto sprite = std::make_shared<Sprite>();
+        sprite->path = path;
+        sprite->width = 720;
+        sprite->height = 1280;
+        stage.sprite = Asset<Sprite>(sprite, path);
+        // Until its raster is in (made on another thread), and a few frames more.
+        for (int i = 0, after = 0; i < 300 && after < 5; ++i) {
+            frames(1);
+            most = std::max(most, renderer.textureBytes());
+            if (renderer.textureBytes() >= background) ++after;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_GE(renderer.textureBytes(), background) << name << ": drawn from its own raster";
+    }
+    EXPECT_LT(most, background * 3 / 2) << "one background's raster at a time";
+    destroyObject(stage.gameObject());
+
+    // Distinct small pictures, 24 at a time, beside one that stays; each set is replaced by the next.
+    image(ui, {0, 0, 30, 30}, white, "images/dot.svg");
+    std::vector<Image*> shown;
+    for (int set = 0; set < 5; ++set) {
+        for (Image* old : shown) destroyObject(old->gameObject());
+        shown.clear();
+        for (int i = 0; i < 24; ++i) {
+            const std::string path = "images/part_" + std::to_string(set) + "_" + std::to_string(i) + ".svg";
+            pack.write(path, svg(100, 100, "<circle cx='50' cy='50' r='" + std::to_string(20 + i) + "' fill='#ff0000'/>"));
+            shown.push_back(&image(ui, {static_cast<float>(30 * (i % 6)), static_cast<float>(100 + 60 * set + 200 * (i / 6)), 120, 120},
+                                   white, path));
+        }
+        frames(301);  // the last set's rasters unused long enough to be freed
+    }
+    EXPECT_LE(renderer.textureBytes(), 2LL * 512 * 512 * 4) << "the pages' freed slots were used again";
+    engine->setRenderer(nullptr);
+}
+
 TEST_F(RenderTest, MissingOrBrokenPicturesAreReportedAndSkipped) {
     pack.write("images/broken.svg", "<svg this is not");
     pack.write("images/unfinished.svg", "<svg width='10' height='10'");
@@ -523,6 +571,63 @@ TEST_F(RenderTest, AMaskClipsWhatItsChildrenDrawAndNothingElse) {
     EXPECT_TRUE(near(at(shot, 150, 600), blueBackground)) << "the inner mask within the outer one";
     EXPECT_TRUE(near(at(shot, 350, 750), 0xFF0000)) << "outside the inner mask, inside the outer";
     EXPECT_TRUE(near(at(shot, 50, 50), 0xFFFFFF)) << "after the mask nothing is clipped";
+}
+
+TEST_F(RenderTest, APicturePartlyHiddenByOpaqueOnesShowsAllAroundThemAndBlendsWhereItIsSeeThrough) {
+    // A red square with a half-transparent green frame, and opaque pictures and fills over
+    // parts of it: what is left of it is drawn in pieces, its opaque middle unblended.
+    pack.write("images/framed.svg", svg(100, 100, "<rect width='100' height='100' fill='#00ff00' fill-opacity='0.5'/>"
+                                                  "<rect x='20' y='20' width='60' height='60' fill='#ff0000'/>"));
+    struct Cover {
+        Rect where;
+        bool picture;  // the opaque green picture, else a white fill
+    };
+    struct Case {
+        const char* what;
+        std::vector<Cover> covers;
+    };
+    const Case cases[] = {
+        {"one over a side", {{{100, 500, 200, 200}, false}}},
+        {"one inside the middle", {{{300, 580, 120, 120}, true}}},
+        {"the corners", {{{140, 420, 120, 120}, false}, {{460, 420, 120, 120}, true}, {{140, 740, 120, 120}, true}, {{460, 740, 120, 120}, false}}},
+        {"more than it is cut around", {{{180, 460, 60, 60}, false}, {{300, 460, 60, 60}, true}, {{420, 460, 60, 60}, false},
+                                        {{180, 600, 60, 60}, true}, {{300, 600, 60, 60}, false}, {{420, 600, 60, 60}, true},
+                                        {{180, 740, 60, 60}, false}, {{300, 740, 60, 60}, true}, {{420, 740, 60, 60}, false}}},
+    };
+    const Rect whole{160, 440, 400, 400}, middle{240, 520, 240, 240};
+    // Half green over the background.
+    const std::uint32_t seeThrough = 0x088F20;
+    auto within = [](const Rect& r, float x, float y, float margin) {
+        return x > r.x + margin && x < r.x + r.width - margin && y > r.y + margin && y < r.y + r.height - margin;
+    };
+    auto nearEdge = [&](const Rect& r, float x, float y) { return within(r, x, y, -6) && !within(r, x, y, 6); };
+    for (const Case& c : cases) {
+        std::vector<GameObject*> made{&image(ui, whole, white, "images/framed.svg").gameObject()};
+        for (const Cover& cover : c.covers)
+            made.push_back(&image(ui, cover.where, white, cover.picture ? "images/green.svg" : "").gameObject());
+        const PixelImage shot = capture();
+        int wrong = 0;
+        for (float x = 150; x <= 570; x += 10)
+            for (float y = 430; y <= 850; y += 10) {
+                if (nearEdge(whole, x, y) || nearEdge(middle, x, y)) continue;
+                const Cover* over = nullptr;
+                bool edge = false;
+                for (const Cover& cover : c.covers) {
+                    edge = edge || nearEdge(cover.where, x, y);
+                    if (within(cover.where, x, y, 0)) over = &cover;
+                }
+                if (edge) continue;
+                const std::uint32_t want = over              ? (over->picture ? 0x00FF00 : 0xFFFFFF)
+                                           : within(middle, x, y, 0) ? 0xFF0000
+                                           : within(whole, x, y, 0)  ? seeThrough
+                                                                     : blueBackground;
+                const std::uint32_t got = at(shot, x, y);
+                if (!near(got, want) && wrong++ < 3) ADD_FAILURE() << c.what << " at " << x << "," << y << ": " << std::hex << got << " for " << want;
+            }
+        EXPECT_EQ(wrong, 0) << c.what;
+        for (GameObject* object : made) destroyObject(*object);
+        frames(1);
+    }
 }
 
 TEST_F(RenderTest, ABestFitLabelIsDrawnAtTheSizeThatKeepsItInsideItsRectangle) {
