@@ -119,7 +119,9 @@ def arm_poses(g):
         "upright": pose(-2, (72, 884), (134, 780)),
         "front": pose(-7, (-34, 648), (30, 560)),
         "clasp": pose(-8, (-8, 486), (66, 560)),
-        "shrug": pose(10, (64, 604), (56, 566)),
+        # Palm raised in front of the chest from an elbow held at the side, the far arm a little
+        # out: a shrug that keeps the hand on the side she faces, off the edge of the screen.
+        "shrug": pose(10, (-30, 630), (60, 540)),
         "reach": pose(-8, (-66, 640), (20, 560)),
         "gesture": pose(-4, (-40, 606), (56, 545)),
         "fist": pose(-8, (-10, 646), (60, 550)),
