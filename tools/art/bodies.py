@@ -342,11 +342,13 @@ def strap_loop(g, grow, low, flare=0.0, strap=8):
     cup = sy - 44
     right = [(af[0] - 10, sy + 14), (af[0] - 10 - strap, sy + 14), (af[0] - 20, cup + 14), (18, cup + 2), (0, cup - 4),
              (-18, cup + 2), (ab[0] + 12, cup + 14), (ab[0] + 8 + strap, sy + 14), (ab[0] + 8, sy + 14),
-             (ab[0] - 2, cup + 10), (-af[0] - 10 - (6 if f else 0), sy - 60), (-wa - 1, sy - 120), (-wa, 110),
-             (-(hp - 9), 58), (-(hp - 1), 20), (-hem - 1, low + 4), (-hem * 0.5, low), (hem * 0.5, low),
-             (hem + 1, low + 4), (hp - 1, 20), (hp - 9, 58), (wa, 110), (wa + 1, sy - 120), (af[0] + 6 + grow, sy - 56),
-             (af[0] + 2, cup + 12)]
-    return right
+             (ab[0] - 2, cup + 10), (-af[0] - 10 - (6 if f else 0), sy - 60), (-wa - 1, sy - 120), (-wa, 110)]
+    if low < 58:  # down over the hips to the hem
+        bottom = [(-(hp - 9), 58), (-(hp - 1), 20), (-hem - 1, low + 4), (-hem * 0.5, low), (hem * 0.5, low),
+                  (hem + 1, low + 4), (hp - 1, 20), (hp - 9, 58)]
+    else:  # a bodice ending at the waist, where a dress's skirt takes over
+        bottom = [(-wa - 1, low + 4), (-wa * 0.5, low), (wa * 0.5, low), (wa + 1, low + 4)]
+    return right + bottom + [(wa, 110), (wa + 1, sy - 120), (af[0] + 6 + grow, sy - 56), (af[0] + 2, cup + 12)]
 
 
 def garment_top(kind, g):
