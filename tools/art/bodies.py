@@ -342,11 +342,13 @@ def strap_loop(g, grow, low, flare=0.0, strap=8):
     cup = sy - 44
     right = [(af[0] - 10, sy + 14), (af[0] - 10 - strap, sy + 14), (af[0] - 20, cup + 14), (18, cup + 2), (0, cup - 4),
              (-18, cup + 2), (ab[0] + 12, cup + 14), (ab[0] + 8 + strap, sy + 14), (ab[0] + 8, sy + 14),
-             (ab[0] - 2, cup + 10), (-af[0] - 10 - (6 if f else 0), sy - 60), (-wa - 1, sy - 120), (-wa, 110),
-             (-(hp - 9), 58), (-(hp - 1), 20), (-hem - 1, low + 4), (-hem * 0.5, low), (hem * 0.5, low),
-             (hem + 1, low + 4), (hp - 1, 20), (hp - 9, 58), (wa, 110), (wa + 1, sy - 120), (af[0] + 6 + grow, sy - 56),
-             (af[0] + 2, cup + 12)]
-    return right
+             (ab[0] - 2, cup + 10), (-af[0] - 10 - (6 if f else 0), sy - 60), (-wa - 1, sy - 120), (-wa, 110)]
+    if low < 58:  # down over the hips to the hem
+        bottom = [(-(hp - 9), 58), (-(hp - 1), 20), (-hem - 1, low + 4), (-hem * 0.5, low), (hem * 0.5, low),
+                  (hem + 1, low + 4), (hp - 1, 20), (hp - 9, 58)]
+    else:  # a bodice ending at the waist, where a dress's skirt takes over
+        bottom = [(-wa - 1, low + 4), (-wa * 0.5, low), (wa * 0.5, low), (wa + 1, low + 4)]
+    return right + bottom + [(wa, 110), (wa + 1, sy - 120), (af[0] + 6 + grow, sy - 56), (af[0] + 2, cup + 12)]
 
 
 def garment_top(kind, g):
@@ -409,43 +411,47 @@ def garment_bottom(kind, g):
     fold = dict(stroke=DEEP, width=3)
     fill = shading(0.84)
     base = dict(stroke=OL, width=LW)
-    top = [(wa + 2, 112), (-wa - 2, 112)]
+    # The waist's corners are held by points beside and just below each, so the smooth outline
+    # turns there instead of bulging out past a top's sides above the hips; the sides run a
+    # little inside a top's down to the hips.
+    top = [(wa, 112), (wa - 8, 113), (-wa + 8, 113), (-wa, 112), (-wa + 1, 104)]
+    corner = [(wa - 1, 104)]
     if kind == "hips":  # trousers from the waist to the tops of the legs, seen from the front
-        pts = top + [(-hp + 6, 60), (-hp - 2, 10), (-hp - 2, -40), (-hp + 4, -70), (-20, -72), (-4, -60), (0, -56), (4, -60),
-                     (20, -72), (hp - 4, -70), (hp + 2, -40), (hp + 2, 10), (hp - 6, 60)]
+        pts = top + [(-hp + 9, 60), (-hp - 2, 10), (-hp - 2, -40), (-hp + 4, -70),
+               (-20, -72), (-4, -60), (0, -56), (4, -60), (20, -72), (hp - 4, -70), (hp + 2, -40), (hp + 2, 10), (hp - 9, 60)] + corner
         # The outline runs down the hips and along the waist; the legs go on below without a seam.
-        return [blob(pts, fill=fill), loop_stroke(pts, 11, 5, stroke=OL, width=LW),
+        return [blob(pts, fill=fill), loop_stroke(pts, 14, 8, stroke=OL, width=LW),
                 line([(-wa - 1, 98), (wa + 1, 98)], stroke=SH, width=3),
                 line([(0, 98), (0, -54)], stroke=OL, width=1.6),
                 curve([(9, 96), (10, 20), (9, -34), (1, -50)], stroke=DEEP, width=2),
                 ell(0, 105, 3.5, 3.5, fill=SH, stroke=OL, width=1.5),
-                curve([(-wa + 6, 110), (-wa - 4, 84), (-hp + 2, 66)], stroke=OL, width=1.6),
-                curve([(wa - 6, 110), (wa + 4, 84), (hp - 2, 66)], stroke=OL, width=1.6)]
+                curve([(-wa + 6, 110), (-wa - 3, 86), (-hp + 9, 64)], stroke=OL, width=1.6),
+                curve([(wa - 6, 110), (wa + 3, 86), (hp - 9, 64)], stroke=OL, width=1.6)]
     if kind == "shorts":
-        pts = top + [(-hp + 6, 60), (-hp - 3, 10), (-hp - 8, -60), (-hp - 10, -104), (-6, -104), (0, -58), (6, -104),
-                     (hp + 10, -104), (hp + 8, -60), (hp + 3, 10), (hp - 6, 60)]
+        pts = top + [(-hp + 9, 60), (-hp - 3, 10), (-hp - 8, -60), (-hp - 10, -104), (-6, -104), (0, -58), (6, -104),
+                     (hp + 10, -104), (hp + 8, -60), (hp + 3, 10), (hp - 9, 60)] + corner
         return [blob(pts, fill=fill, **base), line([(-hp - 9, -92), (-6, -92)], stroke=SH, width=4),
                 line([(6, -92), (hp + 9, -92)], stroke=SH, width=4), curve([(-hp + 4, 96), (0, 90), (hp - 4, 96)],
                                                                             stroke=SH, width=4)]
     if kind == "skirt":
-        pts = top + [(-hp + 6, 60), (-hp - 6, -20), (-hp - 22, -120), (-hp - 30, -166), (0, -174), (hp + 30, -166),
-                     (hp + 22, -120), (hp + 6, -20), (hp - 6, 60)]
+        pts = top + [(-hp + 9, 60), (-hp - 6, -20), (-hp - 22, -120), (-hp - 30, -166), (0, -174), (hp + 30, -166),
+                     (hp + 22, -120), (hp + 6, -20), (hp - 9, 60)] + corner
         return [blob(pts, fill=fill, **base), curve([(-20, 40), (-30, -60), (-36, -160)], **fold),
                 curve([(24, 30), (34, -80), (40, -160)], **fold)]
     if kind == "pencil":
-        pts = top + [(-hp + 6, 60), (-hp - 3, -20), (-hp - 2, -120), (-hp + 4, -228), (0, -232), (hp - 4, -228),
-                     (hp + 2, -120), (hp + 3, -20), (hp - 6, 60)]
+        pts = top + [(-hp + 9, 60), (-hp - 3, -20), (-hp - 2, -120), (-hp + 4, -228), (0, -232), (hp - 4, -228),
+                     (hp + 2, -120), (hp + 3, -20), (hp - 9, 60)] + corner
         return [blob(pts, fill=fill, **base), line([(10, -170), (10, -228)], stroke=OL, width=2),
                 curve([(-24, 0), (-18, -80), (-22, -160)], **fold)]
     if kind == "flare":
-        pts = top + [(-hp + 6, 60), (-hp - 16, -40), (-hp - 40, -150), (-hp - 52, -206), (-30, -216), (0, -210),
-                     (30, -216), (hp + 52, -206), (hp + 40, -150), (hp + 16, -40), (hp - 6, 60)]
+        pts = top + [(-hp + 9, 60), (-hp - 16, -40), (-hp - 40, -150), (-hp - 52, -206), (-30, -216), (0, -210),
+                     (30, -216), (hp + 52, -206), (hp + 40, -150), (hp + 16, -40), (hp - 9, 60)] + corner
         return [blob(pts, fill=fill, **base), curve([(-20, 20), (-34, -110), (-44, -204)], **fold),
                 curve([(20, 20), (30, -110), (40, -204)], **fold), curve([(0, 10), (0, -120), (2, -206)], **fold)]
     if kind == "gown":
         b = -sk["body"][1] + 4  # a little above the floor
-        pts = top + [(-hp + 6, 60), (-hp - 8, -80), (-hp - 40, -280), (-hp - 74, b + 6), (-40, b), (0, b + 4),
-                     (40, b), (hp + 64, b + 6), (hp + 34, -280), (hp + 8, -80), (hp - 6, 60)]
+        pts = top + [(-hp + 9, 60), (-hp - 8, -80), (-hp - 40, -280), (-hp - 74, b + 6), (-40, b), (0, b + 4),
+                     (40, b), (hp + 64, b + 6), (hp + 34, -280), (hp + 8, -80), (hp - 9, 60)] + corner
         return [blob(pts, fill=fill, **base), curve([(-20, 0), (-40, -220), (-58, b + 10)], **fold),
                 curve([(24, -20), (36, -230), (48, b + 10)], **fold), curve([(hp - 8, -200), (hp + 14, b + 10)], stroke=OL,
                                                                              width=2)]

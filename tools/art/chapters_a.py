@@ -9,6 +9,7 @@ CAFE_L, CAFE_R = -1.7, 1.8  # wider in the café, where Dylan comes to stand bet
 # once it is given, the roses in a jar on the rooftop's table between the two.
 HELD_ROSES = ("Roses", 165, -85, 156, 221)
 VASE = ("Vase", -5, -208, 125, 157)
+HUG_AT = -0.3  # Destiny's place in the hug, as near Dylan (at R) as the kiss stands
 
 
 def chapter0(ch):
@@ -136,8 +137,10 @@ def chapter0(ch):
                                      extra=[("Destiny", "TWISTEYES*", 0.3)]),
                                  say("Dylan", "The coffee counts as the first. I'm right on schedule.", "HAPPYP1")],
                                 obj=VASE),
+               # The hug: she steps right up to him and leans in, eyes closed, her arm reaching round him.
                lambda c: (c.node([narr("Before she can think, Destiny throws her arms around him. He laughs, surprised.")],
-                                 move=[("Destiny", -0.6, True)], obj=VASE),
+                                 move=[("Destiny", HUG_AT, True)], obj=VASE,
+                                 anims=[("Destiny", "KISS1", 0.9), ("Dylan", "SMILE*", 1.1)]),
                           c.node([say("Dylan", "Okay. Best apology I ever made.", "HAPPYP1", extra=[("Dylan", "EXCITED*")])],
                                  move=[("Destiny", L, True)], obj=VASE))])
     ch.node([narr("Below them, Jack's band starts the first song. It is, somehow, about coffee.")], obj=VASE)

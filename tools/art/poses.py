@@ -5,8 +5,8 @@ the states are the same for all, the face pictures they swap are the character's
 
 Gestures keep the hands within the character's own space: a sideways reach stays within about
 one unit of the body, so that characters standing side by side never put a hand across another
-one's face or body. The far arm (ArmB) is one straight piece behind the torso; it hangs near
-the side or is raised nearly straight up."""
+one's face or body, and no hand rises above the hair. The far arm (ArmB) is one straight piece
+behind the torso; it hangs near the side."""
 
 import math
 
@@ -112,12 +112,16 @@ def arm_poses(g):
         "down": dict(armb=-4, armf=4, fore=-8),
         "chin": pose(-5, (-4, 670), (40, 560)),
         "hip": pose(-6, (62, 446), (100, 600)),
-        "up": dict(armb=-176, armf=176, fore=-6),
-        "upleft": dict(armb=-176, armf=168, fore=24),
-        "upright": dict(armb=-6, armf=174, fore=-8),
+        # A fist raised close beside the head (the elbow only a little out), hardly higher than
+        # the hair, the far arm down: a cheer that stays clear of a neighbour and of the screen's top.
+        "up": pose(-4, (66, 870), (130, 770)),
+        "upleft": pose(-6, (60, 850), (126, 760)),
+        "upright": pose(-2, (72, 884), (134, 780)),
         "front": pose(-7, (-34, 648), (30, 560)),
         "clasp": pose(-8, (-8, 486), (66, 560)),
-        "shrug": pose(10, (64, 604), (56, 566)),
+        # Palm raised in front of the chest from an elbow held at the side, the far arm a little
+        # out: a shrug that keeps the hand on the side she faces, off the edge of the screen.
+        "shrug": pose(10, (-30, 630), (60, 540)),
         "reach": pose(-8, (-66, 640), (20, 560)),
         "gesture": pose(-4, (-40, 606), (56, 545)),
         "fist": pose(-8, (-10, 646), (60, 550)),
@@ -296,13 +300,14 @@ def controller_states(rig):
              idle(conf))
 
     def dance(t0, a):
-        return [(t0, {"arms": "upleft", "figr": 6, "fig": (0, 0.05), "legf": 10, "legb": -4}),
+        return [(t0, {"arms": "upleft", "figr": 2, "fig": (0, 0.05), "legf": 10, "legb": -4}),
                 (t0 + 0.3 * a, {"arms": "up", "figr": 0, "fig": (0, 0), "legf": 0, "legb": 0}),
-                (t0 + 0.6 * a, {"arms": "upright", "figr": -6, "fig": (0, 0.05), "legf": 4, "legb": -10}),
+                (t0 + 0.6 * a, {"arms": "upright", "figr": -2, "fig": (0, 0.05), "legf": 4, "legb": -10}),
                 (t0 + 0.9 * a, {"arms": "up", "figr": 0, "fig": (0, 0), "legf": 0, "legb": 0})]
     dance_face = dict(eyes="happy", mouth="laugh", brows="raised")
-    reaction("DANCE", "DANCESTATE", [(0, dict(dance_face))] + dance(0.0, 1)[0:] , 1.2,
-             [(0, dict(dance_face))] + dance(0.0, 1), 1.2)
+    # The dance plays once; what stays (through the lines that follow) is a calm, happy stance.
+    reaction("DANCE", "DANCESTATE", [(0, dict(dance_face))] + dance(0.0, 1), 1.2,
+             idle(dict(mouth="smile", brows="raised")) + [(1.6, {"eyes": "happy"}), (1.9, {"eyes": "open"})])
 
     def dance1(t0):
         return [(t0, {"fig": (-0.15, 0.03), "legf": 12, "legb": 0, "arms": "front", "figr": 3}),

@@ -381,7 +381,7 @@ def _():
     s += [rect(-80, 190, 400, 34, fill=vgrad("#E46F8A", "#C8566E")), rect(-80, 186, 400, 6, fill="#3E2418")]
     for k in range(8):  # the awning's scallops
         s.append(ell(-55 + k * 50, 190, 25, 12, fill="#C8566E"))
-    for i, x in enumerate((-560, -400, 360, 500)):  # menu boards
+    for i, x in enumerate((-580, -440, 360, 500)):  # menu boards, none cut by the edge of the view
         s += [rect(x, 290, 120, 150, fill="#2A2A30", r=8), rect(x + 6, 296, 108, 138, fill=vgrad("#34343C", "#26262C"), r=5)]
         for k, yy in enumerate(range(410, 310, -24)):
             s.append(line([(x + 16, yy), (x + 16 + (80 if k % 2 else 56), yy)], stroke="#F3E3CC", width=4, opacity=0.85))
@@ -417,7 +417,9 @@ def _():
     s += [poly([(-600, -180), (600, -180), (600, -300), (-600, -300)], fill="#FFFFFF", opacity=0.10)]
     s += desk(300, -330, 380) + office_chair(240, -380) + desk(-340, -300, 320, monitor=True)
     s += shelf(-40, -180, 180, 2, "#8A6A4A", 2) + plant(-560, -330, 1.2, "#E8E4DC", 1) + plant(560, -300, 1.0, "#3A3A44", 2)
-    s += [rect(40, -172, 60, 50, fill="#F2C14E", r=6), *vignette(0.22)]
+    s += [shadow(104, -184, 46), rect(72, -186, 64, 50, fill=vgrad("#F2C14E", "#D9A53A"), r=3),  # a storage box on the floor
+          rect(68, -140, 72, 12, fill=vgrad("#F6CF6A", "#E2B04A"), r=3), rect(92, -160, 24, 7, fill="#B8862E", r=3.5),
+          *vignette(0.22)]
     return s
 
 

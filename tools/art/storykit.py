@@ -35,6 +35,16 @@ def narr(text, vpos=None):
     return Line(None, text, vpos=vpos)
 
 
+# Where a character may stand: the view shows x from -2.8 to 2.8, and a figure (hair, arms and
+# the hand-on-hip elbow) reaches about a unit to either side of its x.
+STAND_EDGE = 1.8
+
+
+def stand(x):
+    """A standing place kept far enough in that the whole figure stays on screen."""
+    return round(max(-STAND_EDGE, min(STAND_EDGE, x)), 3)
+
+
 class Chapter:
     def __init__(self, number):
         self.n = number
@@ -87,7 +97,7 @@ class Chapter:
         moves = []
         named = set()
         for e in enter:
-            name, a, b = e[0], round(e[1], 3), round(e[2], 3)
+            name, a, b = e[0], stand(e[1]) if abs(e[1]) < 3 else round(e[1], 3), stand(e[2])
             flip = e[3] if len(e) > 3 else (b < 0)
             layer = e[4] if len(e) > 4 else 0
             delay = e[5] if len(e) > 5 else 0
@@ -109,7 +119,7 @@ class Chapter:
             if delay:
                 self.note("move delay")
         for mv in move:
-            name, b = mv[0], round(mv[1], 3)
+            name, b = mv[0], stand(mv[1])
             st = self.stage[name]
             flip = mv[2] if len(mv) > 2 else (b < 0)
             layer = mv[3] if len(mv) > 3 else st["layer"]
@@ -126,6 +136,8 @@ class Chapter:
             name, b = lv[0], lv[1]
             st = self.stage.pop(name)
             m = {"Name": name, "IsOn": False, "PosStart": st["pos"], "PosEnd": b}
+            if st["layer"]:  # a leaver keeps the layer she stood on, so she passes the others as she came
+                m["Layer"] = st["layer"]
             if len(lv) > 2:
                 m["Delay"] = lv[2]
             moves.append(m)
