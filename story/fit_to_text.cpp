@@ -43,12 +43,16 @@ void FitToText::resize(Vec2 size) {
     RectTransform* box = gameObject().rectTransform();
     if (box->size() == size) return;
     box->setSize(size);
-    // The labels of a round frame (the fitted one and, say, the one typed into) do not simply
-    // stretch with it.
-    for (std::size_t i = 0; i < gameObject().childCount(); ++i) {
-        FramedText* framed = gameObject().child(i)->getComponent<FramedText>();
-        if (framed && framed->oval > 0 && framed->frameRect() == box) framed->place();
-    }
+    // Labels framed by the box (the fitted one and, say, the one typed into) keep their padding:
+    // a round frame's, or a sibling's, does not simply stretch with it.
+    const auto placeFramed = [box](GameObject& holder) {
+        for (std::size_t i = 0; i < holder.childCount(); ++i) {
+            FramedText* framed = holder.child(i)->getComponent<FramedText>();
+            if (framed && framed->frameRect() == box && (framed->oval > 0 || &holder != &box->gameObject())) framed->place();
+        }
+    };
+    placeFramed(gameObject());
+    if (GameObject* parent = gameObject().parent()) placeFramed(*parent);
 }
 
 void FitToText::fit() {
