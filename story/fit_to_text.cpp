@@ -63,14 +63,16 @@ void FitToText::fit() {
     // Laid out in the largest box, so that a best-fit label shrinks only when even that is
     // too small for it and the rows break as they would there; then the box takes the size its
     // rows need.
-    resize(maxSize_);
+    // A box that does not fit its width keeps the one it has now.
+    const float widthNow = box->size().x;
+    resize({fitWidth ? maxSize_.x : widthNow, maxSize_.y});
     const float labelWidth = inner ? inner->size().x : 0;
     float widest = 0;
     for (const TextRow& row : label->rows()) widest = std::max(widest, row.width);
     // A hair of room, so that the widest row does not break again in a box just as wide.
     const Vec2 wanted = boxSizeFor({std::min(labelWidth, widest + 1), label->preferredHeight()});
     const float height = std::max(std::min(wanted.y, maxSize_.y), std::min(minHeight, maxSize_.y));
-    const float width = fitWidth ? std::max(std::min(wanted.x, maxSize_.x), std::min(minWidth, maxSize_.x)) : maxSize_.x;
+    const float width = fitWidth ? std::max(std::min(wanted.x, maxSize_.x), std::min(minWidth, maxSize_.x)) : widthNow;
     resize({width, height});
     fittedText_ = label->text;
     fittedSize_ = label->fontSize;

@@ -43,7 +43,8 @@ protected:
     void update() override { fit(); }
 
 private:
-    // The box's size beyond its label's: the padding of a framed label, else as authored.
+    // The box's size for a label of the given size: with a framed label, its frame's; else the
+    // label's and the inset it is authored with.
     [[nodiscard]] Vec2 boxSizeFor(Vec2 labelSize) const;
     void resize(Vec2 size);
 
