@@ -13,6 +13,8 @@ namespace sg {
 void FitToText::visitFields(FieldVisitor& v) {
     field(v, "label", label);
     field(v, "minHeight", minHeight);
+    field(v, "fitWidth", fitWidth);
+    field(v, "minWidth", minWidth);
 }
 
 void FitToText::awake() {
@@ -28,30 +30,53 @@ void FitToText::awake() {
     // A framed label takes its place in the box (the box less the padding) before it is measured.
     FramedText::placeIfFramed(*label);
     const RectTransform* inner = label->gameObject().rectTransform();
-    maxHeight_ = box->size().y;
-    margin_ = inner ? maxHeight_ - inner->size().y : 0;
+    maxSize_ = box->size();
+    margin_ = inner ? maxSize_ - inner->size() : Vec2{};
+}
+
+Vec2 FitToText::boxSizeFor(Vec2 labelSize) const {
+    if (const FramedText* framed = label->gameObject().getComponent<FramedText>()) return framed->frameSizeFor(labelSize);
+    return labelSize + margin_;
+}
+
+void FitToText::resize(Vec2 size) {
+    RectTransform* box = gameObject().rectTransform();
+    if (box->size() == size) return;
+    box->setSize(size);
+    // Labels framed by the box (the fitted one and, say, the one typed into) keep their padding:
+    // a round frame's, or a sibling's, does not simply stretch with it.
+    const auto placeFramed = [box](GameObject& holder) {
+        for (std::size_t i = 0; i < holder.childCount(); ++i) {
+            FramedText* framed = holder.child(i)->getComponent<FramedText>();
+            if (framed && framed->frameRect() == box && (framed->oval > 0 || &holder != &box->gameObject())) framed->place();
+        }
+    };
+    placeFramed(gameObject());
+    if (GameObject* parent = gameObject().parent()) placeFramed(*parent);
 }
 
 void FitToText::fit() {
     RectTransform* box = gameObject().rectTransform();
-    if (!box || !label || maxHeight_ < 0) return;
-    const Vec2 size = box->size();
+    if (!box || !label || maxSize_.y < 0) return;
     const RectTransform* inner = label->gameObject().rectTransform();
-    const float width = inner ? inner->size().x : -1;
-    if (label->text == fittedText_ && label->fontSize == fittedSize_ && width == fittedWidth_) {
-        if (size.y != fittedHeight_) box->setSize({size.x, fittedHeight_});
-        return;
-    }
-    // Laid out in the tallest box, so that a best-fit label shrinks only when even that is
-    // too low for it; then the box takes the height its rows need.
-    box->setSize({size.x, maxHeight_});
-    const float wanted = label->preferredHeight() + margin_;
-    const float height = std::max(std::min(wanted, maxHeight_), std::min(minHeight, maxHeight_));
-    if (height != maxHeight_) box->setSize({size.x, height});
+    if (label->text == fittedText_ && label->fontSize == fittedSize_ && box->size() == fittedBox_) return;
+    // Laid out in the largest box, so that a best-fit label shrinks only when even that is
+    // too small for it and the rows break as they would there; then the box takes the size its
+    // rows need.
+    // A box that does not fit its width keeps the one it has now.
+    const float widthNow = box->size().x;
+    resize({fitWidth ? maxSize_.x : widthNow, maxSize_.y});
+    const float labelWidth = inner ? inner->size().x : 0;
+    float widest = 0;
+    for (const TextRow& row : label->rows()) widest = std::max(widest, row.width);
+    // A hair of room, so that the widest row does not break again in a box just as wide.
+    const Vec2 wanted = boxSizeFor({std::min(labelWidth, widest + 1), label->preferredHeight()});
+    const float height = std::max(std::min(wanted.y, maxSize_.y), std::min(minHeight, maxSize_.y));
+    const float width = fitWidth ? std::max(std::min(wanted.x, maxSize_.x), std::min(minWidth, maxSize_.x)) : widthNow;
+    resize({width, height});
     fittedText_ = label->text;
     fittedSize_ = label->fontSize;
-    fittedWidth_ = width;
-    fittedHeight_ = height;
+    fittedBox_ = box->size();
 }
 
 }  // namespace sg

@@ -8,7 +8,12 @@
 // out in the authored box still tells whether it fits; a label with best fit shrinks its text
 // only when even that height is too low. The edge that stays put is the box's pivot: a box
 // pivoted at its top grows downwards, one pivoted at its bottom upwards. A framed label
-// (FramedText) is put in its place first, so the box's margin is the padding.
+// (FramedText) is put in its place first, so the box's margin is the padding (for a round
+// frame, what its ellipse needs around the rows).
+//
+// With `fitWidth` the box is also as wide as its widest row needs, never narrower than
+// `minWidth` nor wider than authored: a short line gets a small bubble. The rows are laid out
+// at the authored width first, so the text wraps as it would in the widest box.
 
 #include <string>
 
@@ -24,6 +29,8 @@ class FitToText final : public Component {
 public:
     Ref<Text> label;       // a label inside the box whose rows set the height
     float minHeight = 0;   // the box is never lower than this
+    bool fitWidth = false; // the width follows the widest row too
+    float minWidth = 0;    // with fitWidth, the box is never narrower than this
 
     void visitFields(FieldVisitor& v) override;
 
@@ -36,13 +43,17 @@ protected:
     void update() override { fit(); }
 
 private:
-    float maxHeight_ = -1;  // the authored height, read when the box first wakes
-    float margin_ = 0;      // the box's height beyond the label's
+    // The box's size for a label of the given size: with a framed label, its frame's; else the
+    // label's and the inset it is authored with.
+    [[nodiscard]] Vec2 boxSizeFor(Vec2 labelSize) const;
+    void resize(Vec2 size);
+
+    Vec2 maxSize_{-1, -1};  // the authored size, read when the box first wakes
+    Vec2 margin_;           // an unframed label's inset in the box
     // What the last fit was for, so that an unchanged label is not laid out again each frame.
     std::string fittedText_;
     int fittedSize_ = -1;
-    float fittedWidth_ = -1;
-    float fittedHeight_ = -1;
+    Vec2 fittedBox_{-1, -1};
 };
 
 }  // namespace sg

@@ -176,6 +176,10 @@ public:
     std::vector<std::string> TextToSetPhone;  // characters of the call line being typed
     Ref<GameObject> itemsms;
     int CounterSms = 0;
+    // Where the next message's row goes down the column, and how far the last one reaches below
+    // its own place.
+    float smsNextY_ = 0;
+    float smsLastBelow_ = 0;
     int CurrectChar = 0;
     int BgCurrect = 0;
     std::string currentCharacterForText;
@@ -280,12 +284,17 @@ public:
     void EDSms(bool i);
     // The incoming-message button, as IncommingPhoneED.
     void IncommingSmsED(bool i, std::function<void()> Act);
+    // The chat's header name, also shown under the ringing message button.
     void setSmsCharName(const std::string& name);
+    // The name under a ringing call or message button (its first label; empty: no name plate).
+    void setRingingName(const Ref<Button>& button, const std::string& name);
     // Adds one message (already translated) from Who after `time` seconds; i: the player's own.
     void CreateSms(const std::string& Text, const std::string& Who, bool i, float time);
-    // Bubble n of a chat sits this far below bubble n - 1; the column scrolls by as much.
-    static constexpr float smsSpacing = 240;
-    // The column's local y when bubble n is added: n * smsSpacing + smsColumnOffset.
+    // Messages stack down the column as tall as each one is (its bubble and sender picture),
+    // this far apart; the column scrolls up by as much, so the newest one always sits where the
+    // first did.
+    static constexpr float smsGap = 40;
+    // The column's local y when the first message is added.
     static constexpr float smsColumnOffset = -568.14f;
 
     // ==== choices ====

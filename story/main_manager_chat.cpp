@@ -1,8 +1,11 @@
 // The text-message chat: its panel, the column of message bubbles that scrolls up by one
 // bubble per message, and the incoming-message button.
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "story/fit_to_text.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
 #include "story/story_services.h"
@@ -15,6 +18,30 @@ void destroyChildren(GameObject& holder) {
     while (GameObject* child = holder.child(0)) destroyObject(*child);
 }
 
+// How far a message's bubble (child 0) and sender picture (child 2) reach above and below the
+// row's own place.
+struct Reach {
+    float above = 0, below = 0;
+};
+
+Reach reachOf(GameObject& row) {
+    const RectTransform* rect = row.rectTransform();
+    if (!rect) return {};
+    const float place = row.transform().position().y;
+    Reach r;
+    bool any = false;
+    for (std::size_t k : {0u, 2u}) {
+        const RectTransform* part = row.child(k) ? row.child(k)->rectTransform() : nullptr;
+        if (!part) continue;
+        const Rect w = part->worldRect();
+        r.above = any ? std::max(r.above, w.y + w.height - place) : w.y + w.height - place;
+        r.below = any ? std::max(r.below, place - w.y) : place - w.y;
+        any = true;
+    }
+    if (!any) r = {rect->size().y * (1 - rect->pivot.y), rect->size().y * rect->pivot.y};
+    return r;
+}
+
 }  // namespace
 
 void MainManager::EDSms(bool i) {
@@ -23,12 +50,14 @@ void MainManager::EDSms(bool i) {
         if (!SmsPanel) Log::warning("the chapter scene has no chat screen (SmsPanel)");
         showPanel(SmsPanel, "SmsPanel", true);
         CounterSms = 0;
+        smsNextY_ = smsLastBelow_ = 0;
         IncommingSmsED(false, {});
         return;
     }
     showPanel(SmsPanel, "SmsPanel", false);
     if (GameObject* column = CaseForSmss.get()) destroyChildren(*column);
     CounterSms = 0;
+    smsNextY_ = smsLastBelow_ = 0;
 }
 
 void MainManager::IncommingSmsED(bool i, std::function<void()> Act) {
@@ -37,6 +66,15 @@ void MainManager::IncommingSmsED(bool i, std::function<void()> Act) {
 
 void MainManager::setSmsCharName(const std::string& name) {
     if (Text* label = SmsCharacterName.get()) label->text = name;
+    setRingingName(IncommingSms, name);
+}
+
+void MainManager::setRingingName(const Ref<Button>& button, const std::string& name) {
+    Button* b = button.get();
+    sg::Text* label = b ? b->gameObject().getComponentInChildren<sg::Text>(true) : nullptr;
+    if (!label) return;
+    label->text = name;
+    if (GameObject* plate = label->gameObject().parent(); plate && plate != &b->gameObject()) plate->setActive(!name.empty());
 }
 
 void MainManager::CreateSms(const std::string& Text, const std::string& Who, bool i, float time) {
@@ -76,9 +114,14 @@ Routine MainManager::CreateSmsWait(std::string Text, std::string Who, bool i, fl
         } else {
             Log::warning("the message bubble template has no sender picture (child 2)");
         }
-        const float counter = static_cast<float>(CounterSms);
-        engine()->tweens().moveLocalY(*column, counter * smsSpacing + smsColumnOffset, 0.1);
-        if (RectTransform* rect = bubble.rectTransform()) rect->anchoredPosition = {0, counter * -smsSpacing};
+        // The bubble takes its text's size first, then the row its place below the last one.
+        if (GameObject* box = bubble.child(0))
+            if (FitToText* fit = box->getComponent<FitToText>()) fit->fit();
+        const Reach reach = reachOf(bubble);
+        if (CounterSms > 0) smsNextY_ += smsLastBelow_ + smsGap + reach.above;
+        smsLastBelow_ = reach.below;
+        engine()->tweens().moveLocalY(*column, smsNextY_ + smsColumnOffset, 0.1);
+        if (RectTransform* rect = bubble.rectTransform()) rect->anchoredPosition = {0, -smsNextY_};
     }
     CounterSms += 1;
     co_await seconds(0.5);

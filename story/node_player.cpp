@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "services/prefs_manager.h"
 #include "story/chapter_manager.h"
+#include "story/char_control.h"
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
 #include "story/part_index.h"
@@ -143,6 +144,9 @@ Routine NodeManager::WaitAll() {
         if ((m = stage())) {
             Ref<NodeManager> self(*this);
             if (IncommingPhone) {
+                // The one calling the heroine (the other party), by her name in the chapter's texts.
+                const std::string& caller = CharPhone1 == "Destiny" || CharPhone1 == CharControl::mainCharacterObject ? CharPhone2 : CharPhone1;
+                m->setRingingName(m->IncommingPhone, caller.empty() ? std::string() : translate(caller));
                 m->IncommingPhoneED(true, [self] {
                     if (self) self->IncommingPhonee();
                 });

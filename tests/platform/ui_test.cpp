@@ -269,6 +269,42 @@ TEST_F(UiTest, AFramedLabelFillsItsFrameLessThePaddingAndSaysWhenItsRowsLeaveIt)
     EXPECT_EQ(framed.overflow(), "") << "best fit keeps it inside";
 }
 
+TEST_F(UiTest, ARoundFrameKeepsItsLabelAndRowsInsideTheEllipseOfItsPadding) {
+    // A 400 x 200 frame, padding 20: the outline's ellipse is 360 x 160 (half-axes 180 and 80).
+    GameObject& frame = box("cloud", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    GameObject& inner = box("thought", frame, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto& label = inner.addComponent<Text>();
+    label.fontSize = 20;  // headless: 10 units a character, 24 a row
+    auto& framed = inner.addComponent<FramedText>();
+    framed.left = framed.right = framed.top = framed.bottom = 20;
+    framed.oval = 0.8f;
+    framed.place();
+    // The label is the rectangle inside the ellipse 0.8 of its width: 288 x 96, centred.
+    const Rect r = inner.rectTransform()->worldRect();
+    const Rect f = frame.rectTransform()->worldRect();
+    EXPECT_NEAR(r.width, 288, 0.01);
+    EXPECT_NEAR(r.height, 96, 0.01);
+    EXPECT_NEAR(r.x + r.width / 2, f.x + f.width / 2, 0.01);
+    EXPECT_NEAR(r.y + r.height / 2, f.y + f.height / 2, 0.01);
+    const Vec2 back = framed.frameSizeFor(framed.labelSizeIn({400, 200}));
+    EXPECT_NEAR(back.x, 400, 0.01);
+    EXPECT_NEAR(back.y, 200, 0.01);
+
+    // Five words a row in the label, four rows.
+    const std::string fourRows = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp "
+                                 "qqqq rrrr ssss tttt";
+    label.text = fourRows;
+    EXPECT_EQ(framed.overflow(), "") << "rows inside the placed label clear the curve";
+    // The same rows in the whole padded rectangle reach its corners, past the curve: the
+    // rectangle alone would let them through.
+    inner.rectTransform()->sizeDelta = {-40, -40};
+    inner.rectTransform()->anchoredPosition = {0, 0};
+    const std::string outside = framed.overflow();
+    EXPECT_NE(outside.find("outside the round padding"), std::string::npos) << outside;
+    framed.oval = 0;
+    EXPECT_EQ(framed.overflow(), "");
+}
+
 TEST_F(UiTest, APressedButtonDarkensItsGraphicUntilReleased) {
     GameObject& b = box("b", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
     auto& picture = b.addComponent<Image>();

@@ -44,7 +44,8 @@ protected:
     }
 };
 
-TEST_F(ChatTest, BubblesStack240ApartAndTheColumnScrollsToTheNewest) {
+TEST_F(ChatTest, FixedBubblesStack240ApartAndTheColumnScrollsToTheNewest) {
+    // The fixture's bubbles are 200 high whatever their text: 200 and the gap between rows.
     startPlain();
     stage().EDSms(true);
     EXPECT_EQ(events->of("dialog").back(), R"({"name":"SmsPanel","open":true})");
@@ -59,6 +60,32 @@ TEST_F(ChatTest, BubblesStack240ApartAndTheColumnScrollsToTheNewest) {
         EXPECT_NEAR(column().transform().localPosition().y, columnY[n], 1e-3);
         EXPECT_EQ(stage().CounterSms, n + 1);
     }
+}
+
+TEST_F(ChatTest, MessagesAsTallAsTheirTextStackByTheirHeights) {
+    // Bubbles that fit their text (the label fills the bubble, a 500-wide row): a short
+    // message's row is as tall as its sender picture (80), a long one's as its rows.
+    json bubble = json::parse(std::ifstream(pack.path() / "templates/sms_other.json"));
+    bubble["children"][0]["components"].push_back({{"type", "FitToText"}, {"label", "Message"}});
+    pack.write("templates/sms_other.json", bubble.dump());
+    startPlain();
+    stage().EDSms(true);
+    const std::string longText(150, 'w');
+    const std::string texts[] = {"short", std::string("a ") + longText + " b", "short"};
+    float expectedY = 0, lastBelow = 0;
+    for (std::size_t n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        send(texts[n], "Sophia", false);
+        GameObject& row = *column().child(n);
+        const float reach = std::max(40.0f, row.child(0)->rectTransform()->size().y / 2);
+        if (n > 0) expectedY -= lastBelow + MainManager::smsGap + reach;
+        lastBelow = reach;
+        EXPECT_NEAR(row.rectTransform()->anchoredPosition.y, expectedY, 1e-3);
+        EXPECT_NEAR(column().transform().localPosition().y, -568.14f - expectedY, 1e-3) << "the newest where the first was";
+    }
+    EXPECT_FLOAT_EQ(column().child(0)->child(0)->rectTransform()->size().y, column().child(2)->child(0)->rectTransform()->size().y);
+    EXPECT_GT(column().child(1)->child(0)->rectTransform()->size().y, 160) << "the long message's bubble grew";
+    EXPECT_LT(column().child(0)->child(0)->rectTransform()->size().y, 80) << "the short one's is one row";
 }
 
 TEST_F(ChatTest, EachMessageGetsItsBubbleTextAndSenderPicture) {
@@ -178,6 +205,8 @@ TEST_F(ChatTest, AnIncomingMessageSoundsOnceAndHoldsTheStoryUntilItIsTaken) {
     EXPECT_TRUE(ring.gameObject().activeSelf());
     EXPECT_TRUE(stage().stopClick);
     EXPECT_EQ(stage().SmsCharacterName->text, "Sophia");
+    EXPECT_TRUE(ring.gameObject().child(0)->activeSelf()) << "the button names who writes";
+    EXPECT_EQ(ring.gameObject().child(0)->child(0)->getComponent<Text>()->text, "Sophia");
     stage().Cases[0]->setActive(true);  // something of the main interface still showing
     advance(3);
     tapStory();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ui.h"
+#include "platform/framed_text.h"
 #include "story/fit_to_text.h"
 #include "tests/support/engine_fixture.h"
 
@@ -80,6 +81,51 @@ TEST_F(FitToTextTest, TheBoxIsAsHighAsTheRowsWithinItsAuthoredHeight) {
         EXPECT_FLOAT_EQ(fit.gameObject().rectTransform()->size().x, 400) << "the width stays";
         fit.gameObject().setActive(false);
     }
+}
+
+TEST_F(FitToTextTest, AWidthFittingBoxIsAsWideAsItsWidestRowWithinItsLimits) {
+    struct Case {
+        std::string text;
+        float minWidth;
+        float expected;
+    };
+    // The label is the box less 40 across; a row of n characters is 10 n wide (and a hair).
+    const Case cases[] = {
+        {"Deal!", 0, 5 * 10 + 1 + 40},          // a short line: a narrow box
+        {"Deal!", 200, 200},                     // never narrower than the least width
+        {words(20), 0, 20 * 10 + 1 + 40},        // one row of 20 characters
+        {words(50), 0, 34 * 10 + 1 + 40},        // wrapped: the widest row (seven words) sets it
+        {"Deal!", 600, 400},                     // a least width above the authored one gives the authored one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FitToText& fit = box(1);
+        fit.fitWidth = true;
+        fit.minWidth = c.minWidth;
+        label(fit).text = c.text;
+        fit.gameObject().setActive(true);
+        EXPECT_NEAR(fit.gameObject().rectTransform()->size().x, c.expected, 0.01);
+        EXPECT_EQ(label(fit).rows().size(), c.text.size() > 36 ? 2u : 1u) << "rows break as in the widest box";
+        fit.gameObject().setActive(false);
+    }
+}
+
+TEST_F(FitToTextTest, ARoundFramesBoxLeavesTheRoomItsEllipseNeeds) {
+    // A round label takes 0.6 of the ellipse's height (0.8 of its width): a row of 24 needs a
+    // box of 24 / 0.6 + the padding.
+    FitToText& fit = box(1);
+    auto& framed = label(fit).gameObject().addComponent<FramedText>();
+    framed.left = framed.right = 20;
+    framed.top = framed.bottom = 30;
+    framed.oval = 0.8f;
+    label(fit).text = "Short.";
+    fit.gameObject().setActive(true);
+    EXPECT_NEAR(height(fit), 24 / 0.6 + 60, 0.01);
+    EXPECT_NEAR(label(fit).gameObject().rectTransform()->size().y, 24, 0.01) << "the label placed again in the fitted box";
+    EXPECT_EQ(framed.overflow(), "");
+    label(fit).text = words(400);
+    frames(1);
+    EXPECT_FLOAT_EQ(height(fit), 300) << "the authored height at most";
 }
 
 TEST_F(FitToTextTest, TheEdgeAtThePivotStaysWhereItIsAuthored) {

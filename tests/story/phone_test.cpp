@@ -262,6 +262,8 @@ TEST_F(PhoneTest, AnIncomingCallRingsOnceAndHoldsTheStoryUntilItIsTaken) {
     ASSERT_TRUE(driver->advanceUntil([this] { return stage().needsOtherInput(); }, 2));
     Button& ring = *stage().IncommingPhone;
     EXPECT_TRUE(ring.gameObject().activeSelf());
+    EXPECT_TRUE(ring.gameObject().child(0)->activeSelf()) << "the button names the caller, not the heroine";
+    EXPECT_EQ(ring.gameObject().child(0)->child(0)->getComponent<Text>()->text, "Sophia");
     EXPECT_EQ(count(effectsPlayed(), "incoming_call"), 1);
     EXPECT_TRUE(stage().stopClick);
     EXPECT_EQ(events->of("dialog").back(), R"({"name":"IncommingPhone","open":true})");

@@ -153,8 +153,13 @@ PanelsFixture::PanelsFixture() {
                              picture("NameOnly", rect({0.5, 0}, {0.5, 0}, {0, 0}, {400, 60}),
                                      json::array({label("Name")}))}),
                 false));
-            children.push_back(button("IncomingCall"));
-            children.push_back(button("IncomingMessage"));
+            // The ringing buttons name who calls or writes on a plate of their own.
+            for (const char* ringing : {"IncomingCall", "IncomingMessage"}) {
+                json b = button(ringing);
+                b["children"] = json::array({holder("Caller", rect({0.5, 0}, {0.5, 0}, {0, -40}, {200, 40}),
+                                                    json::array({label("Name")}), false)});
+                children.push_back(b);
+            }
         } else if (root["name"] == "Director") {
             json& m = root["components"][0];
             m["UnknownImage"] = "images/unknown.svg";

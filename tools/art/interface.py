@@ -213,12 +213,30 @@ def phone_and_chat():
               [rect(-330, -600, 660, 1200, fill="#1E1A2E", r=70), rect(-306, -560, 612, 1100, fill="#F4F0FA", r=40),
                rect(-306, 400, 612, 140, fill=ACCENT2, r=40), rect(-306, 400, 612, 60, fill=ACCENT2),
                rect(-60, 560, 120, 14, fill="#3A3450", r=7), ell(0, -578, 12, 12, fill="#3A3450")], box(664, 1204))
-    write_svg(f"{UI}/chat_bubble_mine.svg", [rect(-220, -70, 440, 140, fill="#7A4FB0", r=36),
-                                              poly([(180, -70), (230, -90), (210, -40)], fill="#7A4FB0")], box(460, 186))
-    write_svg(f"{UI}/chat_bubble_other.svg", [rect(-220, -70, 440, 140, fill=PAPER, r=36, stroke="#D8D0E8", width=3),
-                                               poly([(-180, -70), (-230, -90), (-210, -40)], fill=PAPER)], box(460, 186))
+    # A message bubble fills its box from top to bottom (the box is as tall as its text) and
+    # has its tail on the side of the sender's picture, at the picture's height, drawn with the
+    # bubble in one outline.
+    write_svg(f"{UI}/chat_bubble_mine.svg", [poly(chat_bubble_outline(1), fill="#7A4FB0")], box(460, 186))
+    write_svg(f"{UI}/chat_bubble_other.svg", [poly(chat_bubble_outline(-1), fill=PAPER, stroke="#D8D0E8", width=3)],
+              box(460, 186))
     write_svg(f"{UI}/chat_picture_frame.svg", [ell(0, 0, 52, 52, fill=None, stroke=PAPER, width=8),
                                                 ell(0, 0, 57, 57, fill=None, stroke=ACCENT2, width=3)], (-60, -60, 60, 60))
+
+
+def chat_bubble_outline(side):
+    """A rounded box 2 units inside the 460 x 186 picture, narrowed on the tail's side (side 1:
+    right, -1: left) so that the tail fits in the picture, the tail's base on that side's
+    straight edge and its tip at the sender picture's centre height."""
+    import math
+    near, far, top, r = 204, 228, 91, 40
+    def arc(cx, cy, a0, a1):
+        return [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / 8)), cy + r * math.sin(math.radians(a0 + (a1 - a0) * i / 8)))
+                for i in range(9)]
+    # Drawn for a tail on the right, counter-clockwise from the bottom right corner.
+    pts = arc(near - r, -top + r, -90, 0)
+    pts += [(near, -10), (far, 4), (near, 28)]
+    pts += arc(near - r, top - r, 0, 90) + arc(-far + r, top - r, 90, 180) + arc(-far + r, -top + r, 180, 270)
+    return [(x * side, y) for x, y in pts]
 
 
 # ---- full-screen dialogs: a dimmed screen with the dialog's own card ---------------------------------
