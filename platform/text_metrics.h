@@ -5,11 +5,28 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/text_direction.h"
 
 namespace sg {
+
+class FieldVisitor;
+
+// A font family labels fall back through (a fontconfig name), drawn `scale` times the label's
+// font size: a face whose letters are small for their em (many Arabic faces beside Latin ones)
+// can be drawn as large to the eye as the faces around it. Rows, widths and glyphs all follow
+// the scale.
+struct FontFamily {
+    std::string family;
+    float scale = 1;
+
+    FontFamily() = default;
+    FontFamily(std::string name, float size = 1) : family(std::move(name)), scale(size) {}
+    FontFamily(const char* name) : family(name) {}
+    void visitFields(FieldVisitor& v);
+};
 
 // The height of a row and the rise of its glyphs above the baseline, both in canvas units.
 struct LineMetrics {
@@ -30,9 +47,10 @@ public:
     [[nodiscard]] virtual LineMetrics lineMetrics(std::string_view /*utf8*/, int fontSize, std::string_view font) const {
         return {lineHeight(fontSize, font), fontSize * 0.9f};
     }
-    // The font families (fontconfig names) every label falls back through, in order; a
-    // label's own font is tried before them. Metrics without real fonts ignore them.
-    virtual void useFonts(const std::vector<std::string>& /*families*/) {}
+    // The font families every label falls back through, in order; a label's own font is tried
+    // before them (at the scale the list gives its family, if it is there). Metrics without
+    // real fonts ignore them.
+    virtual void useFonts(const std::vector<FontFamily>& /*families*/) {}
     // The characters of the text (UTF-8) that no font of the label's chain can draw, each
     // once, in order (authoring tools point them out). Metrics without fonts draw everything.
     [[nodiscard]] virtual std::vector<std::uint32_t> missingCharacters(std::string_view /*utf8*/,

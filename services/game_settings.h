@@ -7,6 +7,7 @@
 
 #include "platform/assets.h"
 #include "platform/fields.h"
+#include "platform/text_metrics.h"
 
 namespace sg {
 
@@ -23,8 +24,9 @@ struct GameSettings {
     float splashTime = 3;
     float splashStepTime = 0.05f;
     // Font families (fontconfig names, e.g. "DejaVu Sans") tried in order for every character
-    // of every label: the first that has a glyph draws it.
-    std::vector<std::string> fonts;
+    // of every label: the first that has a glyph draws it. In game.json a family is its name,
+    // or {"family": name, "scale": s} to draw it s times the label's size.
+    std::vector<FontFamily> fonts;
     std::string version;  // the game's version as the about screen shows it; "": the build's
 
     // `version`, or the version of the build when the pack gives none.

@@ -6,6 +6,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -53,8 +54,9 @@ FontLibrary::~FontLibrary() {
     if (ttfReady_) TTF_Quit();
 }
 
-void FontLibrary::useFamilies(const std::vector<std::string>& families) {
+void FontLibrary::useFamilies(const std::vector<FontFamily>& families) {
     familyNames_ = families;
+    for (auto& face : faces_) face->scale = 1;
     defaultChain_.clear();
     chains_.clear();
     shapedRows_.clear();
@@ -64,9 +66,11 @@ void FontLibrary::useFamilies(const std::vector<std::string>& families) {
 void FontLibrary::resolve() {
     resolved_ = true;
     for (const auto& family : familyNames_) {
-        const int face = openFace(family);
-        if (face >= 0 && std::find(defaultChain_.begin(), defaultChain_.end(), face) == defaultChain_.end())
+        const int face = openFace(family.family);
+        if (face >= 0 && std::find(defaultChain_.begin(), defaultChain_.end(), face) == defaultChain_.end()) {
             defaultChain_.push_back(face);
+            faces_[static_cast<std::size_t>(face)]->scale = family.scale;
+        }
     }
     if (defaultChain_.empty() && ttfReady_) {
         // Nothing named or nothing installed: the finder's stand-in.
@@ -191,7 +195,7 @@ bool FontLibrary::drawsNothing(std::uint32_t c) {
 
 float FontLibrary::placeCharacters(Chain& c, const std::uint32_t* codepoints, std::size_t count, float scale, float pen,
                                    std::vector<PlacedGlyph>* out) {
-    long long advanced = 0;  // reference-size pixels
+    double advanced = 0;  // reference-size pixels of the label's size
     int previousFace = -1;
     std::uint32_t previous = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -204,7 +208,7 @@ float FontLibrary::placeCharacters(Chain& c, const std::uint32_t* codepoints, st
         }
         const int f = faceFor(c, shown);
         Face& face = *faces_[static_cast<std::size_t>(f)];
-        if (f == previousFace) advanced += TTF_GetFontKerningSizeGlyphs32(face.reference, previous, shown);
+        if (f == previousFace) advanced += TTF_GetFontKerningSizeGlyphs32(face.reference, previous, shown) * double{face.scale};
         // A letter with marks after it (in a text already in drawing order, its tashkeel) is one
         // cluster: its font's own mark positioning puts the marks on the letter.
         std::size_t end = i + 1;
@@ -212,7 +216,7 @@ float FontLibrary::placeCharacters(Chain& c, const std::uint32_t* codepoints, st
         const float at = pen + static_cast<float>(advanced) * scale;
         if (out && end > i + 1) placeCluster(face, f, codepoints, count, i, end, scale, at, *out);
         else if (out) out->push_back({shown, f, at});
-        advanced += advance(face, shown);
+        advanced += advance(face, shown) * double{face.scale};
         i = end - 1;
         previousFace = f;
         previous = shown;
@@ -245,7 +249,7 @@ void FontLibrary::placeCluster(Face& face, int f, const std::uint32_t* codepoint
     hb_codepoint_t nominal = 0;
     const bool sameGlyph = hb_font_get_nominal_glyph(font, codepoints[from], &nominal) && nominal == info[letter].codepoint;
     // Font units to canvas units.
-    const double unit = static_cast<double>(referenceSize) / face.unitsPerEm * scale;
+    const double unit = static_cast<double>(referenceSize) / face.unitsPerEm * scale * face.scale;
     for (unsigned g = 0; g < glyphs; ++g) {
         if (g == letter && sameGlyph) {
             // The letter stays exactly where and as it is drawn without marks.
@@ -308,7 +312,7 @@ float FontLibrary::shapeRightToLeft(Chain& c, const std::vector<std::uint32_t>& 
         unsigned count = 0;
         const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer_, &count);
         const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer_, &count);
-        const float unit = 1.0f / face.unitsPerEm;
+        const float unit = face.scale / face.unitsPerEm;
         for (unsigned g = 0; g < count; ++g) {
             const std::uint32_t first = run[std::min<std::size_t>(info[g].cluster, run.size() - 1)];
             PlacedGlyph placed{first, f, pen + static_cast<float>(position[g].x_offset) * unit,
@@ -391,7 +395,8 @@ float FontLibrary::lineHeight(int fontSize, std::string_view font) {
     fontSize = std::max(fontSize, 1);
     Chain& c = chain(font);
     if (c.faces.empty()) return fontSize * 1.2f;
-    return static_cast<float>(faces_[static_cast<std::size_t>(c.faces.front())]->lineSkip) * fontSize / referenceSize;
+    const Face& first = *faces_[static_cast<std::size_t>(c.faces.front())];
+    return static_cast<float>(first.lineSkip) * first.scale * fontSize / referenceSize;
 }
 
 LineMetrics FontLibrary::lineMetrics(std::string_view utf8, int fontSize, std::string_view font) {
@@ -399,25 +404,32 @@ LineMetrics FontLibrary::lineMetrics(std::string_view utf8, int fontSize, std::s
     Chain& c = chain(font);
     if (c.faces.empty()) return {fontSize * 1.2f, fontSize * 0.9f};
     const Face* first = faces_[static_cast<std::size_t>(c.faces.front())].get();
-    int lineSkip = first->lineSkip, rise = first->ascent;
+    float lineSkip = static_cast<float>(first->lineSkip) * first->scale, rise = static_cast<float>(first->ascent) * first->scale;
     int last = c.faces.front();
     for (std::uint32_t cp : decodeUtf8(utf8)) {
         if (cp <= 0x20 || drawsNothing(cp)) continue;
         const int face = faceFor(c, cp);
         if (face < 0 || face == last) continue;
         last = face;
-        lineSkip = std::max(lineSkip, faces_[static_cast<std::size_t>(face)]->lineSkip);
-        rise = std::max(rise, faces_[static_cast<std::size_t>(face)]->ascent);
+        const Face& drawing = *faces_[static_cast<std::size_t>(face)];
+        lineSkip = std::max(lineSkip, static_cast<float>(drawing.lineSkip) * drawing.scale);
+        rise = std::max(rise, static_cast<float>(drawing.ascent) * drawing.scale);
     }
     const float scale = static_cast<float>(fontSize) / referenceSize;
-    return {static_cast<float>(lineSkip) * scale, static_cast<float>(rise) * scale};
+    return {lineSkip * scale, rise * scale};
 }
 
 float FontLibrary::ascent(int fontSize, std::string_view font) {
     fontSize = std::max(fontSize, 1);
     Chain& c = chain(font);
     if (c.faces.empty()) return fontSize * 0.9f;
-    return static_cast<float>(faces_[static_cast<std::size_t>(c.faces.front())]->ascent) * fontSize / referenceSize;
+    const Face& first = *faces_[static_cast<std::size_t>(c.faces.front())];
+    return static_cast<float>(first.ascent) * first.scale * fontSize / referenceSize;
+}
+
+int FontLibrary::facePixelSize(int face, int pixelSize) const {
+    const float scale = face >= 0 && face < static_cast<int>(faces_.size()) ? faces_[static_cast<std::size_t>(face)]->scale : 1.0f;
+    return std::clamp(static_cast<int>(std::lround(static_cast<float>(pixelSize) * scale)), 1, 2048);
 }
 
 TTF_Font* FontLibrary::sizedFont(int faceIndex, int pixelSize) {

@@ -7,7 +7,9 @@
 // Layout is done in canvas units from advances read at a large reference size and scaled
 // linearly: widths do not depend on the window's scale, and a headless run measures the same
 // rows as any window. A character is drawn by the first font of the label's chain that has a
-// glyph for it (the label's own font, then the pack's families in order).
+// glyph for it (the label's own font, then the pack's families in order). A family may be
+// drawn larger or smaller than the label's size (FontFamily::scale): its advances, row height,
+// ascent and glyphs all follow, in the layout and in drawing alike.
 //
 // A row is drawn in the order of the bidirectional algorithm (text_direction.h). Left-to-right
 // runs (and text already in drawing order) are laid out character by character, except that a
@@ -57,8 +59,8 @@ public:
     // The families every label falls back through, in order. They are looked up when first
     // needed; families that are not installed are reported and left out, and with none left,
     // the finder's fallback (fontconfig's sans-serif) stands in.
-    void useFamilies(const std::vector<std::string>& families);
-    [[nodiscard]] const std::vector<std::string>& families() const { return familyNames_; }
+    void useFamilies(const std::vector<FontFamily>& families);
+    [[nodiscard]] const std::vector<FontFamily>& families() const { return familyNames_; }
 
     // Lays a row of text (UTF-8, no line feeds) of a paragraph of that direction out at a font
     // size in canvas units, glyphs from left to right; returns its width. `font` names the
@@ -76,6 +78,9 @@ public:
     // Row height and ascent for a text: the largest of the faces that draw its characters.
     [[nodiscard]] LineMetrics lineMetrics(std::string_view utf8, int fontSize, std::string_view font);
 
+    // The pixel size a face's glyphs are drawn at in a label drawn at `pixelSize`: its family's
+    // scale applied.
+    [[nodiscard]] int facePixelSize(int face, int pixelSize) const;
     // The face at a pixel size, for drawing; null when it cannot be opened.
     TTF_Font* sizedFont(int face, int pixelSize);
     // A glyph of a face by index at a pixel size, for drawing shaped glyphs: white, its
@@ -98,7 +103,8 @@ private:
         int index = 0;
         std::string bytes;            // the file, read once; SDL_ttf reads from it
         TTF_Font* reference = nullptr;  // at referenceSize: advances, kerning, coverage
-        int ascent = 0, lineSkip = 0;
+        int ascent = 0, lineSkip = 0;  // at referenceSize, unscaled
+        float scale = 1;               // its family's, in the pack's list; 1 for other faces
         std::unordered_map<std::uint32_t, int> advances;
         std::unordered_map<std::uint32_t, bool> provides;
         std::map<int, TTF_Font*> sizes;
@@ -141,7 +147,7 @@ private:
     bool ttfReady_ = false;
     std::vector<std::unique_ptr<Face>> faces_;
     std::map<std::string, int, std::less<>> faceByFamily_;  // -1 remembered for missing families
-    std::vector<std::string> familyNames_;
+    std::vector<FontFamily> familyNames_;
     std::vector<int> defaultChain_;
     std::map<std::string, Chain, std::less<>> chains_;
     bool resolved_ = false;

@@ -1833,7 +1833,8 @@ bool FrameDrawer::placeInPage(SDL_Surface* ink, Glyph& glyph) {
     return true;
 }
 
-const FrameDrawer::Glyph& FrameDrawer::glyph(FontLibrary& fonts, const PlacedGlyph& placed, int pixelSize) {
+const FrameDrawer::Glyph& FrameDrawer::glyph(FontLibrary& fonts, const PlacedGlyph& placed, int labelPixelSize) {
+    const int pixelSize = fonts.facePixelSize(placed.face, labelPixelSize);
     // Shaped glyphs (by index) and characters have keys of their own.
     const std::uint64_t key = (placed.shaped ? std::uint64_t{1} << 63 : 0) | (static_cast<std::uint64_t>(placed.face) << 34) |
                               (static_cast<std::uint64_t>(pixelSize) << 21) |

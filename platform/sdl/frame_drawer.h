@@ -275,7 +275,8 @@ private:
         std::uint64_t id = 0;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
     };
-    const Glyph& glyph(FontLibrary& fonts, const PlacedGlyph& placed, int pixelSize);
+    // A glyph of a label drawn at that pixel size (the face's family may draw it larger or smaller).
+    const Glyph& glyph(FontLibrary& fonts, const PlacedGlyph& placed, int labelPixelSize);
     // The glyphs of a run of text as the font library lays them out, remembered while drawn:
     // labels mostly show the same text frame after frame.
     float layoutRun(std::string_view run, int fontSize, const std::string& font, TextDirection direction,

@@ -9,7 +9,7 @@ namespace sg {
 
 SdlTextMetrics::SdlTextMetrics(std::vector<std::string> families, std::unique_ptr<FontFinder> finder)
     : fonts_(std::make_unique<FontLibrary>(std::move(finder))) {
-    fonts_->useFamilies(families);
+    fonts_->useFamilies(std::vector<FontFamily>(families.begin(), families.end()));
 }
 
 SdlTextMetrics::~SdlTextMetrics() = default;
@@ -33,6 +33,6 @@ std::vector<std::uint32_t> SdlTextMetrics::missingCharacters(std::string_view ut
     return missing;
 }
 
-void SdlTextMetrics::useFonts(const std::vector<std::string>& families) { fonts_->useFamilies(families); }
+void SdlTextMetrics::useFonts(const std::vector<FontFamily>& families) { fonts_->useFamilies(families); }
 
 }  // namespace sg

@@ -15,7 +15,8 @@ class FontLibrary;
 
 class SdlTextMetrics final : public TextMetrics {
 public:
-    // The families labels fall back through; the pack's settings replace them. The fonts are
+    // The families labels fall back through, each at its own size; the pack's settings
+    // replace them (useFonts). The fonts are
     // found by `finder`, or without one by the platform's (makeSystemFontFinder).
     explicit SdlTextMetrics(std::vector<std::string> families = {}, std::unique_ptr<FontFinder> finder = nullptr);
     ~SdlTextMetrics() override;
@@ -24,7 +25,7 @@ public:
                               TextDirection direction = TextDirection::LeftToRight) const override;
     [[nodiscard]] float lineHeight(int fontSize, std::string_view font) const override;
     [[nodiscard]] LineMetrics lineMetrics(std::string_view utf8, int fontSize, std::string_view font) const override;
-    void useFonts(const std::vector<std::string>& families) override;
+    void useFonts(const std::vector<FontFamily>& families) override;
     [[nodiscard]] std::vector<std::uint32_t> missingCharacters(std::string_view utf8, std::string_view font) const override;
 
     // The fonts behind the measurements; the renderer draws with the same glyph layout.

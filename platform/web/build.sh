@@ -31,7 +31,8 @@ done
 
 # The pack's font families (game.json "fonts"), as files: the ones fontconfig picks here (the
 # regular upright face), which the game finds in the page by the names written in them.
-families=$(python3 -c 'import json, sys; print("\n".join(json.load(open(sys.argv[1])).get("fonts", [])))' content/game.json)
+# A family is its name or {"family": name, "scale": s}.
+families=$(python3 -c 'import json, sys; print("\n".join(f if isinstance(f, str) else f.get("family", "") for f in json.load(open(sys.argv[1])).get("fonts", [])))' content/game.json)
 while IFS= read -r family; do
     [[ -z "$family" ]] && continue
     match=$(fc-match -f '%{file}\t%{family}\n' "$family:weight=80:slant=0:width=100")

@@ -197,5 +197,37 @@ TEST_F(RightToLeftDrawing, ARightToLeftRowIsDrawnAsWideAsItIsMeasured) {
     EXPECT_LT(ink.width(), metrics().width(sentence, 50, "", TextDirection::AsWritten) * 0.9f);
 }
 
+// A family drawn larger (its scale in the pack's list) is measured and drawn larger alike:
+// its row wider and higher by the scale, its ink as much larger; a Latin word the
+// other family draws keeps its size.
+TEST_F(RightToLeftDrawing, AScaledFamilyIsMeasuredAndDrawnAtItsScale) {
+    struct Drawn {
+        float width = 0, rowHeight = 0, latinWidth = 0;
+        InkBox ink;
+    };
+    auto drawnAt = [&](float scale) {
+        // (DejaVu Sans has these Arabic letters too: the Arabic family comes first.)
+        engine->textMetrics().useFonts({FontFamily("Noto Naskh Arabic", scale), "DejaVu Sans"});
+        Drawn d;
+        d.width = metrics().width(marhaba, 60, "", TextDirection::RightToLeft);
+        d.rowHeight = metrics().lineMetrics(marhaba, 60, "").height;
+        d.latinWidth = metrics().width("Story", 60, "");
+        d.ink = inkOf(marhaba, "", TextAnchor::UpperLeft);
+        return d;
+    };
+    const Drawn plain = drawnAt(1), larger = drawnAt(1.5f);
+    ASSERT_FALSE(plain.ink.empty());
+    ASSERT_FALSE(larger.ink.empty());
+    EXPECT_NEAR(larger.width, plain.width * 1.5f, plain.width * 1e-4f);
+    EXPECT_NEAR(larger.rowHeight, plain.rowHeight * 1.5f, plain.rowHeight * 1e-4f);
+    EXPECT_FLOAT_EQ(larger.latinWidth, plain.latinWidth);
+    // The ink (inside the letters' side bearings, which scale too) grows as the measure does.
+    EXPECT_NEAR(larger.ink.width(), plain.ink.width() * 1.5f, plain.ink.width() * 0.04f);
+    EXPECT_NEAR(larger.ink.width() / larger.width, plain.ink.width() / plain.width, 0.02f) << "drawn as measured";
+    EXPECT_NEAR(larger.ink.height(), plain.ink.height() * 1.5f, plain.ink.height() * 0.1f);
+    // The label's own font, when the list scales its family, is drawn at that scale too.
+    EXPECT_NEAR(metrics().width(marhaba, 60, "Noto Naskh Arabic", TextDirection::RightToLeft), larger.width, 1e-2f);
+}
+
 }  // namespace
 }  // namespace sg::test
