@@ -29,12 +29,13 @@ def direction_angle(dx, dy):
     return math.degrees(math.atan2(dx, -dy))
 
 
-def ik(g, wrist, elbow_hint):
+def ik(g, wrist, elbow_hint, upper_share=1.0, fore_share=1.0):
     """Rotations (ArmF, Fore) in degrees that bring the front wrist to `wrist`, the elbow on the
-    side of `elbow_hint` (figure px)."""
+    side of `elbow_hint` (figure px); the shares are the drawn lengths of a foreshortened upper
+    arm and forearm (pointing partly towards or away from the viewer)."""
     sk = SKELETONS[g]
     sx, sy = sk["armf"]
-    l1, l2 = sk["upper"], sk["fore"]
+    l1, l2 = sk["upper"] * upper_share, sk["fore"] * fore_share
     dx, dy = wrist[0] - sx, wrist[1] - sy
     d = max(1e-3, min(math.hypot(dx, dy), l1 + l2 - 0.5))
     ux, uy = dx / math.hypot(dx, dy), dy / math.hypot(dx, dy)
@@ -105,26 +106,31 @@ def phone_space(g):
 
 
 def arm_poses(g):
-    def pose(armb, wrist, hint):
-        upper, fore = ik(g, on_skeleton(g, wrist), on_skeleton(g, hint))
-        return dict(armb=armb, armf=upper, fore=fore)
+    def pose(armb, wrist, hint, upper_share=1.0, fore_share=1.0):
+        upper, fore = ik(g, on_skeleton(g, wrist), on_skeleton(g, hint), upper_share, fore_share)
+        # The forearm hangs below the upper arm, so its own scale divides out the upper arm's.
+        return dict(armb=armb, armf=upper, fore=fore, armfs=upper_share, fores=round(fore_share / upper_share, 4))
     arms = {
         "down": dict(armb=-4, armf=4, fore=-8),
         "chin": pose(-5, (-4, 670), (40, 560)),
-        "hip": pose(-6, (62, 446), (100, 600)),
+        # Hand on the hip: the elbow turned back a little (the upper arm drawn shorter), so it stands
+        # out less far from the side.
+        "hip": pose(-6, (62, 446), (100, 600), upper_share=0.86),
         # A fist raised close beside the head (the elbow only a little out), hardly higher than
         # the hair, the far arm down: a cheer that stays clear of a neighbour and of the screen's top.
         "up": pose(-4, (66, 870), (130, 770)),
         "upleft": pose(-6, (60, 850), (126, 760)),
         "upright": pose(-2, (72, 884), (134, 780)),
-        "front": pose(-7, (-34, 648), (30, 560)),
+        # Hands raised in front of the chest from an elbow at the side point the forearm partly at
+        # the viewer: drawn shorter, so it never reads as a stick across the body.
+        "front": pose(-7, (-34, 648), (30, 560), fore_share=0.8),
         "clasp": pose(-8, (-8, 486), (66, 560)),
         # Palm raised in front of the chest from an elbow held at the side, the far arm a little
         # out: a shrug that keeps the hand on the side she faces, off the edge of the screen.
-        "shrug": pose(10, (-30, 630), (60, 540)),
-        "reach": pose(-8, (-66, 640), (20, 560)),
-        "gesture": pose(-4, (-40, 606), (56, 545)),
-        "fist": pose(-8, (-10, 646), (60, 550)),
+        "shrug": pose(10, (-30, 630), (60, 540), fore_share=0.8),
+        "reach": pose(-8, (-66, 640), (20, 560), fore_share=0.85),
+        "gesture": pose(-4, (-40, 606), (56, 545), fore_share=0.8),
+        "fist": pose(-8, (-10, 646), (60, 550), fore_share=0.8),
         "phone": phone_geometry(g)[0],
     }
     for a in arms.values():
