@@ -5,9 +5,9 @@ from storykit import say, think, narr
 L, R, FL, FR, C = -1.5, 1.5, -2.2, 2.2, 0.0
 OFFL, OFFR = -6.5, 6.5
 CAFE_L, CAFE_R = -1.7, 1.8  # wider in the café, where Dylan comes to stand between them
-# Props (name, x, y, width, height on the canvas): the bouquet hanging from Dylan's front hand, and
-# once it is given, the roses in a jar on the rooftop's table between the two.
-HELD_ROSES = ("Roses", 165, -85, 156, 221)
+# Props (name, x, y, width, height on the canvas): the bouquet Dylan brings, laid on the rooftop's
+# table between the two, and once it is given, the roses in a jar there.
+LAID_ROSES = ("Roses", 10, -238, 200, 129)
 VASE = ("Vase", -5, -208, 125, 157)
 HUG_AT = -0.3  # Destiny's place in the hug, as near Dylan (at R) as the kiss stands
 
@@ -113,10 +113,10 @@ def chapter0(ch):
             enter=[("Dylan", OFFR, R)])
     ch.node([say("Destiny", "Victim is the right word. You owe me a shirt.", "ANGRYP1", extra=[("Dylan", "SMILE*", 0.6)])],
             move=[("Destiny", L, True)])
-    # Dylan holds the bouquet low by its stems in his front hand (the sad talk and idle hold it there).
-    ch.node([say("Dylan", "I came to apologise properly. I even brought a peace offering.", "SADP1")], obj=HELD_ROSES)
+    # Dylan has laid the bouquet on the table between them, clear of both of them and the bubbles.
+    ch.node([say("Dylan", "I came to apologise properly. I even brought a peace offering.", "SADP1")], obj=LAID_ROSES)
     ch.node([think("Destiny", "Roses. He brought roses. To a rooftop. Who ARE you, Dylan?", custom=(-80, "left", -150))],
-            obj=HELD_ROSES)
+            obj=LAID_ROSES)
 
     def roses_yes(c):
         c.node([say("Destiny", "They're beautiful. Thank you.", "HAPPYP1"),
@@ -169,7 +169,7 @@ def chapter1(ch):
     ch.node([say("Olivia", "Package for you! No stamp, no sender. Just your name in very fancy ink.", "NORMALP1")],
             enter=[("Olivia", OFFR, R), ("Destiny", OFFL, L, True, 0, 0.3)], cloth=dict(cloths=[("Destiny", 1)]))
     ch.node([say("Destiny", "For me? Nobody even knows I live here.", "NORMALP1", extra=[("Destiny", "CONFUSED*", 0.4)])],
-            obj=("Cocain", 172, -140, 200, 144))
+            obj=("Cocain", 0, -545, 176, 127))  # the parcel set down on the floor between them
     ch.node([say("Olivia", "Ooh. A secret admirer. Open it, open it!", "HAPPYP1", extra=[("Olivia", "EXCITED*", 0.2)])])
     ch.node([narr("Inside: an old sketchbook. Pencil drawings of this city, fifty years younger, signed only with an 'M'.")])
     ch.node([think("Destiny", "These lines... someone drew this city like they were in love with it.", "THINKING1*")])

@@ -398,7 +398,8 @@ def _():
           rect(-180, -30, 30, 40, fill=hgrad("#FFFFFF", "#D8D8E0"), r=4)]
     s += pendant(-300, 210) + pendant(440, 210)
     s += table(130, -300, 180, 150, "#5A3A26") + chair(20, -310, "#6A4A32", -1) + chair(240, -310, "#6A4A32", 1)
-    s += [ell(100, -146, 20, 7, fill="#FFFFFF"), rect(91, -150, 18, 15, fill="#FFFFFF", r=3),
+    # The cup stands at the table's far left, clear of the hand of whoever stands at the right.
+    s += [ell(58, -146, 20, 7, fill="#FFFFFF"), rect(49, -150, 18, 15, fill="#FFFFFF", r=3),
           ell(160, -146, 14, 5, fill="#E8E0D0")]
     s += table(460, -320, 160, 140, "#5A3A26") + plant(560, -220, 0.9, "#C9785A", 3)
     s += [*vignette(0.3)]
@@ -846,9 +847,9 @@ def side_window():
 
 
 def roses():
-    """A bouquet of red roses wrapped in paper with a ribbon, about half a metre tall, held low by
-    its stems: the heads hang down and a little forwards, the wrapping's narrow end up in the
-    hand (so it shows below a bubble beside the holder's head)."""
+    """A bouquet of red roses wrapped in paper with a ribbon, about half a metre long, laid on its
+    side on a table: the heads to the right, the wrapping's narrow end to the left, its lower
+    edge on the picture's bottom."""
     out = [poly([(-40, -250), (40, -250), (150, 60), (-150, 60)], fill=hgrad("#F7EAF0", "#E4CCD8")),  # paper behind
            poly([(-40, -250), (10, -250), (-60, 40), (-150, 60)], fill="#F2DCE6")]
     for x, y in ((-100, 80), (110, 70), (-130, 20), (130, 10)):
@@ -869,7 +870,7 @@ def roses():
             poly([(-46, -150), (46, -150), (42, -176), (-42, -176)], fill="#E46F8A"),
             blob([(0, -160), (-48, -120), (-56, -144), (-10, -166)], fill="#E46F8A"),
             blob([(0, -160), (44, -210), (56, -190), (10, -160)], fill="#C8566E")]
-    return turn(out, 165)
+    return [shadow(0, -150, 210, 14, 0.3)] + turn(out, -90, 0, 0)
 
 
 def vase():
