@@ -472,7 +472,8 @@ def garment_over(kind, g):
     fill = shading(0.82)
     fold = dict(stroke=DEEP, width=2.5)
     if kind in ("blazer", "jacket", "suit", "leather", "cardigan", "coattop", "denim"):
-        low = {"blazer": -34, "jacket": 30, "suit": -44, "leather": 18, "cardigan": -24, "coattop": 50, "denim": 34}[kind]
+        # A coat's top reaches over the top of its skirt (drawn under the top), so no top shows between.
+        low = {"blazer": -34, "jacket": 30, "suit": -44, "leather": 18, "cardigan": -24, "coattop": -40, "denim": 34}[kind]
         gap = 12 if kind in ("blazer", "suit", "coattop") else 20
         p = torso_parts(g, OVER_GROW, low, 4)
         nw = sk["neckw"] + OVER_GROW + 2
@@ -508,9 +509,9 @@ def garment_over(kind, g):
                 line([(-30, y), (-sk["neckw"] - 2, nk[1] + 10)], stroke=OL, width=3),
                 line([(30, y), (sk["neckw"] + 2, nk[1] + 10)], stroke=OL, width=3),
                 line([(-sk["waist"] - 4, 104), (sk["waist"] + 4, 104)], stroke=OL, width=4)]
-    if kind == "belt":
-        return [blob([(-sk["waist"] - 3, 118), (sk["waist"] + 3, 118), (sk["waist"] + 4, 102), (-sk["waist"] - 4, 102)],
-                     fill=W, stroke=OL, width=2),
+    if kind == "belt":  # inside the waist's outline, so it never lies over an arm hanging beside it
+        w = sk["waist"] - 2
+        return [blob([(-w, 118), (w, 118), (w + 1, 102), (-w - 1, 102)], fill=W, stroke=OL, width=2),
                 blob([(-10, 120), (10, 120), (10, 100), (-10, 100)], fill=SH, stroke=OL, width=2)]
     if kind == "tie":
         y = nk[1] - 24
