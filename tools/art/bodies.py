@@ -444,7 +444,8 @@ def garment_bottom(kind, g):
         return [blob(pts, fill=fill, **base), line([(10, -170), (10, -228)], stroke=OL, width=2),
                 curve([(-24, 0), (-18, -80), (-22, -160)], **fold)]
     if kind == "flare":
-        pts = top + [(-hp + 9, 60), (-hp - 16, -40), (-hp - 40, -150), (-hp - 52, -206), (-30, -216), (0, -210),
+        # The far side (towards the back arm) is seen foreshortened, so the back hand shows beside it.
+        pts = top + [(-hp + 9, 60), (-hp - 4, -40), (-hp - 24, -150), (-hp - 38, -206), (-26, -216), (0, -210),
                      (30, -216), (hp + 52, -206), (hp + 40, -150), (hp + 16, -40), (hp - 9, 60)] + corner
         return [blob(pts, fill=fill, **base), curve([(-20, 20), (-34, -110), (-44, -204)], **fold),
                 curve([(20, 20), (30, -110), (40, -204)], **fold), curve([(0, 10), (0, -120), (2, -206)], **fold)]

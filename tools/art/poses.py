@@ -111,7 +111,7 @@ def arm_poses(g):
         # The forearm hangs below the upper arm, so its own scale divides out the upper arm's.
         return dict(armb=armb, armf=upper, fore=fore, armfs=upper_share, fores=round(fore_share / upper_share, 4))
     arms = {
-        "down": dict(armb=-4, armf=4, fore=-8),
+        "down": dict(armb=-7, armf=4, fore=-8),
         "chin": pose(-5, (-4, 670), (40, 560)),
         # Hand on the hip: the elbow turned back a little (the upper arm drawn shorter), so it stands
         # out less far from the side.
