@@ -130,8 +130,8 @@ def main():
         tpl = load(rel)
         ctrl = load(next(c["controller"] for c in tpl["components"] if c["type"] == "Animator"))
         names = [s for s in a.states.split(",") if s] or [s["name"] for s in ctrl["states"]]
-        for spec in names:
-            state, _, t = spec.partition("@")
+        for entry in names:
+            state, _, t = entry.partition("@")
             pose = pose_at(ctrl, state, float(t or 0))
             out = []
             for ch in tpl["children"]:
