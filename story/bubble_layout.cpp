@@ -71,8 +71,10 @@ BubblePlacement finish(const BubbleStage& stage, const BubbleShape& shape, Rect 
     p.tagOnLeft = stage.mouth.x >= bubble.x + bubble.width / 2;
     if (blocks(tagAt(p.tagOnLeft)) && !blocks(tagAt(!p.tagOnLeft))) p.tagOnLeft = !p.tagOnLeft;
     p.tag = tagAt(p.tagOnLeft);
+    // Moved beside the tag, the tail may lean as far as it can towards a mouth beyond the tag.
+    const float besideTag = tagClearance(shape, side, shape.tailLength * 100);
     if (blocks(p.tag))
-        p.tailBase.x = within(p.tagOnLeft ? right(p.tag) + clearance : p.tag.x - clearance, bubble.x + along,
+        p.tailBase.x = within(p.tagOnLeft ? right(p.tag) + besideTag : p.tag.x - besideTag, bubble.x + along,
                               right(bubble) - along);
 
     // Straight out of the edge, leaning towards the mouth as far as the shape allows.

@@ -1,6 +1,8 @@
 // Phone calls: the split screen with a background behind each party, the call lines typed
 // into the speaker's line box, and the ringing incoming-call button.
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/utf8.h"
@@ -156,8 +158,10 @@ Routine MainManager::CreatePhone(std::string Text, bool Who, std::string Anim1, 
         if (sg::Text* label = labelOf(box->child(0))) {
             label->alignment = storyAlignment(label->alignment);
             typed = Ref<sg::Text>(*label);
-            // The box's own size for the line, or smaller where the whole line would not fit.
-            label->fontSize = label->sizeToFit(Text, full ? full->fontSize : label->fontSize);
+            // A call line reads at the size a bubble gives it (never below the box's own), or
+            // smaller where the whole line would not fit.
+            const int largest = std::max(dialogFontSize(utf8Length(Text)), full ? full->fontSize : label->fontSize);
+            label->fontSize = label->sizeToFit(Text, largest);
         }
     }
 

@@ -54,6 +54,14 @@ TEST(BubbleLayout, TakesTheFirstPlaceThatKeepsEveryHeadClear) {
         {"a head above the screen", {260, 1500, 200, 220}, {360, 1560}, {}, {520, 200}, 360, BubbleSide::Below},
         {"a mouth under the corner the tag would take", {150, 919, 220, 223}, {260, 970}, {}, {520, 200}, 250,
          BubbleSide::Below},
+        // The narrowest speech bubble (a short line's) still holds its tail beside the tag, however
+        // far the tail leans towards the mouth.
+        {"a short line under a head beside a neighbour", {45, 910, 250, 260}, {185, 980}, {{305, 910, 180, 260}},
+         {380, 140}, 285, BubbleSide::Below},
+        {"a short line under a head at the right", {430, 910, 250, 260}, {570, 980}, {{240, 910, 180, 260}},
+         {380, 140}, 435, BubbleSide::Below},
+        {"a short line, the mouth under the bubble's middle", {240, 910, 240, 260}, {360, 980}, {}, {380, 140}, 360,
+         BubbleSide::Below},
     };
     for (const Case& c : cases) {
         const BubbleStage stage{c.head, c.mouth, c.others, area};
@@ -79,6 +87,23 @@ TEST(BubbleLayout, TakesTheFirstPlaceThatKeepsEveryHeadClear) {
             case BubbleSide::Below: EXPECT_FLOAT_EQ(p.tailBase.y, top(p.bubble)) << c.what; break;
             case BubbleSide::Left: EXPECT_FLOAT_EQ(p.tailBase.x, right(p.bubble)) << c.what; break;
             case BubbleSide::Right: EXPECT_FLOAT_EQ(p.tailBase.x, p.bubble.x) << c.what; break;
+        }
+    }
+}
+
+TEST(BubbleLayout, TheTailLeavesTheNameTagClearWhereverTheMouthIs) {
+    // Under a head at the top of the screen (or beside it near the sides) the tail leaves the
+    // top edge, where the tag sits: wherever the mouth and the rule put it, and however far it
+    // leans, it keeps off the tag.
+    for (float width : {380.0f, 520.0f}) {
+        for (float ruleX : {200.0f, 360.0f, 520.0f}) {
+            for (float mouthX = 40; mouthX <= 680; mouthX += 10) {
+                const Rect head{mouthX - 110, 919, 220, 223};
+                const BubblePlacement p = placeBubble({head, {mouthX, 970}, {}, area}, speechShape({width, 160}), ruleX);
+                EXPECT_FALSE(overlaps(p.tail, p.tag))
+                    << "a bubble " << width << " wide, rule at " << ruleX << ", mouth at " << mouthX << ": tail "
+                    << p.tail.x << ".." << right(p.tail) << ", tag " << p.tag.x << ".." << right(p.tag);
+            }
         }
     }
 }

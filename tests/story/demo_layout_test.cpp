@@ -1,12 +1,14 @@
 // The demo pack's chapter screen laid out around its characters: every outfit says where the
 // head is, a bubble waits for a speaker still walking in and then sits clear of her face with
 // its tail towards her mouth, and the dress room shows the heroine alone, clear of its
-// controls, giving her her size back when it closes.
+// controls, giving her her size back when it closes; a call line reads at a bubble's size unless
+// its box is too small for it.
 
 #include <gtest/gtest.h>
 
 #include "platform/framed_text.h"
 #include "platform/stage.h"
+#include "platform/utf8.h"
 #include "story/bubble_layout.h"
 #include "story/char_control.h"
 #include "story/head_box.h"
@@ -89,6 +91,37 @@ TEST_F(DemoLayoutTest, ABubbleWaitsForItsSpeakerToWalkInThenSitsClearOfEveryFace
     EXPECT_LT(pointer.y + pointer.height, her.y) << "and stops short of her face";
     // The text keeps inside the bubble's padding.
     EXPECT_EQ(m.ConversationText->gameObject().getComponent<FramedText>()->overflow(), "");
+}
+
+TEST_F(DemoLayoutTest, ACallLineReadsAtTheBubblesSizeAndShrinksOnlyToFitItsBox) {
+    MainManager& m = stage();
+    m.OpenPhone("Destiny", "Emma", "destiniroom", "kitchen");
+    driver->frames(2);
+    const std::string lines[] = {"Hi!", "Huge. Loud. Wonderful.",
+                                 "Huge. Loud. Wonderful. A man spilled my coffee and my boss gave me a library.",
+                                 "So? Tell me everything! Is the city huge? Are people rude? Did you eat anything "
+                                 "at all today, or only coffee again, like last winter?"};
+    for (bool first : {true, false}) {
+        for (const std::string& line : lines) {
+            m.CreatePhoneText(line, first, "", "", 0);
+            driver->advance(3);
+            GameObject& box = *m.CaseForTextPhone[first ? 0 : 1];
+            Text& typed = *box.find("Box/Line")->getComponent<Text>();
+            const int bubbleSize = MainManager::dialogFontSize(utf8Length(line));
+            const std::string what = std::string(first ? "first" : "second") + " box, \"" + line + "\"";
+            ASSERT_EQ(typed.text, line) << what;
+            EXPECT_LE(typed.fontSize, bubbleSize) << what;
+            const FramedText& frame = *typed.gameObject().getComponent<FramedText>();
+            EXPECT_EQ(frame.overflow(), "") << what;
+            // Smaller than a bubble's only where one size more would not fit.
+            if (typed.fontSize < bubbleSize) {
+                const int shown = typed.fontSize;
+                typed.fontSize = shown + 1;
+                EXPECT_NE(frame.overflow(), "") << what << " at size " << shown + 1;
+                typed.fontSize = shown;
+            }
+        }
+    }
 }
 
 TEST_F(DemoLayoutTest, TheDressRoomShowsHerAloneClearOfItsControlsAndGivesHerSizeBack) {

@@ -1,5 +1,6 @@
 // The screen's layout as the explorer looks at it: a box over a face, a text outside its
-// padding or under its box's name tag, the tap hint over a box, a label at the screen's side
+// padding or under its box's name tag, a speech tail over its name tag, a speaker's head left
+// off the screen, the tap hint over a box, a label at the screen's side
 // and a list drawn outside its viewport are each named; and the demo's chapters, read along
 // every path in every language that has their texts, show none of them.
 
@@ -131,6 +132,51 @@ TEST_F(LayoutCheckTest, NamesARowUnderItsBoxsNameTag) {
         EXPECT_TRUE(mentions(stageLayoutProblems(m), named + " of \"Fine, thank you")) << c.what << "\n" << listed(stageLayoutProblems(m));
         EXPECT_TRUE(mentions(stageLayoutProblems(m), "meets its name tag")) << c.what << "\n" << listed(stageLayoutProblems(m));
     }
+}
+
+TEST_F(LayoutCheckTest, NamesASpeechTailOverItsNameTag) {
+    MainManager& m = stage();
+    m.SetText("Deal!", 0, "Destiny");
+    m.setNormalTextDialog(-75, -150, 0, "left");
+    driver->advance(2);
+    EXPECT_FALSE(mentions(stageLayoutProblems(m), "meets its name tag")) << listed(stageLayoutProblems(m));
+    // The tag slid along the bubble's top edge onto the tail.
+    RectTransform& tag = *m.NameTextConversation->gameObject().parent()->rectTransform();
+    tag.anchoredPosition.x += m.TextDialogPointer->worldRect().center().x - tag.worldRect().center().x;
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "of the speech bubble of \"Deal!\" meets its name tag"))
+        << listed(stageLayoutProblems(m));
+}
+
+TEST_F(LayoutCheckTest, NamesASpeakerWhoseHeadTheCameraLeavesOut) {
+    MainManager& m = stage();
+    struct Case {
+        const char* what;
+        int which;  // as SetText takes it
+        std::function<void()> place;
+    };
+    const Case cases[] = {
+        {"speech", 0, [&] { m.setNormalTextDialog(-75, -150, 0, "left"); }},
+        {"thought", 1, [&] { m.setThinkDialog(-75, -150, 0, "left"); }},
+    };
+    GameObject& camera = m.Cam->gameObject();
+    const Vec3 framing = camera.transform().localPosition();
+    const float size = m.Cam->orthographicSize;
+    for (const Case& c : cases) {
+        camera.transform().setLocalPosition(framing);
+        m.Cam->orthographicSize = size;
+        m.SetText("Page 31... a pavilion made of glass.", c.which, "Destiny");
+        c.place();
+        driver->advance(2);
+        EXPECT_FALSE(mentions(stageLayoutProblems(m), "lies off the screen")) << c.what << "\n" << listed(stageLayoutProblems(m));
+        // A close-up on her lower half.
+        camera.transform().setLocalPosition({framing.x - 1.5f, -2.5f, framing.z});
+        m.Cam->orthographicSize = 2.5f;
+        driver->frames(1);
+        EXPECT_TRUE(mentions(stageLayoutProblems(m), "Destiny's head")) << c.what << "\n" << listed(stageLayoutProblems(m));
+        EXPECT_TRUE(mentions(stageLayoutProblems(m), "lies off the screen")) << c.what << "\n" << listed(stageLayoutProblems(m));
+    }
+    camera.transform().setLocalPosition(framing);
+    m.Cam->orthographicSize = size;
 }
 
 TEST_F(LayoutCheckTest, NamesTheTapHintOverABox) {

@@ -229,5 +229,5 @@ def chapter1(ch):
         ("Destiny", True, "Who is this?"),
         ("NONE", False, "Someone who believes in you. Good luck on Friday.")]))
     ch.node([think("Destiny", "Page 31... a pavilion made of glass.", "THINKING1*")],
-            cam=dict(Move=C, zoomForPhoneCall=True, zoomPosition="down", SpeedMove=1.5, SpeedZoom=1.5))
+            cam=dict(Move=C, zoomForPhoneCall=True, zoomPosition="up", SpeedMove=1.5, SpeedZoom=1.5))
     ch.node([narr("End of chapter two.")], cam=dict(Move=0, MoveVertical=0, Zoom=5, SpeedMove=2, SpeedZoom=2))

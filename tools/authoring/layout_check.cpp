@@ -198,8 +198,11 @@ private:
         const std::string line = lineText();
         for (const DialoguePart& part : shownDialogueParts())
             clearOfHeads(part.object, part.what + line, part.pointsAtSpeaker ? speakerName() : std::string());
-        if (caseShown(1))
+        if (caseShown(1)) {
             rowsClearOfTag(stage_.ConversationText.get(), tagOf(stage_.NameTextConversation.get()), "speech bubble" + line);
+            tailClearOfTag(stage_.TextDialogPointer.get(), tagOf(stage_.NameTextConversation.get()), "speech bubble" + line);
+        }
+        if (caseShown(1) || caseShown(2)) speakerInFrame(line);
         if (caseShown(2))
             rowsClearOfTag(stage_.ThinkText.get(), tagOf(stage_.NameTextThink.get()), "thought bubble" + line);
     }
@@ -214,6 +217,38 @@ private:
                                     " meets its name tag " + rectText(plate));
                 return;
             }
+        }
+    }
+
+    // The tail leaves the bubble beside its name tag, never over it.
+    void tailClearOfTag(const RectTransform* tail, const GameObject* tag, const std::string& what) {
+        if (!tail || !shown(&tail->gameObject()) || !shown(tag) || !tag->rectTransform()) return;
+        const Rect pointer = tail->worldRect(), plate = tag->rectTransform()->worldRect();
+        if (overlaps(pointer, plate))
+            problems_.push_back("the tail " + rectText(pointer) + " of the " + what + " meets its name tag " + rectText(plate));
+    }
+
+    // Whoever speaks or thinks on stage is seen doing it: most of the head lies on the screen,
+    // below the top bar.
+    void speakerInFrame(const std::string& line) {
+        const Camera* camera = stage_.Cam.get();
+        if (!camera) return;
+        const std::string who = speakerName();
+        Rect view = screen;
+        const GlobalControls* shell = GlobalControls::instance.get();
+        if (const GameObject* header = shell ? shell->MainHeader.get() : nullptr; shown(header) && header->rectTransform())
+            view.height = std::min(view.height, header->rectTransform()->worldRect().y);
+        for (const auto& entry : stage_.Chars) {
+            const CharControl* c = entry.Character.get();
+            if (entry.NameOfChar != who || !c || !shown(&c->gameObject()) || !c->item) continue;
+            const HeadBox* box = c->item->getComponent<HeadBox>();
+            if (!box) continue;
+            const Rect head = box->canvasRect(*camera);
+            const auto seen = intersection(head, view);
+            const float area = head.width * head.height;
+            if (area > 0 && (!seen || seen->width * seen->height < area / 2))
+                problems_.push_back(who + "'s head " + rectText(head) + " lies off the screen " + rectText(view) +
+                                    " while the bubble" + line + " is shown");
         }
     }
 
