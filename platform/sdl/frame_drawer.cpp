@@ -831,24 +831,9 @@ void FrameDrawer::copyTurned(const Command& c) {
         const double r = c.angle * std::numbers::pi / 180.0;
         const int w = static_cast<int>(std::ceil(std::abs(c.dst.w * std::cos(r)) + std::abs(c.dst.h * std::sin(r)))) + 2;
         const int h = static_cast<int>(std::ceil(std::abs(c.dst.w * std::sin(r)) + std::abs(c.dst.h * std::cos(r)))) + 2;
-        SDL_Texture* texture = makeRoomForTurned(w, h) ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h)
-                                                       : nullptr;
-        if (texture) {
-            SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-            SDL_SetRenderTarget(renderer_, texture);
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-            SDL_RenderClear(renderer_);
-            SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
-            SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(c.texture, 255);
-            const SDL_FRect inside{(static_cast<float>(w) - c.dst.w) / 2, (static_cast<float>(h) - c.dst.h) / 2, c.dst.w, c.dst.h};
-            SDL_RenderCopyExF(renderer_, c.texture, &c.src, &inside, c.angle, nullptr, c.flip);
-            SDL_SetRenderTarget(renderer_, target);
-            SDL_RenderSetClipRect(renderer_, &clip_);
-            it = turned_.emplace(key, Turned{texture, w, h, frame_, 0}).first;
-        }
+        const SDL_FRect inside{(static_cast<float>(w) - c.dst.w) / 2, (static_cast<float>(h) - c.dst.h) / 2, c.dst.w, c.dst.h};
+        SDL_Texture* texture = makeRoomForTurned(w, h) ? copyIntoNewTexture(c, w, h, inside, c.angle) : nullptr;
+        if (texture) it = turned_.emplace(key, Turned{texture, w, h, frame_, 0}).first;
     }
     turnedNow_.insert(key);
     if (it != turned_.end()) {
@@ -903,27 +888,33 @@ void FrameDrawer::dropTurned(const Turned& turned) {
     if (turned.id) scaleModes_.erase(turned.id);
 }
 
+SDL_Texture* FrameDrawer::copyIntoNewTexture(const Command& c, int width, int height, const SDL_FRect& at, double angle) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!texture) return nullptr;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, texture);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(c.texture, 255);
+    SDL_RenderCopyExF(renderer_, c.texture, &c.src, &at, angle, nullptr, c.flip);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, &clip_);
+    return texture;
+}
+
 const FrameDrawer::Turned* FrameDrawer::mirrored(const Command& c) {
     const TurnKey key{c.textureId, c.src, static_cast<float>(c.src.w), static_cast<float>(c.src.h), 0, c.flip};
     auto it = turned_.find(key);
     if (it == turned_.end()) {
         if (!makeRoomForTurned(c.src.w, c.src.h)) return nullptr;
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, c.src.w, c.src.h);
-        if (!texture) return nullptr;
         // Copied unblended and unscaled, a mirrored picture is its pixels in mirrored order.
-        SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, texture);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-        SDL_RenderClear(renderer_);
-        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(c.texture, 255);
-        const SDL_Rect whole{0, 0, c.src.w, c.src.h};
-        SDL_RenderCopyEx(renderer_, c.texture, &c.src, &whole, 0, nullptr, c.flip);
-        SDL_SetRenderTarget(renderer_, target);
-        SDL_RenderSetClipRect(renderer_, &clip_);
+        const SDL_FRect whole{0, 0, static_cast<float>(c.src.w), static_cast<float>(c.src.h)};
+        SDL_Texture* texture = copyIntoNewTexture(c, c.src.w, c.src.h, whole, 0);
+        if (!texture) return nullptr;
         it = turned_.emplace(key, Turned{texture, c.src.w, c.src.h, frame_, nextTextureId_++}).first;
     }
     it->second.lastUsed = frame_;

@@ -157,6 +157,9 @@ private:
     // drawn in this frame fill it.
     bool makeRoomForTurned(int width, int height);
     void dropTurned(const Turned& turned);
+    // A new width x height target texture holding c's picture copied unblended at `at`, turned
+    // by `angle` and flipped as c is (nullptr when SDL cannot make one).
+    SDL_Texture* copyIntoNewTexture(const Command& c, int width, int height, const SDL_FRect& at, double angle);
     // With SDL's software renderer, a picture drawn mirrored and not turned: kept mirrored
     // (nullptr when there is no room).
     const Turned* mirrored(const Command& c);
