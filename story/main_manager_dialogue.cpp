@@ -259,7 +259,7 @@ void MainManager::placeBubble() {
     Text* name = speech ? NameTextConversation.get() : NameTextThink.get();
     if (!bubble || !tail) return;
     CharControl* speaker = characterNamed(currentCharacterForText);
-    if (!speaker && currentCharacterForText == "Char1") speaker = characterNamed("Destiny");
+    if (!speaker && currentCharacterForText == CharControl::mainCharacterObject) speaker = characterNamed("Destiny");
     bubbleHeld_ = speakerOnTheWay(speaker);
     bubble->gameObject().setActive(!bubbleHeld_);
     tail->gameObject().setActive(!bubbleHeld_);
