@@ -44,7 +44,7 @@ def chapter0(ch):
     ch.node([say("George", "That boy comes in every morning. Funny, he never ran before.", "NORMALP1",
                  extra=[("Destiny", "CONFUSED*", 0.5)])])
     ch.node([think("Destiny", "8:25?! I'm going to be late on my very first day!")],
-            cam=dict(Move=CAFE_L, zoomForPhoneCall=True, zoomPosition="up", SpeedMove=2, SpeedZoom=2),
+            cam=dict(Move=CAFE_L, MoveVertical=1.6, Zoom=3.2, SpeedMove=2, SpeedZoom=2),
             anims=[("Destiny", "SCARED*", 0.3)])
     ch.node([say("George", "Run, kiddo! Good luck!", "HAPPYP1")], leave=[("Destiny", OFFL)],
             cam=dict(Move=0, MoveVertical=0, Zoom=5, SpeedMove=2, SpeedZoom=2))
@@ -158,7 +158,7 @@ def chapter0(ch):
         ("Sophia", False, "WHAT. Details. Tomorrow. 8 a.m. Coffee."),
         ("Destiny", True, "George's place. Deal. Goodnight!")]))
     ch.node([narr("In her dream a library grows out of the harbour, all glass and light, and someone is taking its picture.",
-                  vpos=520)], blur=(720, 1280, 0, 0))
+                  vpos=480)], blur=(720, 1280, 0, 0))
     ch.node([think("Destiny", "Tomorrow, I start building.", "SMILE*")])
     ch.node([narr("End of chapter one.")])
 
@@ -229,5 +229,5 @@ def chapter1(ch):
         ("Destiny", True, "Who is this?"),
         ("NONE", False, "Someone who believes in you. Good luck on Friday.")]))
     ch.node([think("Destiny", "Page 31... a pavilion made of glass.", "THINKING1*")],
-            cam=dict(Move=C, zoomForPhoneCall=True, zoomPosition="up", SpeedMove=1.5, SpeedZoom=1.5))
+            cam=dict(Move=C, MoveVertical=1.6, Zoom=3.2, SpeedMove=1.5, SpeedZoom=1.5))
     ch.node([narr("End of chapter two.")], cam=dict(Move=0, MoveVertical=0, Zoom=5, SpeedMove=2, SpeedZoom=2))
