@@ -6,9 +6,8 @@ L, R, FL, FR, C = -1.5, 1.5, -2.2, 2.2, 0.0
 OFFL, OFFR = -6.5, 6.5
 CAFE_L, CAFE_R = -1.7, 1.8  # wider in the café, where Dylan comes to stand between them
 # Props (name, x, y, width, height on the canvas): the bouquet Dylan brings, laid on the rooftop's
-# table between the two, and once it is given, the roses in a jar there.
+# table between the two, where it stays for the rest of the evening.
 LAID_ROSES = ("Roses", 10, -238, 200, 129)
-VASE = ("Vase", -5, -208, 125, 157)
 HUG_AT = -0.3  # Destiny's place in the hug, as near Dylan (at R) as the kiss stands
 
 
@@ -115,37 +114,33 @@ def chapter0(ch):
             move=[("Destiny", L, True)])
     # Dylan has laid the bouquet on the table between them, clear of both of them and the bubbles.
     ch.node([say("Dylan", "I came to apologise properly. I even brought a peace offering.", "SADP1")], obj=LAID_ROSES)
-    ch.node([think("Destiny", "Roses. He brought roses. To a rooftop. Who ARE you, Dylan?", custom=(-80, "left", -150))],
-            obj=LAID_ROSES)
+    ch.node([think("Destiny", "Roses. He brought roses. To a rooftop. Who ARE you, Dylan?", custom=(-80, "left", -150))])
 
     def roses_yes(c):
         c.node([say("Destiny", "They're beautiful. Thank you.", "HAPPYP1"),
-                say("Dylan", "Want to see the best view in the city?", "HAPPYP1")], obj=VASE)
-        c.node(choice=("Go with him?", "Destiny", [("Yes, show me",), ("Maybe next time",)]), obj=VASE)
+                say("Dylan", "Want to see the best view in the city?", "HAPPYP1")])
+        c.node(choice=("Go with him?", "Destiny", [("Yes, show me",), ("Maybe next time",)]))
         return [lambda s: (s.node([narr("He leads her to the railing, where the whole city lies open like a blueprint.")],
                                   move=[("Dylan", 1.0, False)], cam=dict(Move=0.5, MoveVertical=1.3, Zoom=3.5)),
                            s.node([say("Destiny", "It's... perfect. Every light is a window someone built.", "HAPPYP1",
                                        extra=[("Destiny", "EXCITED*", 1.2)])], cam=dict(Move=0, MoveVertical=0, Zoom=5))),
                 lambda s: s.node([say("Destiny", "Next time. I have a library to draw.", "NORMALP1"),
-                                  say("Dylan", "Then I'll hold you to it.", "HAPPYP1", extra=[("Dylan", "SMILE*")])],
-                                 obj=VASE)]
+                                  say("Dylan", "Then I'll hold you to it.", "HAPPYP1", extra=[("Dylan", "SMILE*")])])]
 
     ch.choose("What does Destiny do?", "Destiny",
               [("Accept the roses", 0, True, 2), ("Tease him a little", 0, True, 0), ("Hug him", 15, True, 0)],
               [roses_yes,
                lambda c: c.node([say("Destiny", "Roses at a second meeting? Bold.", "NORMALP1",
                                      extra=[("Destiny", "TWISTEYES*", 0.3)]),
-                                 say("Dylan", "The coffee counts as the first. I'm right on schedule.", "HAPPYP1")],
-                                obj=VASE),
+                                 say("Dylan", "The coffee counts as the first. I'm right on schedule.", "HAPPYP1")]),
                # The hug: she steps right up to him and leans in, eyes closed, her arm reaching round him.
                lambda c: (c.node([narr("Before she can think, Destiny throws her arms around him. He laughs, surprised.")],
-                                 move=[("Destiny", HUG_AT, True)], obj=VASE,
-                                 anims=[("Destiny", "KISS1", 0.9), ("Dylan", "SMILE*", 1.1)]),
+                                 move=[("Destiny", HUG_AT, True)], anims=[("Destiny", "KISS1", 0.9), ("Dylan", "SMILE*", 1.1)]),
                           c.node([say("Dylan", "Okay. Best apology I ever made.", "HAPPYP1", extra=[("Dylan", "EXCITED*")])],
-                                 move=[("Destiny", L, True)], obj=VASE))])
-    ch.node([narr("Below them, Jack's band starts the first song. It is, somehow, about coffee.")], obj=VASE)
-    ch.node([say("Dylan", "I should find my friends before the encore. Goodnight, Destiny.", "HAPPYP1")], obj=VASE)
-    ch.node([think("Destiny", "Best. First. Day. Ever.", "DANCE1*")], leave=[("Dylan", OFFR)], obj=VASE)
+                                 move=[("Destiny", L, True)]))])
+    ch.node([narr("Below them, Jack's band starts the first song. It is, somehow, about coffee.")])
+    ch.node([say("Dylan", "I should find my friends before the encore. Goodnight, Destiny.", "HAPPYP1")])
+    ch.node([think("Destiny", "Best. First. Day. Ever.", "DANCE1*")], leave=[("Dylan", OFFR)])
 
     # ---- bed ----
     ch.bg("BED")

@@ -87,7 +87,7 @@ def chapter3(ch):
     ch.node([narr("A wet, cheerful dog bounds out of the reeds and shakes himself all over them.", vpos=480)],
             obj=("Dog", 40, -461, 440, 344), anims=[("Emma", "SCARED*"), ("Destiny", "SUPRISED*", 0.3)])
     ch.node([say("Dylan", "Biscuit! Sit! Sorry, he thinks rain is a party.", "HAPPYP1")],
-            enter=[("Dylan", OFFR, FR + 0.1, False, 1)], obj=("Dog", 40, -461, 440, 344),
+            enter=[("Dylan", OFFR, FR + 0.1, False, 1)],
             move=[("Destiny", L, True), ("Emma", 0.3, False)])
     ch.node([say("Emma", "So THIS is the coffee man.", "NORMALP1", extra=[("Emma", "WINK*", 0.5)])])
     ch.node([say("Dylan", "Coffee man, dog owner, excellent cook. Come on, the cottage has a fire.", "HAPPYP1")])
@@ -102,7 +102,8 @@ def chapter3(ch):
                  extra=[("Jack", "CONFUSED*", 0.5)])])
     ch.node([narr("A shape moves past the window: a man in a long coat, watching. Then he is gone.", vpos=260)],
             obj=("Man", 317, 205, 151, 425), anims=[("Olivia", "SCARED*"), ("Destiny", "SCARED*", 0.3)])
-    ch.node([say("Jack", "Did you see that? There was someone out there!", "ANGRYP1")], obj=("Man", 317, 205, 151, 425))
+    ch.node([say("Jack", "Did you see that? There was someone out there!", "ANGRYP1")])
+    ch.put_away()  # the man at the window is gone before anyone goes to look
     def run_outside(c):
         c.node([narr("Destiny grabs a torch and runs out into the rain.")], leave=[("Destiny", OFFR)])
         c.node(choice=("Which way?", "Destiny", [("Towards the lake",), ("Towards the road", 12)]))
