@@ -96,7 +96,7 @@ def chapter0(ch):
             enter=[("Olivia", OFFR, 1.4)])
     ch.node([say("Destiny", "I have a library to design...", "SADP1"),
              say("Olivia", "The library can wait two hours. Go and change into something that says 'new in town'!",
-                 "ANGRYP1")])
+                 "HAPPYP1")])
     ch.node(cloth=dict(wardrobe=True, after=("Happy with this look?", "Let me try another one", "Perfect, let's go")))
     ch.node([say("Olivia", "Wow. The rooftop is not ready for you.", "HAPPYP1", extra=[("Olivia", "EXCITED*")])])
 
@@ -111,7 +111,8 @@ def chapter0(ch):
             leave=[("Jack", OFFR), ("Olivia", OFFR + 1, 0.4)])
     ch.node([say("Dylan", "So the coffee victim has a social life.", "HAPPYP1", extra=[("Destiny", "SUPRISED*", 1.0)])],
             enter=[("Dylan", OFFR, R)])
-    ch.node([say("Destiny", "Victim is the right word. You owe me a shirt.", "ANGRYP1", extra=[("Dylan", "SMILE*", 0.6)])],
+    ch.node([say("Destiny", "Victim is the right word. You owe me a shirt.", "NORMALP1",
+                 extra=[("Destiny", "TWISTEYES*", 0.8), ("Dylan", "SMILE*", 0.6)])],
             move=[("Destiny", L, True)])
     # Dylan has laid the bouquet on the table between them, clear of both of them and the bubbles.
     ch.node([say("Dylan", "I came to apologise properly. I even brought a peace offering.", "SADP1")], obj=LAID_ROSES)
@@ -192,7 +193,7 @@ def chapter1(ch):
                           c.node([say("Maria", "That's... the old harbour pavilion. It burned down before we were born.",
                                       "NORMALP1", extra=[("Maria", "SUPRISED*")])]))])
     ch.node([narr("Maria leaves with a smile that isn't one.")], leave=[("Maria", OFFR)])
-    ch.node([say("Sophia", "She's lying. Probably. Let's work all night anyway.", "ANGRYP1")])
+    ch.node([say("Sophia", "She's lying. Probably. Let's work all night anyway.", "NORMALP1")])
 
     ch.bg("elevator")
     ch.node([narr("Nine p.m. The elevator hums. Destiny holds her drawings like a shield.")])
@@ -208,7 +209,7 @@ def chapter1(ch):
     ch.node(call=dict(incoming=True, p1="Richard", p2="Destiny", bg1="hoffice", bg2="elevator", lines=[
         (True, "PHONECALL", "Miss Hart. The pitch is on Friday, as it always was. Go home and sleep.", "PHONECALLIDDLEHAPPY", 0),
         (False, "PHONECALLHAPPY", "Friday. Yes. Thank you, Mr Vale!", "PHONECALLIDDLE", 0.4),
-        (True, "PHONECALLANGRY", "And wear something sharp. The Logan Group notices details.", "PHONECALLIDDLE", 0)]),
+        (True, "PHONECALL", "And wear something sharp. The Logan Group notices details.", "PHONECALLIDDLE", 0)]),
         only=["Destiny", "Richard"], cloth=dict(cloths=[("Richard", 0)]))
     ch.node([say("Logan", "Sharp, he said. I know a boutique. Purely professional advice, of course.", "HAPPYP1",
                  extra=[("Logan", "WINK*", 0.6)])])
