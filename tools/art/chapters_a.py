@@ -3,6 +3,7 @@
 from storykit import say, think, narr
 
 L, R, FL, FR, C = -1.5, 1.5, -2.2, 2.2, 0.0
+BESIDE_BED = 0.6  # at midnight Destiny stands beside her bed (along the left wall), not in front of it
 OFFL, OFFR = -6.5, 6.5
 CAFE_L, CAFE_R = -1.7, 1.8  # wider in the café, where Dylan comes to stand between them
 # Props (name, x, y, width, height on the canvas): the bouquet Dylan brings, laid on the rooftop's
@@ -84,7 +85,7 @@ def chapter0(ch):
     ch.bg("destiniroom")
     ch.node([narr("Evening. The flat Destiny shares with Olivia smells of fresh paint and popcorn.")])
     ch.node([think("Destiny", "My feet hate me. My heart, though... my heart is fine.", "IDDLEHAPPYP1")],
-            enter=[("Destiny", OFFL, -1.2)])
+            enter=[("Destiny", OFFL, -0.2, True)])
     ch.node(call=dict(incoming=True, p1="Destiny", p2="Emma", bg1="destiniroom", bg2="kitchen", lines=[
         (False, "PHONECALLHAPPY", "So? Tell me everything! Is the city huge? Are people rude?", "PHONECALLIDDLEHAPPY", 0),
         (True, "PHONECALL", "Huge. Loud. Wonderful. A man spilled my coffee and my boss gave me a library.",
@@ -93,7 +94,7 @@ def chapter0(ch):
         (True, "PHONECALLHAPPY", "Goodnight, Emma!", "PHONECALLIDDLESAD", 0.3)]),
         only=["Destiny", "Emma"], cloth=dict(cloths=[("Emma", 0)]))
     ch.node([say("Olivia", "Roomie! Jack's band plays on the rooftop tonight. You're coming. No excuses.", "HAPPYP1")],
-            enter=[("Olivia", OFFR, 1.4)])
+            enter=[("Olivia", OFFR, 1.7)])
     ch.node([say("Destiny", "I have a library to design...", "SADP1"),
              say("Olivia", "The library can wait two hours. Go and change into something that says 'new in town'!",
                  "HAPPYP1")])
@@ -152,7 +153,7 @@ def chapter0(ch):
     ch.bg("BED")
     ch.node([narr("Midnight. The lanterns are out, the city hums, and Destiny cannot sleep.")])
     ch.node([think("Destiny", "A library, a rival, a boss who never smiles... and Dylan.", "IDDLEHAPPYP1")],
-            enter=[("Destiny", C, C)])
+            enter=[("Destiny", BESIDE_BED, BESIDE_BED)])
     ch.node(sms=dict(incoming=True, name="Sophia", msgs=[
         ("Sophia", False, "Are you awake?? I can't stop thinking about the pitch"),
         ("Destiny", True, "Me neither. Also... I met someone."),

@@ -3,6 +3,7 @@
 from storykit import say, think, narr
 
 L, R, FL, FR, C = -1.5, 1.5, -2.2, 2.2, 0.0
+BESIDE_BED = 0.6  # at midnight Destiny stands beside her bed (along the left wall), not in front of it
 OFFL, OFFR = -6.5, 6.5
 
 
@@ -68,7 +69,7 @@ def chapter2(ch):
     ch.bg("BED")
     ch.node([narr("Home, at last. Destiny falls into bed with her shoes still on. Well, almost.")])
     ch.node([think("Destiny", "Dylan. Logan. Maria. A sketchbook. What a week.", "IDDLEHAPPYP1")],
-            enter=[("Destiny", C, C)])
+            enter=[("Destiny", BESIDE_BED, BESIDE_BED)])
     ch.node(sms=dict(incoming=False, name="Olivia", msgs=[
         ("Olivia", False, "Jack's band has a gig at the lake this weekend. Cottage. Whole gang. You're in."),
         ("Destiny", True, "Is that a question?"),
