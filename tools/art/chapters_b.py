@@ -9,9 +9,10 @@ OFFL, OFFR = -6.5, 6.5
 
 def chapter2(ch):
     ch.bg("office")
-    ch.node([narr("Friday. The pitch went well. Better than well: Logan himself clapped.", vpos=780)])
-    ch.node([say("Richard", "Not bad, Miss Hart. Not bad at all.", "NORMALP1", extra=[("Richard", "SMILE*", 0.6)])],
+    # Destiny walks in under the narrator's line, so she stands beside Richard when he speaks.
+    ch.node([narr("Friday. The pitch went well. Better than well: Logan himself clapped.", vpos=780)],
             enter=[("Richard", R, R), ("Destiny", OFFL, L, True)])
+    ch.node([say("Richard", "Not bad, Miss Hart. Not bad at all.", "NORMALP1", extra=[("Richard", "SMILE*", 0.6)])])
     ch.node([say("Destiny", "Was that... a compliment?", "HAPPYP1", extra=[("Destiny", "EXCITED*", 0.8)])])
     ch.node([say("Richard", "Don't get used to it. Round two is in a month.", "NORMALP1")])
     ch.node([narr("Richard leaves. Destiny's phone buzzes on the desk.")], leave=[("Richard", OFFR)])
