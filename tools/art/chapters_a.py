@@ -11,6 +11,10 @@ CAFE_L, CAFE_R = -1.7, 1.8  # wider in the café, where Dylan comes to stand bet
 LAID_ROSES = ("Roses", 10, -238, 200, 129)
 VASE = ("Vase", -5, -208, 125, 157)
 HUG_AT = -0.3  # Destiny's place in the hug, as near Dylan (at R) as the kiss stands
+# Dylan's camera bag, set down on the café floor between him and Destiny after the bump, until
+# he leaves with it; the parcel's sketchbook lying open on its paper on the living-room floor.
+BAG = ("Bag", -105, -531, 150, 155)
+SKETCHBOOK = ("Sketchbook", 0, -566, 260, 125)
 
 
 def chapter0(ch):
@@ -24,23 +28,23 @@ def chapter0(ch):
     ch.node([say("Destiny", "Is it strong?"), say("George", "Strong enough to hold up a skyscraper.", "HAPPYP1")])
     ch.node([narr("The door bangs open. A tall stranger with a camera bag rushes in — straight into Destiny's elbow.")],
             enter=[("Dylan", OFFR, 0.0, False, 1)], anims=[("Destiny", "SUPRISED*", 2.2)])
-    ch.node([say("Destiny", "Hey! My coffee! And my shirt!", "ANGRYP1")])
+    ch.node([say("Destiny", "Hey! My coffee! And my shirt!", "ANGRYP1")], obj=BAG)
     ch.node([say("Dylan", "Oh no. I'm so sorry! Let me pay for the shirt. And the coffee. And the emotional damage.",
-                 "SADP1", extra=[("Dylan", "WORRIED*", 1.0)])])
+                 "SADP1", extra=[("Dylan", "WORRIED*", 1.0)])], obj=BAG)
     ch.choose("How does Destiny answer?", "Destiny",
               [("It's fine, really.",), ("You owe me a coffee, stranger.",), ("Breakfast. You're buying.", 10)],
               [lambda c: c.node([say("Destiny", "It's fine. Coffee happens.", "HAPPYP1"),
-                                 say("Dylan", "You're generous. That's rare in this city.", "HAPPYP1")]),
+                                 say("Dylan", "You're generous. That's rare in this city.", "HAPPYP1")], obj=BAG),
                lambda c: c.node([say("Destiny", "You owe me a coffee, stranger.", "NORMALP1", extra=[("Destiny", "WINK*", 0.8)]),
-                                 say("Dylan", "Deal. I always pay my debts.", "HAPPYP1")]),
+                                 say("Dylan", "Deal. I always pay my debts.", "HAPPYP1")], obj=BAG),
                lambda c: (c.node([say("Destiny", "Breakfast. Croissants. Now.", "HAPPYP1"),
-                                  say("Dylan", "Yes, ma'am!", "HAPPYP1", extra=[("Dylan", "EXCITED*")])]),
+                                  say("Dylan", "Yes, ma'am!", "HAPPYP1", extra=[("Dylan", "EXCITED*")])], obj=BAG),
                           c.node([say("George", "Two croissants, on the house. Love at first spill deserves it.", "HAPPYP1",
-                                      extra=[("Destiny", "SMILE*", 0.5)])]))])
+                                      extra=[("Destiny", "SMILE*", 0.5)])], obj=BAG))], obj=BAG)
     ch.node([say("Dylan", "I'm Dylan, by the way. I photograph buildings nobody looks at."),
-             say("Destiny", "Destiny. I design buildings nobody has built yet.", "HAPPYP1")])
-    ch.node([think("Destiny", "Cute. Very cute. Focus, Destiny. FOCUS.", custom=(-60, "left", -140))])
-    ch.node([say("Dylan", "See you around, Destiny!", "HAPPYP1")])
+             say("Destiny", "Destiny. I design buildings nobody has built yet.", "HAPPYP1")], obj=BAG)
+    ch.node([think("Destiny", "Cute. Very cute. Focus, Destiny. FOCUS.", custom=(-60, "left", -140))], obj=BAG)
+    ch.node([say("Dylan", "See you around, Destiny!", "HAPPYP1")], obj=BAG)
     ch.node([narr("And just like that he is gone, leaving a business card on the counter.")], leave=[("Dylan", OFFR + 1)])
     ch.node([say("George", "That boy comes in every morning. Funny, he never ran before.", "NORMALP1",
                  extra=[("Destiny", "CONFUSED*", 0.5)])])
@@ -173,9 +177,12 @@ def chapter1(ch):
     ch.node([say("Destiny", "For me? Nobody even knows I live here.", "NORMALP1", extra=[("Destiny", "CONFUSED*", 0.4)])],
             obj=("Cocain", 0, -545, 176, 127))  # the parcel set down on the floor between them
     ch.node([say("Olivia", "Ooh. A secret admirer. Open it, open it!", "HAPPYP1", extra=[("Olivia", "EXCITED*", 0.2)])])
-    ch.node([narr("Inside: an old sketchbook. Pencil drawings of this city, fifty years younger, signed only with an 'M'.")])
-    ch.node([think("Destiny", "These lines... someone drew this city like they were in love with it.", "THINKING1*")])
-    ch.node([say("Olivia", "Creepy or romantic? I can't decide.", "NORMALP1", extra=[("Destiny", "SMILE*", 0.5)])])
+    ch.node([narr("Inside: an old sketchbook. Pencil drawings of this city, fifty years younger, signed only with an 'M'.")],
+            obj=SKETCHBOOK)
+    ch.node([think("Destiny", "These lines... someone drew this city like they were in love with it.", "THINKING1*")],
+            obj=SKETCHBOOK)
+    ch.node([say("Olivia", "Creepy or romantic? I can't decide.", "NORMALP1", extra=[("Destiny", "SMILE*", 0.5)])],
+            obj=SKETCHBOOK)
 
     ch.bg("office")
     ch.node([narr("At the studio, the library is still a blank sheet of paper.", vpos=780)])
