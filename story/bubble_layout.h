@@ -4,9 +4,10 @@
 // chin), always growing away from the head, with its tail (or trail of thought circles)
 // leaving the outline on the head's side and pointing at the mouth. No part of it (bubble,
 // name tag, tail) may meet any character's head; among the places that keep clear, the first
-// in that order wins. Among neighbours the name tag keeps to its speaker's side of the bubble, as
-// near her head as the bubble's edge allows. Horizontally the bubble starts where the line's placement rule puts it
-// and moves only as far as it must to reach the mouth and stay on the screen.
+// in that order wins. Among neighbours the name tag keeps to its speaker's side of the bubble,
+// as near her head as the bubble's edge allows. Horizontally the bubble starts where the line's
+// placement rule puts it and moves only as far as it must to reach the mouth and stay on the
+// screen.
 //
 // Pure geometry in canvas units (x right, y up), so it can be tested without a stage.
 

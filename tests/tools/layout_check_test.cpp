@@ -1,8 +1,9 @@
 // The screen's layout as the explorer looks at it: a box over a face, a text outside its
 // padding or under its box's name tag, a speech tail over its name tag, a name tag nearer a
-// neighbour's head than its speaker's, a speaker's head left off the screen, the tap hint over a box, a label at the screen's side
-// and a list drawn outside its viewport are each named; and the demo's chapters, read along
-// every path in every language that has their texts, show none of them.
+// neighbour's head than its speaker's, a speaker's head left off the screen, the tap hint over
+// a box, a label at the screen's side and a list drawn outside its viewport are each named; and
+// the demo's chapters, read along every path in every language that has their texts, show none
+// of them.
 
 #include <gtest/gtest.h>
 
