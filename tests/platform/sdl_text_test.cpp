@@ -251,6 +251,39 @@ TEST_F(TextRowsTest, NarrowLettersFitMoreOnARowThanWideOnes) {
     EXPECT_GE(wide.rows().size(), 3u);
 }
 
+// A paragraph of a few rows whose last row would hold one word alone is broken as evenly as
+// its row count allows; a last row of several words, an orphan no break can avoid and long
+// paragraphs keep the breaks above.
+TEST_F(TextRowsTest, AShortParagraphDoesNotLeaveOneWordAloneOnItsLastRow) {
+    const int size = 32;
+    const auto widthOf = [&](const char* text) { return reference.width(text, size, {}) + 1; };
+    struct Case {
+        const char* what;
+        std::string text;
+        float width;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"balanced", "one two three four", widthOf("one two three"), {"one two", "three four"}},
+        {"in three rows", "aa bb cc dd ee ff gg", widthOf("aa bb cc"), {"aa bb", "cc dd", "ee ff gg"}},
+        {"right to left", "حسنًا يوم كبير جدًا", reference.width("حسنًا يوم كبير", size, {}, TextDirection::RightToLeft) + 1,
+         {"حسنًا يوم", "كبير جدًا"}},
+        {"two words on the last row", "one two three four five", widthOf("one two three"), {"one two three", "four five"}},
+        {"no better break", "a b verylongword", widthOf("b verylongword"), {"a b", "verylongword"}},
+        {"a long paragraph", "ab ab ab ab ab ab ab ab ab ab ab", widthOf("ab ab"), {"ab ab", "ab ab", "ab ab", "ab ab", "ab ab", "ab"}},
+        {"each paragraph on its own", "one two three four\nx", widthOf("one two three"), {"one two", "three four", "x"}},
+    };
+    for (const Case& c : cases) {
+        Text& t = laidOut(c.text, c.width, size);
+        std::vector<std::string> got;
+        for (const TextRow& row : t.rows()) {
+            got.push_back(rowText(t, row));
+            EXPECT_LE(row.width, c.width) << c.what;
+        }
+        EXPECT_EQ(got, c.rows) << c.what;
+    }
+}
+
 TEST_F(TextRowsTest, LineFeedsAreKeptAndRowsCountCharactersNotBytes) {
     Text& t = laidOut("Привет\nмир\n\nконец", 1000, 30);
     std::vector<std::pair<int, int>> got;
