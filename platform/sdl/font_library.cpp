@@ -408,11 +408,17 @@ LineMetrics FontLibrary::lineMetrics(std::string_view utf8, int fontSize, std::s
     const float scale = static_cast<float>(fontSize) / referenceSize;
     const float lineSkip = static_cast<float>(first.lineSkip) * first.scale * scale;
     const float ascent = static_cast<float>(first.ascent) * first.scale * scale;
+    // Most texts are drawn by the first font alone: they need no ink measured.
+    const std::vector<std::uint32_t> codepoints = decodeUtf8(utf8);
+    const bool fallback = std::any_of(codepoints.begin(), codepoints.end(), [&](std::uint32_t cp) {
+        return cp > 0x20 && !drawsNothing(cp) && faceFor(c, cp) != c.faces.front();
+    });
+    if (!fallback) return {lineSkip, ascent};
+    const Ink& ink = inkOf(font, utf8);
+    if (!ink.drawn) return {lineSkip, ascent};
     // Ink is given a little room above and below, so that the marks of one row keep clear of
     // the letters of the next.
     constexpr float inkLeading = 0.08f;
-    const Ink& ink = inkOf(font, utf8);
-    if (!ink.drawn) return {lineSkip, ascent};
     const auto size = static_cast<float>(fontSize);
     const float rise = std::max(ascent, (ink.rise + inkLeading) * size);
     const float fall = std::max(lineSkip - ascent, (ink.fall + inkLeading) * size);
