@@ -422,7 +422,7 @@ def promos():
 
 # ---- settings, language, community and about: cards like the shop's and the daily reward's -----
 CARD_LINE, ROW_FILL, ROW_LINE = ACCENT2, "#F3EDFB", "#D8CCEA"
-CARDS = {"menu": (640, 540), "languages": (690, 690), "community": (640, 750), "about": (640, 640)}
+CARDS = {"menu": (640, 540), "languages": (640, 690), "community": (640, 750), "about": (640, 640)}
 
 
 def card(w, h):
@@ -461,12 +461,12 @@ def settings():
         write_svg(f"{UI}/card_{name}.svg", card(w, h), (-w / 2, -h / 2 - 10, w / 2, h / 2))
     write_svg(f"{UI}/menu_row.svg", [rect(-278, -44, 556, 88, fill=vgrad("#FFFFFF", ROW_FILL), r=44, stroke=ROW_LINE, width=3),
                                       chevron(236, 0, 14, ACCENT2)], box(560, 96))
-    write_svg(f"{UI}/lang_tile.svg", [rect(-146, -41, 292, 82, fill=vgrad("#FFFFFF", ROW_FILL), r=26, stroke=ROW_LINE, width=3)],
-              box(300, 90))
-    write_svg(f"{UI}/lang_mark.svg", [rect(-146, -41, 292, 82, fill=ACCENT, r=26, opacity=0.1),
-                                       rect(-146, -41, 292, 82, fill=None, r=26, stroke=ACCENT, width=5),
-                                       ell(118, 0, 17, 17, fill=ACCENT),
-                                       line([(110, 0), (116, -7), (127, 7)], stroke=PAPER, width=4.5)], box(300, 90))
+    write_svg(f"{UI}/lang_tile.svg", [rect(-136, -41, 272, 82, fill=vgrad("#FFFFFF", ROW_FILL), r=26, stroke=ROW_LINE, width=3)],
+              box(280, 90))
+    write_svg(f"{UI}/lang_mark.svg", [rect(-136, -41, 272, 82, fill=ACCENT, r=26, opacity=0.1),
+                                       rect(-136, -41, 272, 82, fill=None, r=26, stroke=ACCENT, width=5),
+                                       ell(108, 0, 17, 17, fill=ACCENT),
+                                       line([(100, 0), (106, -7), (117, 7)], stroke=PAPER, width=4.5)], box(280, 90))
     for name, fill, edge in (("primary", ACCENT, "#B84A66"), ("secondary", ACCENT2, "#4E2E80")):
         write_svg(f"{UI}/button_{name}_wide.svg",
                   [rect(-276, -46, 552, 88, fill="#000000", r=44, opacity=0.18),
