@@ -241,13 +241,10 @@ def chat_bubble_outline(side):
 
 # ---- full-screen dialogs: a dimmed screen with the dialog's own card ---------------------------------
 def dialog_screens():
-    # The cards are the light ones of the other dialogs. The wait opens over the chapter's
-    # dialog, taller than its own card, so its screen is the settings' opaque backdrop.
-    def screen(name, bottom, top, under):
-        write_svg(f"{UI}/{name}.svg", under + shadowed(-320, bottom, 640, top - bottom, 40, "#FBF7FF", ACCENT2, 6, 10),
-                  box(720, 1280), crop=True)
-    screen("start_dialog_screen", -390, 490, [rect(-360, -640, 720, 1280, fill="#120D1A", opacity=0.82)])
-    screen("timer_dialog_screen", -330, 480, backdrop())
+    # The wait's card is the light one of the other dialogs. It opens over the chapter's dialog,
+    # taller than its own card, so its screen is the settings' opaque backdrop.
+    write_svg(f"{UI}/timer_dialog_screen.svg", backdrop() + shadowed(-320, -380, 640, 860, 40, "#FBF7FF", ACCENT2, 6, 10),
+              box(720, 1280), crop=True)
 
 
 # ---- dress room ------------------------------------------------------------------------------------
@@ -480,9 +477,11 @@ def settings():
     write_svg(f"{UI}/button_back.svg", [rect(-83, -27, 166, 54, fill=vgrad("#9A70D0", ACCENT2), r=27, stroke="#4E2E80", width=3),
                                          chevron(-56, 0, 10, PAPER, left=True)], box(170, 58))
     settings_icons()
-    for name, fill, edge in (("free", "#4EB87A", "#2E8050"), ("soon", "#8A8694", "#5E5A68")):
-        write_svg(f"{UI}/badge_{name}.svg", [rect(-156, -30, 312, 60, fill=vgrad(shade(fill, 1.12), shade(fill, 0.92)), r=30,
-                                                  stroke=edge, width=3)], box(320, 64))
+    # The chapter dialogs' marks ("Free", "Coming soon") are labels, not buttons: a flat tint with
+    # a thin rule under it, no shadow, no pill and no raised edge.
+    for name, fill, edge in (("free", "#E2F4E8", "#4EB87A"), ("soon", "#ECEAF0", "#A8A4B0")):
+        write_svg(f"{UI}/badge_{name}.svg", [rect(-156, -30, 312, 60, fill=fill, r=10),
+                                              rect(-120, -27, 240, 3, fill=edge, r=1.5)], box(320, 64))
     write_svg(f"{UI}/bookmark.svg", [poly([(-10, 20), (10, 20), (10, -20), (0, -12), (-10, -20)], fill=vgrad("#D88AE4", "#A84EC0"))],
               box(20, 40))
     write_svg(f"{UI}/time_back.svg", [rect(-206, -61, 412, 122, fill=vgrad("#2E2248", "#221A36"), r=30, stroke="#5A4A80", width=3)],
