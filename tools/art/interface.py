@@ -196,6 +196,11 @@ def phone_and_chat():
     write_svg(f"{UI}/incoming_message.svg", [ell(0, 0, 70, 70, fill=ACCENT, opacity=0.35),
                                              ell(0, 0, 56, 56, fill=ACCENT, stroke=PAPER, width=6)] + message_icon(),
               (-72, -72, 72, 72))
+    # The rings that spread from a ringing button (the ring animation scales them up).
+    for name, c in (("call", "#8EE0AE"), ("message", "#F6A8BA")):
+        write_svg(f"{UI}/incoming_halo_{name}.svg", [ell(0, 0, 66, 66, fill=None, stroke=c, width=7, opacity=0.75),
+                                                     ell(0, 0, 58, 58, fill=None, stroke=PAPER, width=2, opacity=0.4)],
+                  (-72, -72, 72, 72))
     # The split screen: a frame around two halves with a divider and a call timer strip.
     write_svg(f"{UI}/phone_split_frame.svg",
               [rect(-360, -640, 720, 30, fill="#1E1A2E"), rect(-360, 610, 720, 30, fill="#1E1A2E"),
