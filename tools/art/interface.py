@@ -272,13 +272,14 @@ def dress_room():
 def dressing_room():
     """The dress room: a boutique's fitting corner with velvet curtains, marquee lights, a mirror's
     glow and a round stage where the heroine stands."""
+    FLOOR = -240  # the round stage's centre: under her feet at the dress room's place in the chapter scene
     out = [rect(-360, -640, 720, 1280, fill=vgrad("#FBEFF4", "#F2D6E2", "#E8C4D4")),
            ell(0, 120, 300, 520, fill=glow("#FFFFFF", 0.7, 0)),
-           rect(-360, -640, 720, 330, fill=vgrad("#D8A8BC", "#B88098")),
-           ell(0, -330, 320, 70, fill=Gradient("radial", [(0, "#FFFFFF"), (0.6, "#F6DCE6"), (1, "#D8A8BC")], cx=0.5, cy=0.4,
+           rect(-360, -640, 720, FLOOR + 640 + 60, fill=vgrad("#D8A8BC", "#B88098")),
+           ell(0, FLOOR, 320, 70, fill=Gradient("radial", [(0, "#FFFFFF"), (0.6, "#F6DCE6"), (1, "#D8A8BC")], cx=0.5, cy=0.4,
                                                  r=0.6)),
-           ell(0, -330, 320, 70, fill=None, stroke="#E6B8C8", width=4),
-           ell(0, -344, 300, 58, fill=None, stroke=PAPER, width=2, opacity=0.7)]
+           ell(0, FLOOR, 320, 70, fill=None, stroke="#E6B8C8", width=4),
+           ell(0, FLOOR - 14, 300, 58, fill=None, stroke=PAPER, width=2, opacity=0.7)]
     for side in (-1, 1):  # the curtains
         x0 = side * 360
         pts = [(x0, 640), (x0 - side * 150, 640), (x0 - side * 120, 200), (x0 - side * 70, -200), (x0 - side * 95, -640),
@@ -291,7 +292,7 @@ def dressing_room():
     for i in range(9):  # the marquee lights
         x = -320 + 80 * i
         out += [ell(x, 590, 26, 26, fill=glow("#FFE8A0", 0.7, 0)), ell(x, 590, 10, 10, fill="#FFF4C8")]
-    out.append(poly([(-90, 560), (90, 560), (260, -330), (-260, -330)], fill=vgrad("#FFFFFF", "#FFFFFF"), opacity=0.14))
+    out.append(poly([(-90, 560), (90, 560), (260, FLOOR), (-260, FLOOR)], fill=vgrad("#FFFFFF", "#FFFFFF"), opacity=0.14))
     return out
 
 
