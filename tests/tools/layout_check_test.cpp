@@ -1,6 +1,7 @@
 // The screen's layout as the explorer looks at it: a box over a face, a text outside its
 // padding or under its box's name tag, a speech tail over its name tag, a speaker's head left
-// off the screen, the tap hint over a box, a label at the screen's side
+// off the screen, the tap hint over a box, a dress-room control over the heroine, a label at the
+// screen's side
 // and a list drawn outside its viewport are each named; and the demo's chapters, read along
 // every path in every language that has their texts, show none of them.
 
@@ -191,6 +192,24 @@ TEST_F(LayoutCheckTest, NamesTheTapHintOverABox) {
     driver->frames(1);
     EXPECT_TRUE(mentions(stageLayoutProblems(m), "the tap hint")) << listed(stageLayoutProblems(m));
     EXPECT_TRUE(mentions(stageLayoutProblems(m), "meets the narrator box")) << listed(stageLayoutProblems(m));
+}
+
+TEST_F(LayoutCheckTest, NamesADressRoomControlOverAnyPartOfTheHeroine) {
+    MainManager& m = stage();
+    m.ClothED(true, {}, false);
+    driver->advance(2);  // the camera's framing done
+    ASSERT_TRUE(m.dressRoomOpen());
+    EXPECT_TRUE(stageLayoutProblems(m).empty()) << listed(stageLayoutProblems(m));
+    // The buy button moved beside her knees, well below her head: her hem is behind it.
+    GameObject* buy = m.Buttons.size() > 2 ? m.Buttons[2].get() : nullptr;
+    ASSERT_NE(buy, nullptr);
+    buy->setActive(true);
+    RectTransform& rect = *buy->rectTransform();
+    rect.anchorMin = rect.anchorMax = {0.5f, 0};
+    rect.pivot = {0, 0};
+    rect.anchoredPosition = {40, 300};
+    driver->frames(1);
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "the dress room's Buy")) << listed(stageLayoutProblems(m));
 }
 
 TEST_F(LayoutCheckTest, TheTapHintHoldsItsWordsInEveryLanguage) {

@@ -325,16 +325,19 @@ private:
         if (stage_.Clothroom.size() < 2 || !shown(stage_.Clothroom[1].get())) return;
         const CharControl* heroine = stage_.Chars.empty() ? nullptr : stage_.Chars.front().Character.get();
         const std::string name = stage_.Chars.empty() ? std::string() : stage_.Chars.front().NameOfChar;
-        // Her head stays clear of every control of the room.
-        if (const GameObject* controls = stage_.Clothroom[1]->child(0)) {
+        // She stays clear of every control of the room, from her hair to her feet: the outfit is
+        // what the room shows.
+        const HeadBox* box = heroine && heroine->item ? heroine->item->getComponent<HeadBox>() : nullptr;
+        const std::optional<Rect> figure =
+            box && stage_.Cam ? intersection(box->canvasFigureRect(*stage_.Cam), screen) : std::nullopt;
+        if (const GameObject* controls = stage_.Clothroom[1]->child(0); controls && figure) {
             std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
                 if (!o.activeInHierarchy()) return;
                 if (o.getComponent<Graphic>()) {
                     const Rect r = o.rectTransform() ? o.rectTransform()->worldRect() : Rect{};
-                    for (const Head& head : heads_)
-                        if (head.who == name && overlaps(r, head.rect))
-                            problems_.push_back("the dress room's " + o.name() + " " + rectText(r) + " meets her head " +
-                                                rectText(head.rect));
+                    if (overlaps(r, *figure))
+                        problems_.push_back("the dress room's " + o.name() + " " + rectText(r) + " meets " + name + " " +
+                                            rectText(*figure));
                 }
                 for (std::size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i));
             };
