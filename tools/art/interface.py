@@ -182,6 +182,15 @@ def buttons():
                                           line([(62, -8), (62, 8)], stroke=PAPER, width=4)], box(180, 58))
     write_svg(f"{UI}/progress_back.svg", [rect(-250, -18, 500, 36, fill="#3A3450", r=18)], box(504, 40))
     write_svg(f"{UI}/progress_fill.svg", [rect(-250, -18, 500, 36, fill=ACCENT, r=18)], box(504, 40))
+    # The desktop host's rewarded video: a player's screen with a play mark, the host draws its
+    # bar and its seconds over it.
+    write_svg(f"{UI}/video_screen.svg",
+              [rect(-320, -180, 640, 360, fill=vgrad("#3A2C58", "#1A1428"), r=24, stroke="#5A4A80", width=4),
+               ell(0, 10, 150, 110, fill=glow(ACCENT, 0.35, 0)),
+               ell(0, 10, 62, 62, fill=PAPER, opacity=0.92),
+               poly([(-18, 40), (-18, -20), (32, 10)], fill=ACCENT2),
+               rect(-300, 138, 84, 26, fill=ACCENT, r=8), rect(-288, 146, 60, 10, fill=PAPER, r=4, opacity=0.85)],
+              box(644, 364))
     write_svg(f"{UI}/cover_black.svg", [rect(-360, -640, 720, 1280, fill="#000000")], box(720, 1280))
     write_svg(f"{UI}/blur.svg", [rect(-360, -640, 720, 1280, fill=Gradient("linear", [(0, "#F4F0FA", 0.7), (0.5, "#E8E0F4", 0.5),
                                                                                     (1, "#F4F0FA", 0.75)],
