@@ -41,4 +41,9 @@ Vec2 HeadBox::canvasMouth(const Camera& camera) const {
     return camera.worldToCanvas(transform().transformPoint({mouth.x, mouth.y, 0}));
 }
 
+Rect HeadBox::canvasFeetRect(const Camera& camera) const {
+    const Rect figure = canvasFigureRect(camera);
+    return {figure.x + figure.width * 0.32f, figure.y, figure.width * 0.36f, figure.height * 0.06f};
+}
+
 }  // namespace sg

@@ -28,6 +28,8 @@ public:
     [[nodiscard]] Vec2 canvasMouth(const Camera& camera) const;
     // The whole figure, from the feet (y = 0) to the top of the head, as the camera shows it.
     [[nodiscard]] Rect canvasFigureRect(const Camera& camera) const;
+    // Where the feet stand: the middle of the figure's width, its lowest few percent.
+    [[nodiscard]] Rect canvasFeetRect(const Camera& camera) const;
 };
 
 }  // namespace sg

@@ -369,7 +369,34 @@ private:
             const Rect r = part->rectTransform()->worldRect();
             if (overlaps(plate, r)) problems_.push_back("the tap hint " + rectText(plate) + " meets the " + what + " " + rectText(r));
         };
-        for (const DialoguePart& part : shownDialogueParts()) clear(part.object, part.what);
+        // It may hang on the edge of the box being read, in its padding: never on a row of its text.
+        auto clearOfRows = [&](const GameObject* box, const std::string& what) {
+            if (!shown(box)) return;
+            std::vector<Text*> labels;
+            box->getComponentsInChildren(labels, false);
+            for (Text* label : labels)
+                for (const auto& [i, row] : label->shownRows())
+                    if (overlaps(plate, row)) {
+                        problems_.push_back("the tap hint " + rectText(plate) + " meets row " + std::to_string(i + 1) + " " +
+                                            rectText(row) + " of the " + what);
+                        return;
+                    }
+        };
+        for (const DialoguePart& part : shownDialogueParts()) {
+            const bool box = part.what == "narrator box" || part.what == "speech bubble" || part.what == "thought bubble";
+            if (box) clearOfRows(part.object, part.what);
+            else clear(part.object, part.what);
+        }
+        // Nor on anyone's feet, at the foot of the screen (the chat's phone hides the stage).
+        if (const Camera* camera = stage_.Cam.get(); camera && !shown(stage_.SmsPanel.get()))
+            for (const auto& entry : stage_.Chars) {
+                const CharControl* c = entry.Character.get();
+                const HeadBox* box = c && shown(&c->gameObject()) && c->item ? c->item->getComponent<HeadBox>() : nullptr;
+                if (!box) continue;
+                const Rect feet = box->canvasFeetRect(*camera);
+                if (intersection(feet, screen) && overlaps(plate, feet))
+                    problems_.push_back("the tap hint " + rectText(plate) + " meets " + entry.NameOfChar + "'s feet " + rectText(feet));
+            }
         if (shown(stage_.PhoneUI.get()))
             for (const auto& line : stage_.CaseForTextPhone)
                 if (shown(line.get())) {

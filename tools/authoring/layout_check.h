@@ -5,7 +5,7 @@
 // controls clear of the whole heroine, with nobody standing in front of her; every framed
 // label's rows inside the padding of its frame and clear of its box's name tag, every other
 // label's clear of the screen's sides; the tap hint, wherever a tap would move the story on,
-// clear of faces, boxes and messages; and nothing of a list (the chat's column, a scroll
+// clear of faces, feet, the rows of boxes, their tags and tails, and messages; and nothing of a list (the chat's column, a scroll
 // view's content) drawn outside its viewport. The explorer asks at every rest.
 
 #include <string>
