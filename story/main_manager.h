@@ -398,7 +398,11 @@ private:
     Routine debounceTap();
     Routine showTapHint();
     void updateTapHint();
+    // Where the shown hint goes: on the lower edge of the box being read (or its upper edge),
+    // clear of every head, the box's tail and its name tag; at its authored place without a box.
+    void placeTapHint();
     void updateHomeButton();
+    std::optional<Vec2> tapHintHome_;  // the hint's authored place
     bool tapHintDue_ = false;  // the hint's timer has run
     bool tapRefused_ = false;  // a story tap was refused since the last one taken
     Routine CallEndProgress();
