@@ -258,6 +258,8 @@ public:
     void closeAllCharacters(const std::vector<bool>& flags);
     void DisableAllCharacters();
     void CheckContinueChar();
+    // Whether any cast member is on a walk.
+    [[nodiscard]] bool castWalking() const;
     // Cast index by stage-object name ("Destiny" also finds "Char1"); -1 when none.
     [[nodiscard]] int getCharacterPositionInList(const std::string& name) const;
     void PlayAnimCharacter(const std::string& Who, const std::string& Animation, float delay);
