@@ -16,6 +16,7 @@
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
 #include "story/story_services.h"
+#include "story/typing_pace.h"
 
 namespace sg {
 
@@ -161,11 +162,13 @@ Routine MainManager::SetText(int which) {
             placeBubble();
         }
     }
-    for (std::size_t i = 0; i < TextToSet.size(); i += charactersPerStep) {
+    TypingPace pace(TextToSet.size(), charactersPerStep);
+    for (std::size_t shown = 0; !TextToSet.empty();) {
         co_await endOfFrame();
+        const double now = engine() ? engine()->realTime() : 0;
         if (Text* label = typed.get())
-            for (std::size_t k = i; k < i + charactersPerStep && k < TextToSet.size(); ++k) label->text += TextToSet[k];
-        co_await endOfFrame();
+            for (const std::size_t due = pace.shownAt(now); shown < due; ++shown) label->text += TextToSet[shown];
+        if (pace.completeAt(now)) break;
     }
     if (Text* label = typed.get()) label->finalText.clear();
     stopTalking();
