@@ -155,12 +155,16 @@ Routine MainManager::SetText(int which) {
         label->alignment = storyAlignment(TextAnchor::UpperLeft);
     }
     // A bubble whose speaker is still coming shows (and types) once she stands in her place.
+    // After a walk-in, during which the player's taps were refused, the line that shows late
+    // gets the time a line shown by a tap has before the next tap can end it.
     if (which != 0) {
+        heldForWalk_ = false;
         placeBubble();
         while (bubbleHeld_) {
             co_await nextFrame();
             placeBubble();
         }
+        if (heldForWalk_) startTapDebounce();
     }
     TypingPace pace(TextToSet.size(), charactersPerStep);
     for (std::size_t shown = 0; !TextToSet.empty();) {
@@ -264,6 +268,7 @@ void MainManager::placeBubble() {
     CharControl* speaker = characterNamed(currentCharacterForText);
     if (!speaker && currentCharacterForText == CharControl::mainCharacterObject) speaker = characterNamed("Destiny");
     bubbleHeld_ = speakerOnTheWay(speaker);
+    if (bubbleHeld_ && speaker && speaker->isWalking()) heldForWalk_ = true;
     bubble->gameObject().setActive(!bubbleHeld_);
     tail->gameObject().setActive(!bubbleHeld_);
     if (bubbleHeld_) return;

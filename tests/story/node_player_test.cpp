@@ -163,6 +163,28 @@ TEST_F(NodePlayerTest, TapsWhileTheCastWalksInNeverTakeTheLineAway) {
     EXPECT_EQ(nodesPlayed(), (Strings{"0.0", "0.1"})) << "once everyone stands, a tap ends the line";
 }
 
+// A bubble that waited for its speaker to walk in shows late: the tap that comes the moment it
+// has typed does not take it away; it has the time of a line shown by a tap.
+TEST_F(NodePlayerTest, ALineThatWaitedForItsSpeakerIsNotEndedTheMomentItHasTyped) {
+    writeChapter(0, onePart({R"({"EnableText": true,
+        "Texts": [{"TextToSet": "Made it!", "AnimList": [{"Character": "Maria", "Animation": "NORMALP1"}]}],
+        "Characterrs": [{"Name": "Maria", "IsOn": true, "PosStart": 8, "PosEnd": 4}]})",
+                             "{}"}));
+    start(0);
+    frames(3);
+    ASSERT_TRUE(stage().bubbleHeldBack());
+    driver->advanceUntil([this] { return !stage().bubbleHeldBack(); }, 5);
+    ASSERT_FALSE(character("Maria").isWalking());
+    driver->advanceUntil([this] { return !stage().stopClickForText; }, 1);
+    ASSERT_EQ(stage().ConversationText->text, "Made it!");
+    tapStory(false);
+    EXPECT_EQ(nodesPlayed(), Strings{"0.0"}) << "the tap the moment the line had typed ended it";
+    EXPECT_TRUE(stage().TextDialog->gameObject().activeSelf());
+    advance(0.7);
+    tapStory();
+    EXPECT_EQ(nodesPlayed(), (Strings{"0.0", "0.1"}));
+}
+
 TEST_F(NodePlayerTest, ResumeAtTheStoredBackgroundNode) {
     pendingStore->setInt("Part0", 0);
     pendingStore->setInt("Node0", 1);
