@@ -196,6 +196,11 @@ void MainManager::onGlobalClick() {
     }
     tapRefused_ = false;
     if (ChapterManager* chapter = runner()) chapter->Click();
+    startTapDebounce();
+}
+
+void MainManager::startTapDebounce() {
+    stopRoutine("debounceTap");
     clickHandleEnable = false;
     startRoutine(debounceTap(), "debounceTap");
 }
