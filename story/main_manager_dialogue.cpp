@@ -16,6 +16,7 @@
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
 #include "story/story_services.h"
+#include "story/typing_pace.h"
 
 namespace sg {
 
@@ -74,8 +75,7 @@ void moveTo(RectTransform& rect, const Rect& where) {
 }
 
 // A name tag on a bubble's top edge at its left or right corner.
-void putTagAt(RectTransform& tag, bool left) {
-    const float inset = std::abs(tag.anchoredPosition.x);
+void putTagAt(RectTransform& tag, bool left, float inset) {
     tag.anchorMin.x = tag.anchorMax.x = left ? 0.0f : 1.0f;
     tag.pivot.x = left ? 0.0f : 1.0f;
     tag.anchoredPosition.x = left ? inset : -inset;
@@ -154,18 +154,24 @@ Routine MainManager::SetText(int which) {
         label->alignment = storyAlignment(TextAnchor::UpperLeft);
     }
     // A bubble whose speaker is still coming shows (and types) once she stands in her place.
+    // After a walk-in, during which the player's taps were refused, the line that shows late
+    // gets the time a line shown by a tap has before the next tap can end it.
     if (which != 0) {
+        heldForWalk_ = false;
         placeBubble();
         while (bubbleHeld_) {
             co_await nextFrame();
             placeBubble();
         }
+        if (heldForWalk_) startTapDebounce();
     }
-    for (std::size_t i = 0; i < TextToSet.size(); i += charactersPerStep) {
+    TypingPace pace(TextToSet.size(), charactersPerStep);
+    for (std::size_t shown = 0; !TextToSet.empty();) {
         co_await endOfFrame();
+        const double now = engine() ? engine()->realTime() : 0;
         if (Text* label = typed.get())
-            for (std::size_t k = i; k < i + charactersPerStep && k < TextToSet.size(); ++k) label->text += TextToSet[k];
-        co_await endOfFrame();
+            for (const std::size_t due = pace.shownAt(now); shown < due; ++shown) label->text += TextToSet[shown];
+        if (pace.completeAt(now)) break;
     }
     if (Text* label = typed.get()) label->finalText.clear();
     stopTalking();
@@ -261,6 +267,7 @@ void MainManager::placeBubble() {
     CharControl* speaker = characterNamed(currentCharacterForText);
     if (!speaker && currentCharacterForText == CharControl::mainCharacterObject) speaker = characterNamed("Destiny");
     bubbleHeld_ = speakerOnTheWay(speaker);
+    if (bubbleHeld_ && speaker && speaker->isWalking()) heldForWalk_ = true;
     bubble->gameObject().setActive(!bubbleHeld_);
     tail->gameObject().setActive(!bubbleHeld_);
     if (bubbleHeld_) return;
@@ -286,7 +293,10 @@ void MainManager::placeBubble() {
         tag = name->gameObject().parent()->rectTransform();
     if (tag) {
         shape.tagSize = tag->size();
-        shape.tagInset = std::abs(tag->anchoredPosition.x);
+        // The tag's own inset, as the bubble's template has it: placement may move it further in.
+        float& own = tagInset_[speech ? 0 : 1];
+        if (own < 0) own = std::abs(tag->anchoredPosition.x);
+        shape.tagInset = own;
         shape.tagRise = tag->anchoredPosition.y + (1 - tag->pivot.y) * shape.tagSize.y;
     } else {
         shape.tagSize = {};
@@ -309,7 +319,7 @@ void MainManager::placeBubble() {
     t.setLocalScale(stage.mouth.x < placed.tailBase.x ? Vec3{-1, 1, 1} : Vec3{1, 1, 1});
     const float parentRotation = tail->gameObject().parent() ? tail->gameObject().parent()->transform().rotation() : 0;
     t.setLocalRotation(placed.tailRotation - parentRotation);
-    if (tag) putTagAt(*tag, placed.tagOnLeft);
+    if (tag) putTagAt(*tag, placed.tagOnLeft, placed.tagInset);
 }
 
 void MainManager::DisableText() { showOnly(Cases, -1); }
