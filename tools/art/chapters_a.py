@@ -48,6 +48,9 @@ def chapter0(ch):
     ch.node([narr("And just like that he is gone, leaving a business card on the counter.")], leave=[("Dylan", OFFR + 1)])
     ch.node([say("George", "That boy comes in every morning. Funny, he never ran before.", "NORMALP1",
                  extra=[("Destiny", "CONFUSED*", 0.5)])])
+    # The clock: the camera snaps to her face in the close phone framing, then eases back so
+    # the thought has room below her chin.
+    ch.node(cam=dict(Move=CAFE_L, zoomForPhoneCall=True, zoomPosition="up", SpeedMove=2, SpeedZoom=2))
     ch.node([think("Destiny", "8:25?! I'm going to be late on my very first day!")],
             cam=dict(Move=CAFE_L, MoveVertical=1.6, Zoom=3.2, SpeedMove=2, SpeedZoom=2),
             anims=[("Destiny", "SCARED*", 0.3)])
@@ -233,6 +236,7 @@ def chapter1(ch):
         ("NONE", False, "Did you like the drawings? Page 31 is the one that matters."),
         ("Destiny", True, "Who is this?"),
         ("NONE", False, "Someone who believes in you. Good luck on Friday.")]))
+    ch.node(cam=dict(Move=C, zoomForPhoneCall=True, zoomPosition="up", SpeedMove=1.5, SpeedZoom=1.5))
     ch.node([think("Destiny", "Page 31... a pavilion made of glass.", "THINKING1*")],
             cam=dict(Move=C, MoveVertical=1.6, Zoom=3.2, SpeedMove=1.5, SpeedZoom=1.5))
     ch.node([narr("End of chapter two.")], cam=dict(Move=0, MoveVertical=0, Zoom=5, SpeedMove=2, SpeedZoom=2))

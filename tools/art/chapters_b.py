@@ -44,10 +44,10 @@ def chapter2(ch):
               [lambda c: c.node([say("Destiny", "Join us! The more, the merrier.", "HAPPYP1"),
                                  say("Dylan", "The more, the... yes.", "SADP1", extra=[("Dylan", "TWISTEYES*", 0.4)])]),
                lambda c: c.node([say("Destiny", "We're on a date. Goodnight, both of you.", "ANGRYP1"),
-                                 say("Logan", "Of course. My apologies.", "NORMALP1", extra=[("Maria", "ANGRYR*", 0.3)], custom=(-100, "left", -200))]),
+                                 say("Logan", "Of course. My apologies.", "NORMALP1", extra=[("Maria", "ANGRYR*", 0.3)], custom=(-150, "left", -250))]),
                lambda c: c.node([say("Destiny", "Champagne for the table! We won a pitch today.", "HAPPYP1",
                                      extra=[("Destiny", "DANCE*", 0.6)]),
-                                 say("Logan", "Now that is how you make friends in this city.", "HAPPYP1", custom=(-100, "left", -200))])])
+                                 say("Logan", "Now that is how you make friends in this city.", "HAPPYP1", custom=(-150, "left", -250))])])
     ch.node([narr("Logan takes Maria's arm and guides her away. The candle flickers back to calm.")],
             leave=[("Logan", OFFL), ("Maria", OFFR, 0.3)])
     ch.node([say("Dylan", "Walk with me? The harbour is beautiful at night.", "HAPPYP1")])
