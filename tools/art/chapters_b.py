@@ -5,6 +5,7 @@ from storykit import say, think, narr
 L, R, FL, FR, C = -1.5, 1.5, -2.2, 2.2, 0.0
 BESIDE_BED = 0.6  # at midnight Destiny stands beside her bed (along the left wall), not in front of it
 OFFL, OFFR = -6.5, 6.5
+VASE = ("Vase", -5, -208, 125, 157)  # the roses in a jar on the rooftop's table
 
 
 def chapter2(ch):
@@ -34,7 +35,7 @@ def chapter2(ch):
             cam=dict(Move=L, MoveVertical=2, Zoom=3))
     ch.node([say("Maria", "Well, well. The new girl and the photographer.", "NORMALP1",
                  extra=[("Destiny", "SCARED*", 0.5), ("Dylan", "CONFUSED*", 0.9)])],
-            enter=[("Maria", OFFR, FR + 0.1, False, 1)], move=[("Destiny", -0.8, True), ("Dylan", 0.8, False)],
+            enter=[("Maria", OFFR, FR + 0.1, False, 1)], move=[("Destiny", -0.55, True), ("Dylan", 0.8, False)],
             cloth=dict(cloths=[("Maria", 1)]),
             cam=dict(Move=0, MoveVertical=0, Zoom=5))
     ch.node([say("Logan", "Maria, leave them alone. Good evening, Destiny.", "NORMALP1", custom=(-100, "left", -200))],
@@ -44,10 +45,10 @@ def chapter2(ch):
               [lambda c: c.node([say("Destiny", "Join us! The more, the merrier.", "HAPPYP1"),
                                  say("Dylan", "The more, the... yes.", "SADP1", extra=[("Dylan", "TWISTEYES*", 0.4)])]),
                lambda c: c.node([say("Destiny", "We're on a date. Goodnight, both of you.", "ANGRYP1"),
-                                 say("Logan", "Of course. My apologies.", "NORMALP1", extra=[("Maria", "ANGRYR*", 0.3)], custom=(-150, "left", -250))]),
+                                 say("Logan", "Of course. My apologies.", "NORMALP1", extra=[("Maria", "ANGRYR*", 0.3)], custom=(-100, "left", -200))]),
                lambda c: c.node([say("Destiny", "Champagne for the table! We won a pitch today.", "HAPPYP1",
                                      extra=[("Destiny", "DANCE*", 0.6)]),
-                                 say("Logan", "Now that is how you make friends in this city.", "HAPPYP1", custom=(-150, "left", -250))])])
+                                 say("Logan", "Now that is how you make friends in this city.", "HAPPYP1", custom=(-100, "left", -200))])])
     ch.node([narr("Logan takes Maria's arm and guides her away. The candle flickers back to calm.")],
             leave=[("Logan", OFFL), ("Maria", OFFR, 0.3)])
     ch.node([say("Dylan", "Walk with me? The harbour is beautiful at night.", "HAPPYP1")])
@@ -216,7 +217,8 @@ def chapter4(ch):
     ch.node(cloth=dict(wardrobe=True))
 
     ch.bg("rooftop")
-    ch.node([narr("The rooftop again. The same lanterns. A different Destiny.")])
+    # The roses of their first evening stand in a jar on the table.
+    ch.node([narr("The rooftop again. The same lanterns. A different Destiny.")], obj=VASE)
     ch.node([think("Destiny", "One month ago I was late, lost and covered in coffee. Now look.", "IDDLEHAPPYP1")],
             enter=[("Destiny", OFFL, -0.8, True)])
     ch.node([say("Dylan", "I hoped I'd find you here.", "HAPPYP1", extra=[("Destiny", "SMILE*", 0.8)])],
