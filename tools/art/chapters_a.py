@@ -82,7 +82,8 @@ def chapter0(ch):
                lambda c: c.node([say("Destiny", "Could Sophia work with me?"),
                                  say("Sophia", "Please, please, please!", "HAPPYP1", extra=[("Sophia", "DANCE*")]),
                                  say("Richard", "Two for the price of one. Fine.", "NORMALP1")])])
-    ch.node([narr("Richard nods once and leaves. The office seems to breathe out.")], leave=[("Richard", OFFR)])
+    ch.node([narr("Richard nods once and leaves. The office seems to breathe out.")], leave=[("Richard", OFFR)],
+            move=[("Sophia", R, False)])  # the two of them spread out again
     ch.node([think("Destiny", "A library. My first real building... with my name on the drawings.")],
             cam=dict(Move=L, MoveVertical=2, Zoom=3))
     ch.node([say("Sophia", "Lunch? I'll tell you everything about everyone.", "HAPPYP1"),
@@ -199,7 +200,7 @@ def chapter1(ch):
                lambda c: (c.node([narr("Destiny opens the sketchbook on the desk. Even Maria leans in.")]),
                           c.node([say("Maria", "That's... the old harbour pavilion. It burned down before we were born.",
                                       "NORMALP1", extra=[("Maria", "SUPRISED*")])]))])
-    ch.node([narr("Maria leaves with a smile that isn't one.")], leave=[("Maria", OFFR)])
+    ch.node([narr("Maria leaves with a smile that isn't one.")], leave=[("Maria", OFFR)], move=[("Sophia", R, False)])
     ch.node([say("Sophia", "She's lying. Probably. Let's work all night anyway.", "NORMALP1")])
 
     ch.bg("elevator")
