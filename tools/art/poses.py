@@ -72,8 +72,9 @@ def phone_geometry(g):
     sx, sy = sk["armf"]
     a = math.radians(22)
     up, face = (math.sin(a), math.cos(a)), (-math.cos(a), math.sin(a))
-    phone = (nx + 40 * k, ny + 54)
-    fist = (phone[0] - 12 * k * up[0], phone[1] - 12 * k * up[1])
+    # Over the ear and the back of the cheek, in front of the hair that falls behind the ear.
+    phone = (nx + 27 * k, ny + 56)
+    fist = (phone[0] - 11 * k * up[0], phone[1] - 11 * k * up[1])
 
     def at(o, u, v):  # u along the phone's axis, v towards the face
         return (o[0] + u * up[0] + v * face[0], o[1] + u * up[1] + v * face[1])
