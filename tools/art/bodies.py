@@ -189,8 +189,7 @@ def leg(g):
             (-we / 2 - 12, -L + 15)]
     top = arc(0, 0, sk["legw"][0] / 2, 20, 160, 4)[1:-1]
     pts = right + foot + left[1:] + top
-    knee = curve([(-6, -L * 0.49), (0, -L * 0.52), (6, -L * 0.5)], stroke=SH, width=2.5)
-    return [closed(pts, fill=shading(0.86)), knee]
+    return [closed(pts, fill=shading(0.86))]
 
 
 def leg_garment(kind, g):

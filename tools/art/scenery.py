@@ -418,8 +418,11 @@ def _():
     s += [poly([(-600, -180), (600, -180), (600, -300), (-600, -300)], fill="#FFFFFF", opacity=0.10)]
     s += desk(300, -330, 380) + office_chair(240, -380) + desk(-340, -300, 320, monitor=True)
     s += shelf(-40, -180, 180, 2, "#8A6A4A", 2) + plant(-560, -330, 1.2, "#E8E4DC", 1) + plant(560, -300, 1.0, "#3A3A44", 2)
-    s += [shadow(104, -184, 46), rect(72, -186, 64, 50, fill=vgrad("#F2C14E", "#D9A53A"), r=3),  # a storage box on the floor
-          rect(68, -140, 72, 12, fill=vgrad("#F6CF6A", "#E2B04A"), r=3), rect(92, -160, 24, 7, fill="#B8862E", r=3.5),
+    # A storage box standing on the near desk's free left end, clear of its leg and its monitor.
+    bx, by = 128, -186
+    s += [rect(bx - 4, by - 3, 72, 4, fill="#000000", opacity=0.14),
+          rect(bx, by, 64, 50, fill=vgrad("#F2C14E", "#D9A53A"), r=3),
+          rect(bx - 4, by + 46, 72, 12, fill=vgrad("#F6CF6A", "#E2B04A"), r=3), rect(bx + 20, by + 26, 24, 7, fill="#B8862E", r=3.5),
           *vignette(0.22)]
     return s
 
