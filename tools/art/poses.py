@@ -125,7 +125,9 @@ def arm_poses(g):
         # Hands raised in front of the chest from an elbow at the side point the forearm partly at
         # the viewer: drawn shorter, so it never reads as a stick across the body.
         "front": pose(-7, (-34, 648), (30, 560), fore_share=0.8),
-        "clasp": pose(-8, (-8, 486), (66, 560)),
+        # A hand laid on the belly: the upper arm hangs by the side, the elbow bent, the forearm
+        # crossing in front of the body towards the viewer (drawn shorter).
+        "clasp": pose(-8, (-12, 549), (80, 560), fore_share=0.55),
         # Palm raised in front of the chest from an elbow held at the side, the far arm a little
         # out: a shrug that keeps the hand on the side she faces, off the edge of the screen.
         "shrug": pose(10, (-30, 630), (60, 540), fore_share=0.8),
