@@ -225,14 +225,17 @@ def idle(base, length=3.0, blink=True):
 
 
 def walk_poses():
+    """The step cycle. The front arm's forward swing is kept small, so the hand stays within a
+    hand's breadth of the body: a walker coming on from the edge shows her body with her hand,
+    never a hand alone."""
     poses = []
     n = 8
     for i in range(n):
         a = math.sin(2 * math.pi * i / n)
         bob = 0.022 * abs(math.cos(2 * math.pi * i / n))
         poses.append((round(i * 0.08, 3), {"legf": round(16 * a, 1), "legb": round(-16 * a, 1),
-                                           "armf": round(5 - 14 * a, 1), "armb": round(-4 + 14 * a, 1),
-                                           "fore": -14, "fig": (0, round(bob, 3))}))
+                                           "armf": round(3 - 9 * a, 1), "armb": round(-4 + 11 * a, 1),
+                                           "fore": -10, "fig": (0, round(bob, 3))}))
     return poses
 
 
