@@ -511,7 +511,7 @@ def _():
     s = wall("#EFD2D8") + [rect(-600, -30, 1200, 10, fill="#FFFFFF", opacity=0.8)]
     s += window(-190, 30, 320, 300, "dusk", frame="#FFFFFF", curtains="#E46F8A", seed=8)
     s += floor("#B8906A") + baseboard("#F4F0EE") + rug(-40, -380, 300, 70, "#C8B0E0")
-    s += bed(-520, -150, FLOOR - 70, "#9B7BD0")  # by the left wall, clear of where Destiny stands
+    s += bed(-400, -120, FLOOR - 70, "#9B7BD0")  # by the left wall, clear of where Destiny stands
     s += picture(300, 110, 160, 120, "hills") + picture(-540, 150, 90, 120, "abstract")
     s += [shadow(420, FLOOR + 2, 110), rect(340, FLOOR, 160, 200, fill=vgrad("#FFFFFF", "#E6E0E4"), r=6),
           rect(350, FLOOR + 100, 140, 6, fill="#D8D0D8"), ell(420, FLOOR + 150, 6, 6, fill="#C9A36B"),
@@ -530,7 +530,7 @@ def _():
     s += [rect(-600, -500, 1200, 330, fill=vgrad("#4A4470", "#2E2A4A"))]
     # The bed stands along the left wall, so Destiny (at the centre, awake) stands beside it, not
     # in front of the duvet.
-    s += bed(-620, -60, -470, "#8A78C8", wood="#4E4266", k=1.2)
+    s += bed(-460, -60, -470, "#8A78C8", wood="#4E4266", k=1.2)
     s += [light(480, -100, 180, "#F6D67A", 0.22), rect(440, -170, 80, 16, fill="#2A2640", r=4),
           rect(474, -154, 12, 50, fill="#4A4460"), ell(480, -90, 26, 22, fill=vgrad("#FFE8A8", "#F2C14E"))]
     s += [*vignette(0.4)]
