@@ -116,7 +116,7 @@ def arm_poses(g):
         "chin": pose(-5, (-4, 670), (40, 560)),
         # Hand on the hip: the elbow turned back a little (the upper arm drawn shorter), so it stands
         # out less far from the side.
-        "hip": pose(-6, (62, 446), (100, 600), upper_share=0.86),
+        "hip": pose(-6, (62, 428), (100, 590), upper_share=0.86),
         # A fist raised close beside the head (the elbow only a little out), hardly higher than
         # the hair, the far arm down: a cheer that stays clear of a neighbour and of the screen's top.
         "up": pose(-4, (66, 870), (130, 770)),
