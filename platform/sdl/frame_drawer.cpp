@@ -870,9 +870,9 @@ void FrameDrawer::copyTurned(const Command& c) {
 }
 
 bool FrameDrawer::makeRoomForTurned(int width, int height) {
-    // At most a few outputs' worth of pixels: the copies least lately drawn make room, but not
-    // those of this frame.
-    const long long budget = 12LL * view_.outputWidth * view_.outputHeight;
+    // At most an output and a half's worth of pixels: the copies least lately drawn make room,
+    // but not those of this frame.
+    const long long budget = 6LL * view_.outputWidth * view_.outputHeight;
     long long held = 4LL * width * height;
     for (const auto& [k, t] : turned_) held += 4LL * t.width * t.height;
     while (held > budget || turned_.size() >= maxTurned) {
@@ -1665,9 +1665,24 @@ void FrameDrawer::collectRasters() {
 
 void FrameDrawer::collectRaster(PictureSource& source, const std::string& path) {
     if (!source.pending.valid() || source.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Decoded decoded = source.pending.get();
+    if (decoded.surface && 4LL * decoded.surface->w * decoded.surface->h >= largeRasterBytes) {
+        // A large raster of a new size takes the place of the large ones made before it (they
+        // would be freed a frame later): its texture is made without them still held.
+        std::erase_if(source.rasters, [&](const Picture& raster) {
+            const bool large = !raster.plain && 4LL * raster.textureWidth * raster.textureHeight >= largeRasterBytes;
+            if (large) forgetRaster(raster);
+            return large;
+        });
+    }
     Picture pic;
-    if (upload(source.pending.get(), path, pic)) source.rasters.push_back(pic);
+    if (upload(std::move(decoded), path, pic)) source.rasters.push_back(pic);
     else source.backgroundFailed = true;
+#if defined(__GLIBC__)
+    // The rasteriser's many small blocks were freed on its thread, into a heap of that thread's
+    // own that glibc does not give back by itself.
+    malloc_trim(0);
+#endif
 }
 
 const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float drawnWidth, float drawnHeight) {
