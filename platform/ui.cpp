@@ -204,7 +204,10 @@ bool Text::breaksWord() const {
 namespace {
 
 // Rows break at line feeds, and where a row would be too wide, at its last blank; a word
-// wider than the row breaks inside it. Each paragraph is measured in its own direction.
+// wider than the row breaks inside it. Each paragraph is measured in its own direction. A
+// paragraph of a few rows whose last row would be a single word is broken as evenly as its
+// row count allows (the narrowest width that needs no more rows), so that a short label does
+// not leave one word alone under the others when a better break exists.
 std::vector<TextRow> breakIntoRows(const std::string& text, const TextMetrics& metrics, int fontSize,
                                    const std::string& font, float maxWidth, bool drawingOrder) {
     std::vector<TextRow> rows;
@@ -214,58 +217,89 @@ std::vector<TextRow> breakIntoRows(const std::string& text, const TextMetrics& m
     TextDirection direction = TextDirection::LeftToRight;
     auto measure = [&](int from, int to) { return metrics.width(slice(from, to), fontSize, font, direction); };
     auto charAt = [&](int i) { return text[offsets[i]]; };
-    const bool limited = maxWidth > 0;
 
-    int start = 0;
-    int hardEnd = -1;  // the end of the paragraph `start` is in, found once per paragraph
-    while (true) {
-        if (hardEnd < start) {
-            hardEnd = start;
-            while (hardEnd < count && charAt(hardEnd) != '\n') ++hardEnd;
-            direction = drawingOrder ? TextDirection::AsWritten : paragraphDirection(slice(start, hardEnd));
-        }
-        int end = hardEnd;
-        int next = hardEnd < count ? hardEnd + 1 : -1;
-        // The longest run from `start` that fits the width (widths grow with the run): steps that
-        // double until one is too wide, then halving between the last two. A row costs a few
-        // measurements of about its own length, however long the rest of the text is.
-        int fit = hardEnd;
-        int over = -1;
-        if (limited) {
-            fit = start;
-            for (int step = 1; fit < hardEnd; step *= 2) {
-                const int probe = std::min(fit + step, hardEnd);
-                if (measure(start, probe) > maxWidth) {
-                    over = probe;
-                    break;
+    // The rows of the paragraph [first, hardEnd) at a width (none when not above 0), appended
+    // to `out`; whether every row ends at a blank or the paragraph's end.
+    auto breakParagraph = [&](int first, int hardEnd, float width, std::vector<TextRow>& out) {
+        bool atBlanks = true;
+        int start = first;
+        while (true) {
+            int end = hardEnd;
+            int next = -1;
+            // The longest run from `start` that fits the width (widths grow with the run): steps
+            // that double until one is too wide, then halving between the last two. A row costs
+            // a few measurements of about its own length, however long the rest of the text is.
+            int fit = hardEnd;
+            int over = -1;
+            if (width > 0) {
+                fit = start;
+                for (int step = 1; fit < hardEnd; step *= 2) {
+                    const int probe = std::min(fit + step, hardEnd);
+                    if (measure(start, probe) > width) {
+                        over = probe;
+                        break;
+                    }
+                    fit = probe;
                 }
-                fit = probe;
-            }
-            while (over >= 0 && over - fit > 1) {
-                const int mid = fit + (over - fit) / 2;
-                if (measure(start, mid) <= maxWidth) fit = mid;
-                else over = mid;
-            }
-        }
-        if (over >= 0) {
-            int blank = -1;
-            for (int i = std::min(fit, hardEnd - 1); i > start; --i) {
-                if (charAt(i) == ' ') {
-                    blank = i;
-                    break;
+                while (over >= 0 && over - fit > 1) {
+                    const int mid = fit + (over - fit) / 2;
+                    if (measure(start, mid) <= width) fit = mid;
+                    else over = mid;
                 }
             }
-            if (blank > start) {
-                end = blank;
-                next = blank + 1;
-            } else {
-                end = std::max(fit, start + 1);
-                next = end;
+            if (over >= 0) {
+                int blank = -1;
+                for (int i = std::min(fit, hardEnd - 1); i > start; --i) {
+                    if (charAt(i) == ' ') {
+                        blank = i;
+                        break;
+                    }
+                }
+                if (blank > start) {
+                    end = blank;
+                    next = blank + 1;
+                } else {
+                    end = std::max(fit, start + 1);
+                    next = end;
+                    atBlanks = false;
+                }
+            }
+            out.push_back(TextRow{start, end - start, measure(start, end), direction});
+            if (next < 0) break;
+            start = next;
+        }
+        return atBlanks;
+    };
+
+    constexpr std::size_t balancedRows = 4;  // paragraphs of more rows keep the greedy breaks
+    for (int start = 0;;) {
+        int hardEnd = start;
+        while (hardEnd < count && charAt(hardEnd) != '\n') ++hardEnd;
+        direction = drawingOrder ? TextDirection::AsWritten : paragraphDirection(slice(start, hardEnd));
+        std::vector<TextRow> paragraph;
+        const bool atBlanks = breakParagraph(start, hardEnd, maxWidth, paragraph);
+        const TextRow& last = paragraph.back();
+        const auto lastText = slice(last.firstCharacter, last.firstCharacter + last.length);
+        if (atBlanks && paragraph.size() >= 2 && paragraph.size() <= balancedRows &&
+            lastText.find(' ') == std::string_view::npos) {
+            // The narrowest width that breaks into as many rows, found by halving.
+            float low = 0, high = maxWidth;
+            std::vector<TextRow> trial;
+            for (int i = 0; i < 12 && high - low > 1; ++i) {
+                const float mid = (low + high) / 2;
+                trial.clear();
+                if (breakParagraph(start, hardEnd, mid, trial) && trial.size() == paragraph.size()) high = mid;
+                else low = mid;
+            }
+            if (high < maxWidth) {
+                trial.clear();
+                breakParagraph(start, hardEnd, high, trial);
+                paragraph = std::move(trial);
             }
         }
-        rows.push_back(TextRow{start, end - start, measure(start, end), direction});
-        if (next < 0) break;
-        start = next;
+        rows.insert(rows.end(), paragraph.begin(), paragraph.end());
+        if (hardEnd >= count) break;
+        start = hardEnd + 1;
     }
     return rows;
 }

@@ -60,6 +60,7 @@ void FontLibrary::useFamilies(const std::vector<FontFamily>& families) {
     defaultChain_.clear();
     chains_.clear();
     shapedRows_.clear();
+    inks_.clear();
     resolved_ = false;
 }
 
@@ -403,20 +404,62 @@ LineMetrics FontLibrary::lineMetrics(std::string_view utf8, int fontSize, std::s
     fontSize = std::max(fontSize, 1);
     Chain& c = chain(font);
     if (c.faces.empty()) return {fontSize * 1.2f, fontSize * 0.9f};
-    const Face* first = faces_[static_cast<std::size_t>(c.faces.front())].get();
-    float lineSkip = static_cast<float>(first->lineSkip) * first->scale, rise = static_cast<float>(first->ascent) * first->scale;
-    int last = c.faces.front();
-    for (std::uint32_t cp : decodeUtf8(utf8)) {
-        if (cp <= 0x20 || drawsNothing(cp)) continue;
-        const int face = faceFor(c, cp);
-        if (face < 0 || face == last) continue;
-        last = face;
-        const Face& drawing = *faces_[static_cast<std::size_t>(face)];
-        lineSkip = std::max(lineSkip, static_cast<float>(drawing.lineSkip) * drawing.scale);
-        rise = std::max(rise, static_cast<float>(drawing.ascent) * drawing.scale);
-    }
+    const Face& first = *faces_[static_cast<std::size_t>(c.faces.front())];
     const float scale = static_cast<float>(fontSize) / referenceSize;
-    return {lineSkip * scale, rise * scale};
+    const float lineSkip = static_cast<float>(first.lineSkip) * first.scale * scale;
+    const float ascent = static_cast<float>(first.ascent) * first.scale * scale;
+    // Most texts are drawn by the first font alone: they need no ink measured.
+    const std::vector<std::uint32_t> codepoints = decodeUtf8(utf8);
+    const bool fallback = std::any_of(codepoints.begin(), codepoints.end(), [&](std::uint32_t cp) {
+        return cp > 0x20 && !drawsNothing(cp) && faceFor(c, cp) != c.faces.front();
+    });
+    if (!fallback) return {lineSkip, ascent};
+    const Ink& ink = inkOf(font, utf8);
+    if (!ink.drawn) return {lineSkip, ascent};
+    // Ink is given a little room above and below, so that the marks of one row keep clear of
+    // the letters of the next.
+    constexpr float inkLeading = 0.08f;
+    const auto size = static_cast<float>(fontSize);
+    const float rise = std::max(ascent, (ink.rise + inkLeading) * size);
+    const float fall = std::max(lineSkip - ascent, (ink.fall + inkLeading) * size);
+    return {rise + fall, rise};
+}
+
+const FontLibrary::Ink& FontLibrary::inkOf(std::string_view font, std::string_view utf8) {
+    std::string key;
+    key.reserve(font.size() + utf8.size() + 1);
+    key += font;
+    key += '\0';
+    key += utf8;
+    if (auto it = inks_.find(key); it != inks_.end()) return it->second;
+    if (inks_.size() >= shapedRowsKept) inks_.clear();
+    Ink ink;
+    const int first = chain(font).faces.front();
+    std::vector<PlacedGlyph> glyphs;
+    for (std::size_t start = 0; start <= utf8.size();) {
+        std::size_t end = utf8.find('\n', start);
+        if (end == std::string_view::npos) end = utf8.size();
+        const std::string_view paragraph = utf8.substr(start, end - start);
+        layout(paragraph, 1, font, &glyphs, paragraphDirection(paragraph));
+        for (const PlacedGlyph& g : glyphs) {
+            if (g.face < 0 || g.face == first) continue;
+            Face& face = *faces_[static_cast<std::size_t>(g.face)];
+            hb_font_t* shaper = shaperOf(face);
+            hb_codepoint_t index = g.glyphIndex;
+            hb_glyph_extents_t extents{};
+            if ((!g.shaped && !hb_font_get_nominal_glyph(shaper, g.codepoint, &index)) ||
+                !hb_font_get_glyph_extents(shaper, index, &extents))
+                continue;
+            const float unit = face.scale / face.unitsPerEm;
+            const float top = g.y + static_cast<float>(extents.y_bearing) * unit;
+            const float bottom = g.y + static_cast<float>(extents.y_bearing + extents.height) * unit;
+            ink.drawn = true;
+            ink.rise = std::max(ink.rise, top);
+            ink.fall = std::max(ink.fall, -bottom);
+        }
+        start = end + 1;
+    }
+    return inks_.emplace(std::move(key), ink).first->second;
 }
 
 float FontLibrary::ascent(int fontSize, std::string_view font) {

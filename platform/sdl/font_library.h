@@ -75,7 +75,12 @@ public:
     [[nodiscard]] static bool drawsNothing(std::uint32_t codepoint);
     [[nodiscard]] float lineHeight(int fontSize, std::string_view font);
     [[nodiscard]] float ascent(int fontSize, std::string_view font);
-    // Row height and ascent for a text: the largest of the faces that draw its characters.
+    // Row height and ascent for a text: the first font of the label's chain gives its rows
+    // (its ascent and line spacing); glyphs that later fonts of the chain draw make the rows as
+    // much higher as their ink reaches, marks included, with a little room. A fallback face's
+    // own ascent and descent are not taken: many Arabic faces declare about two ems between
+    // them, for stacks of marks few texts have, and rows that high would make best fit shrink
+    // the text to half the size of the Latin text beside it.
     [[nodiscard]] LineMetrics lineMetrics(std::string_view utf8, int fontSize, std::string_view font);
 
     // The pixel size a face's glyphs are drawn at in a label drawn at `pixelSize`: its family's
@@ -142,6 +147,13 @@ private:
     float shapeRightToLeft(Chain& chain, const std::vector<std::uint32_t>& run, float pen, std::vector<PlacedGlyph>& out);
     hb_font_t* shaperOf(Face& face);
     const ShapedRow& reorderedRow(Chain& chain, std::string_view font, std::string_view utf8, TextDirection direction);
+    // How far the glyphs of a text that fonts after the chain's first draw (its paragraphs
+    // laid out as single rows) rise above and fall below the baseline, in font sizes.
+    struct Ink {
+        bool drawn = false;  // some glyph is drawn by a later font
+        float rise = 0, fall = 0;
+    };
+    const Ink& inkOf(std::string_view font, std::string_view utf8);
 
     std::unique_ptr<FontFinder> finder_;
     bool ttfReady_ = false;
@@ -155,6 +167,7 @@ private:
     hb_buffer_t* buffer_ = nullptr;
     FT_LibraryRec_* freetype_ = nullptr;
     std::unordered_map<std::string, ShapedRow> shapedRows_;  // by direction, font and text
+    std::unordered_map<std::string, Ink> inks_;              // by font and text
 };
 
 }  // namespace sg

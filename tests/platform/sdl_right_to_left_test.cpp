@@ -229,5 +229,34 @@ TEST_F(RightToLeftDrawing, AScaledFamilyIsMeasuredAndDrawnAtItsScale) {
     EXPECT_NEAR(metrics().width(marhaba, 60, "Noto Naskh Arabic", TextDirection::RightToLeft), larger.width, 1e-2f);
 }
 
+// The rows of Arabic drawn by a fallback family (scaled up, as the pack has it) are only as
+// high as its letters and marks need: every glyph drawn, tashkeel and descenders too, lies
+// inside the rows it was laid out in, and the rows are lower than the family's own line spacing.
+TEST_F(RightToLeftDrawing, ArabicFromAFallbackFamilyStaysInsideItsRows) {
+    engine->textMetrics().useFonts({FontFamily("Noto Sans Arabic", 1.15f)});
+    const float ownRow = metrics().lineHeight(60, "");
+    engine->textMetrics().useFonts({"Lato", FontFamily("Noto Sans Arabic", 1.15f)});
+    const std::string texts[] = {
+        marhaba,
+        "يٍ نٍ عٍ",             // descenders with kasratan under them
+        "أُمُّ كَلَّمَ لَّ",       // hamza, damma, shadda and fatha stacked over tall letters
+        "إِلّا يٍ\nأُمُّ",        // two rows
+    };
+    const float latinRow = metrics().lineMetrics("Story", 60, "").height;
+    for (const std::string& text : texts) {
+        Text& t = label(ui, {60, 600, 600, 400}, text, 60, TextAnchor::UpperLeft);
+        const InkBox ink = inkBox(capture(720, 1280), 0x000000);
+        const float row = t.lineHeight(), block = static_cast<float>(t.rows().size()) * row;
+        destroyObject(t.gameObject());
+        frames(1);
+        ASSERT_FALSE(ink.empty()) << text;
+        // The label's top is at 1000 canvas units: pixel row 280.
+        EXPECT_GE(ink.top, 280) << text << ": marks rise above the first row";
+        EXPECT_LE(static_cast<float>(ink.bottom), 280 + block) << text << ": marks fall below the last row";
+        EXPECT_LE(row, ownRow) << text;
+    }
+    EXPECT_LT(metrics().lineMetrics(marhaba, 60, "").height, latinRow * 1.3f);
+}
+
 }  // namespace
 }  // namespace sg::test

@@ -104,19 +104,27 @@ TEST(SdlTextMetrics, CharactersNoFontOfTheChainHasAreNamedOnceInOrder) {
     }
 }
 
-TEST(SdlTextMetrics, ARowIsAsHighAsTheTallestFontThatDrawsIt) {
-    // Characters only the Arabic font has: its rows are its height, whichever family comes first.
-    const std::string arabicOnly = "\xDD\x90\xDD\x91\xDD\x92";  // U+0750..0752
-    SdlTextMetrics naskh({"Noto Naskh Arabic"}), chain({"DejaVu Sans", "Noto Naskh Arabic"}), dejavu({"DejaVu Sans"});
-    const LineMetrics arabic = chain.lineMetrics(arabicOnly, 40, {});
+TEST(SdlTextMetrics, RowsAreAsHighAsTheFirstFamilysOrAsTheInkReachesNotAsAFallbackFamilysOwn) {
+    // Arabic drawn by a later family makes the row higher only as far as its glyphs reach: far
+    // less than the Arabic font's own (about two ems) rows, which it keeps where it comes first.
+    const std::string arabic = "مرحبا", marked = "أُمُّ يٍ";  // the second with marks above and below
+    SdlTextMetrics noto({"Noto Sans Arabic"}), chain({"Lato", "Noto Sans Arabic"}), lato({"Lato"});
+    const LineMetrics own = noto.lineMetrics(arabic, 40, {});
+    const LineMetrics plain = chain.lineMetrics(arabic, 40, {});
     const LineMetrics latin = chain.lineMetrics("Hello", 40, {});
-    EXPECT_FLOAT_EQ(arabic.height, naskh.lineMetrics(arabicOnly, 40, {}).height);
-    EXPECT_FLOAT_EQ(latin.height, dejavu.lineHeight(40, {})) << "a Latin text keeps the first family's rows";
-    EXPECT_GE(arabic.height, latin.height);
-    EXPECT_GE(arabic.ascent, latin.ascent);
-    const LineMetrics mixed = chain.lineMetrics("Hello " + arabicOnly, 40, {});
-    EXPECT_FLOAT_EQ(mixed.height, std::max(arabic.height, latin.height));
-    EXPECT_FLOAT_EQ(mixed.ascent, std::max(arabic.ascent, latin.ascent));
+    EXPECT_FLOAT_EQ(own.height, noto.lineHeight(40, {}));
+    EXPECT_FLOAT_EQ(latin.height, lato.lineHeight(40, {})) << "a Latin text keeps the first family's rows";
+    EXPECT_GE(plain.height, latin.height);
+    EXPECT_LT(plain.height, own.height * 0.75f);
+    // Marks stacked above and below make the row higher, and as high in a mixed row.
+    const LineMetrics withMarks = chain.lineMetrics(marked, 40, {});
+    EXPECT_GT(withMarks.ascent, plain.ascent);
+    EXPECT_GT(withMarks.height - withMarks.ascent, plain.height - plain.ascent);
+    EXPECT_LT(withMarks.height, own.height);
+    const LineMetrics mixed = chain.lineMetrics("Hello " + marked, 40, {});
+    EXPECT_FLOAT_EQ(mixed.height, withMarks.height);
+    EXPECT_FLOAT_EQ(mixed.ascent, withMarks.ascent);
+    EXPECT_NEAR(chain.lineMetrics(marked, 80, {}).height, 2 * withMarks.height, 1e-3f);
 }
 
 TEST(SdlTextMetrics, SizesScaleLinearlyAndTheLineIsTallerThanTheFontSize) {
@@ -241,6 +249,39 @@ TEST_F(TextRowsTest, NarrowLettersFitMoreOnARowThanWideOnes) {
     Text& wide = laidOut("WWW MMM WWW MMM WWW MMM", 300, 40);
     EXPECT_EQ(narrow.rows().size(), 1u);
     EXPECT_GE(wide.rows().size(), 3u);
+}
+
+// A paragraph of a few rows whose last row would hold one word alone is broken as evenly as
+// its row count allows; a last row of several words, an orphan no break can avoid and long
+// paragraphs keep the breaks above.
+TEST_F(TextRowsTest, AShortParagraphDoesNotLeaveOneWordAloneOnItsLastRow) {
+    const int size = 32;
+    const auto widthOf = [&](const char* text) { return reference.width(text, size, {}) + 1; };
+    struct Case {
+        const char* what;
+        std::string text;
+        float width;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"balanced", "one two three four", widthOf("one two three"), {"one two", "three four"}},
+        {"in three rows", "aa bb cc dd ee ff gg", widthOf("aa bb cc"), {"aa bb", "cc dd", "ee ff gg"}},
+        {"right to left", "حسنًا يوم كبير جدًا", reference.width("حسنًا يوم كبير", size, {}, TextDirection::RightToLeft) + 1,
+         {"حسنًا يوم", "كبير جدًا"}},
+        {"two words on the last row", "one two three four five", widthOf("one two three"), {"one two three", "four five"}},
+        {"no better break", "a b verylongword", widthOf("b verylongword"), {"a b", "verylongword"}},
+        {"a long paragraph", "ab ab ab ab ab ab ab ab ab ab ab", widthOf("ab ab"), {"ab ab", "ab ab", "ab ab", "ab ab", "ab ab", "ab"}},
+        {"each paragraph on its own", "one two three four\nx", widthOf("one two three"), {"one two", "three four", "x"}},
+    };
+    for (const Case& c : cases) {
+        Text& t = laidOut(c.text, c.width, size);
+        std::vector<std::string> got;
+        for (const TextRow& row : t.rows()) {
+            got.push_back(rowText(t, row));
+            EXPECT_LE(row.width, c.width) << c.what;
+        }
+        EXPECT_EQ(got, c.rows) << c.what;
+    }
 }
 
 TEST_F(TextRowsTest, LineFeedsAreKeptAndRowsCountCharactersNotBytes) {

@@ -129,8 +129,12 @@ read_rows() {  # read_rows ID SHOT FONT_PIXELS > text
         convert "$work/shots/$shot" -crop "$geometry" +repage -colorspace Gray $([[ "$mean" == 1 ]] && echo -negate) \
             -resize "$(awk -v t="$target" -v s="$size" 'BEGIN { printf "%.1f%%", 100 * t / s }')" \
             -bordercolor white -border 20 "$crop"
-        tesseract "$crop" stdout -l ara --psm 7 2> /dev/null | tr '\n' ' '
-        echo
+        # One line of text; a row that mode reads nothing of (it misses some short rows whole)
+        # is read again as a raw line.
+        local text
+        text=$(tesseract "$crop" stdout -l ara --psm 7 2> /dev/null | tr '\n' ' ')
+        [[ -n "${text// /}" ]] || text=$(tesseract "$crop" stdout -l ara --psm 13 2> /dev/null | tr '\n' ' ')
+        echo "$text"
     done < "$work/rows.tsv"
 }
 failures=0

@@ -75,8 +75,10 @@ protected:
 
     // The ink of a word in a large label: as story text (reading order, shaped by the engine)
     // or as FixDirrect leaves an interface label (drawing order, drawn as it stands).
-    PixelImage drawn(const std::string& word, bool fixDirrect) {
-        Text& t = label(ui, {60, 600, 600, 300}, word, 120);
+    // Rows are as high as their marks reach: a label aligned at the side its marks do not reach
+    // keeps its baseline where the word without them has it.
+    PixelImage drawn(const std::string& word, bool fixDirrect, TextAnchor alignment) {
+        Text& t = label(ui, {60, 600, 600, 300}, word, 120, alignment);
         if (fixDirrect) fixDirection(t, true, false);
         PixelImage image = capture(720, 1280);
         destroyObject(t.gameObject());
@@ -120,8 +122,9 @@ TEST_F(RealFontArabicMarks, TheMarksOfAnInterfaceLabelSitOnTheirLettersAsInStory
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const PixelImage storyPlain = drawn(c.plain, false), storyMarked = drawn(c.marked, false);
-        const PixelImage labelPlain = drawn(c.plain, true), labelMarked = drawn(c.marked, true);
+        const TextAnchor side = c.below ? TextAnchor::UpperLeft : TextAnchor::LowerLeft;
+        const PixelImage storyPlain = drawn(c.plain, false, side), storyMarked = drawn(c.marked, false, side);
+        const PixelImage labelPlain = drawn(c.plain, true, side), labelMarked = drawn(c.marked, true, side);
         const InkBox storyWord = inkBox(storyPlain, 0x000000), labelWord = inkBox(labelPlain, 0x000000);
         const InkBox storyMark = difference(storyMarked, storyPlain), labelMark = difference(labelMarked, labelPlain);
         ASSERT_FALSE(storyMark.empty());
