@@ -823,8 +823,10 @@ bool FrameDrawer::TurnKey::operator<(const TurnKey& o) const {
 void FrameDrawer::copyTurned(const Command& c) {
     // Sizes and turns as they come out of the transforms differ by rounding from frame to
     // frame: the same to an eighth of a pixel and a hundredth of a degree counts as the same.
+    // The copy is made untinted and tinted as it is drawn, so that figures alike but for their
+    // colours (skin, cloth) share their copies.
     const TurnKey key{c.textureId, c.src, std::round(c.dst.w * 8) / 8, std::round(c.dst.h * 8) / 8, std::round(c.angle * 100) / 100,
-                      c.flip, tintOf(c.color)};
+                      c.flip, tintOf({255, 255, 255, 255})};
     const float cx = c.dst.x + c.dst.w / 2, cy = c.dst.y + c.dst.h / 2;
     auto it = turned_.find(key);
     if (it == turned_.end() && turnedBefore_.count(key) && turnsMade_ < maxTurnsMadePerFrame) {
@@ -835,7 +837,9 @@ void FrameDrawer::copyTurned(const Command& c) {
         const int w = static_cast<int>(std::ceil(std::abs(c.dst.w * std::cos(r)) + std::abs(c.dst.h * std::sin(r)))) + 2;
         const int h = static_cast<int>(std::ceil(std::abs(c.dst.w * std::sin(r)) + std::abs(c.dst.h * std::cos(r)))) + 2;
         const SDL_FRect inside{(static_cast<float>(w) - c.dst.w) / 2, (static_cast<float>(h) - c.dst.h) / 2, c.dst.w, c.dst.h};
-        SDL_Texture* texture = makeRoomForTurned(w, h) ? copyIntoNewTexture(c, w, h, inside, c.angle) : nullptr;
+        Command untinted = c;
+        untinted.color = {255, 255, 255, 255};
+        SDL_Texture* texture = makeRoomForTurned(w, h) ? copyIntoNewTexture(untinted, w, h, inside, c.angle) : nullptr;
         if (texture) it = turned_.emplace(key, Turned{texture, w, h, frame_, 0}).first;
     }
     turnedNow_.insert(key);
@@ -843,7 +847,7 @@ void FrameDrawer::copyTurned(const Command& c) {
         Turned& t = it->second;
         t.lastUsed = frame_;
         SDL_SetTextureBlendMode(t.texture, c.blend);
-        SDL_SetTextureColorMod(t.texture, 255, 255, 255);  // the tint is in the copy
+        SDL_SetTextureColorMod(t.texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(t.texture, c.color.a);
         const SDL_Rect at{static_cast<int>(std::lround(cx - static_cast<float>(t.width) / 2)),
                           static_cast<int>(std::lround(cy - static_cast<float>(t.height) / 2)), t.width, t.height};

@@ -154,8 +154,8 @@ TEST_F(RenderTest, NegativeScaleMirrorsAndRotationTurns) {
 
 TEST_F(RenderTest, TintedPicturesKeepTheirTintWhenDrawnFromKeptMirroredOrTurnedCopies) {
     // SDL's software renderer in running frames draws mirrored and steadily turned pictures
-    // from copies it keeps, with the tint made part of the copy: the tint shows once, neither
-    // lost nor applied twice.
+    // from copies it keeps (the tint made part of a mirrored copy, laid on a turned one as it is
+    // drawn): the tint shows once, neither lost nor applied twice.
     // White but for a corner (a picture of one colour would be drawn as a fill).
     pack.write("images/white.svg", svg(100, 100, "<rect width='100' height='100' fill='#ffffff'/><rect width='10' height='10' fill='#000000'/>"));
     struct Case {
@@ -186,6 +186,39 @@ TEST_F(RenderTest, TintedPicturesKeepTheirTintWhenDrawnFromKeptMirroredOrTurnedC
         destroyObject(img.gameObject());
         frames(1);
     }
+}
+
+TEST_F(RenderTest, PicturesTurnedAlikeButTintedApartEachShowTheirOwnTint) {
+    // Figures alike but for their colours share the turned copies kept in running frames: each
+    // still shows its own tint, whichever of them the copy was made for.
+    pack.write("images/white.svg", svg(100, 100, "<rect width='100' height='100' fill='#ffffff'/><rect width='10' height='10' fill='#000000'/>"));
+    const Color tints[] = {{1, 0.5f, 0.25f, 1}, {0.25f, 1, 0.5f, 1}};
+    std::vector<Image*> images;
+    for (int i = 0; i < 2; ++i) {
+        Image& img = image(ui, {0, 0, 200, 200}, tints[i], "images/white.svg");
+        img.gameObject().rectTransform()->pivot = {0.5f, 0.5f};
+        img.gameObject().rectTransform()->anchoredPosition = {200.0f + 320.0f * static_cast<float>(i), 640};
+        img.transform().setLocalRotation(30);
+        images.push_back(&img);
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        FrameDrawer drawer(renderer, FrameDrawer::Output::Kept);
+        for (int frame = 0; frame < 3; ++frame) {  // triangles, then the copy made, then kept
+            drawer.build(*engine, 360, 640, false);
+            drawer.invalidate();
+            drawer.draw();
+        }
+        SDL_RenderFlush(renderer);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + 320 * surface->pitch);
+        EXPECT_TRUE(near(row[100], 0xFF8040, 2)) << std::hex << row[100];
+        EXPECT_TRUE(near(row[260], 0x40FF80, 2)) << std::hex << row[260];
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    for (Image* img : images) destroyObject(img->gameObject());
+    frames(1);
 }
 
 TEST_F(RenderTest, WorldSpritesAreDrawnFarToNearThenBySortingOrderThenInHierarchyOrder) {
