@@ -4,6 +4,9 @@
 // controls, giving her her size back when it closes; a call line reads at a bubble's size unless
 // its box is too small for it.
 
+#include <map>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "platform/framed_text.h"
@@ -101,6 +104,7 @@ TEST_F(DemoLayoutTest, ACallLineReadsAtTheBubblesSizeAndShrinksOnlyToFitItsBox) 
                                  "Huge. Loud. Wonderful. A man spilled my coffee and my boss gave me a library.",
                                  "So? Tell me everything! Is the city huge? Are people rude? Did you eat anything "
                                  "at all today, or only coffee again, like last winter?"};
+    std::map<std::string, int> sizeIn;  // each line's size in the first party's box
     for (bool first : {true, false}) {
         for (const std::string& line : lines) {
             m.CreatePhoneText(line, first, "", "", 0);
@@ -111,6 +115,10 @@ TEST_F(DemoLayoutTest, ACallLineReadsAtTheBubblesSizeAndShrinksOnlyToFitItsBox) 
             const std::string what = std::string(first ? "first" : "second") + " box, \"" + line + "\"";
             ASSERT_EQ(typed.text, line) << what;
             EXPECT_LE(typed.fontSize, bubbleSize) << what;
+            // The two parties' boxes hold a line at one size: a call does not jump in size
+            // when the other party answers.
+            if (first) sizeIn[line] = typed.fontSize;
+            else EXPECT_EQ(typed.fontSize, sizeIn[line]) << what;
             const FramedText& frame = *typed.gameObject().getComponent<FramedText>();
             EXPECT_EQ(frame.overflow(), "") << what;
             // Smaller than a bubble's only where one size more would not fit.
