@@ -59,23 +59,47 @@ BubblePlacement finish(const BubbleStage& stage, const BubbleShape& shape, Rect 
     }
     // The name tag on the top edge, at the corner away from the mouth, or the other one when
     // the tail leaves the top edge there; when both are in its way, the tail moves beside it.
-    auto tagAt = [&](bool left) {
-        const float x = left ? bubble.x + shape.tagInset : right(bubble) - shape.tagInset - shape.tagSize.x;
+    auto tagFrom = [&](bool left, float inset) {
+        const float x = left ? bubble.x + inset : right(bubble) - inset - shape.tagSize.x;
         return Rect{x, top(bubble) + shape.tagRise - shape.tagSize.y, shape.tagSize.x, shape.tagSize.y};
     };
+    auto tagAt = [&](bool left) { return tagFrom(left, shape.tagInset); };
     const float clearance = tagClearance(shape, side, stage.mouth.x - p.tailBase.x);
     auto blocks = [&](const Rect& tag) {
         return side == BubbleSide::Below && shape.tagSize.x > 0 && p.tailBase.x > tag.x - clearance &&
                p.tailBase.x < right(tag) + clearance;
     };
+    // Among neighbours the tag keeps to its speaker's side, even where the tail must move beside it.
+    auto strays = [&](const Rect& tag) { return tagStrays(tag, stage.speakerHead, stage.otherHeads); };
     p.tagOnLeft = stage.mouth.x >= bubble.x + bubble.width / 2;
-    if (blocks(tagAt(p.tagOnLeft)) && !blocks(tagAt(!p.tagOnLeft))) p.tagOnLeft = !p.tagOnLeft;
-    p.tag = tagAt(p.tagOnLeft);
-    // Moved beside the tag, the tail may lean as far as it can towards a mouth beyond the tag.
+    if (blocks(tagAt(p.tagOnLeft)) && !blocks(tagAt(!p.tagOnLeft)) && !strays(tagAt(!p.tagOnLeft)))
+        p.tagOnLeft = !p.tagOnLeft;
+    if (strays(tagAt(p.tagOnLeft)) && !strays(tagAt(!p.tagOnLeft))) p.tagOnLeft = !p.tagOnLeft;
+    p.tagInset = shape.tagInset;
+    if (strays(tagAt(p.tagOnLeft))) {
+        // A wide bubble over (or under) a speaker between neighbours: neither corner is hers, so
+        // the tag moves along the edge to lie over (or under) her head.
+        const float middle = stage.speakerHead.x + stage.speakerHead.width / 2;
+        const float x = within(middle - shape.tagSize.x / 2, bubble.x + shape.tagInset,
+                               right(bubble) - shape.tagInset - shape.tagSize.x);
+        p.tagOnLeft = true;
+        p.tagInset = x - bubble.x;
+    }
+    p.tag = tagFrom(p.tagOnLeft, p.tagInset);
+    // Moved beside the tag, the tail may lean as far as it can towards a mouth beyond the tag:
+    // on the side the tag leaves room, the one nearer the mouth when both do.
     const float besideTag = tagClearance(shape, side, shape.tailLength * 100);
-    if (blocks(p.tag))
-        p.tailBase.x = within(p.tagOnLeft ? right(p.tag) + besideTag : p.tag.x - besideTag, bubble.x + along,
-                              right(bubble) - along);
+    if (blocks(p.tag)) {
+        const float lo = bubble.x + along, hi = right(bubble) - along;
+        const float rightOfTag = right(p.tag) + besideTag, leftOfTag = p.tag.x - besideTag;
+        const bool rightFits = rightOfTag <= hi, leftFits = leftOfTag >= lo;
+        float x = p.tagOnLeft ? rightOfTag : leftOfTag;
+        if (rightFits && leftFits)
+            x = std::abs(rightOfTag - stage.mouth.x) <= std::abs(leftOfTag - stage.mouth.x) ? rightOfTag : leftOfTag;
+        else if (rightFits || leftFits)
+            x = rightFits ? rightOfTag : leftOfTag;
+        p.tailBase.x = within(x, lo, hi);
+    }
 
     // Straight out of the edge, leaning towards the mouth as far as the shape allows.
     const Vec2 normal = outward(side);
@@ -113,6 +137,16 @@ BubblePlacement finish(const BubbleStage& stage, const BubbleShape& shape, Rect 
 bool overlaps(const Rect& a, const Rect& b) {
     return a.x < right(b) && b.x < right(a) && a.y < top(b) && b.y < top(a) && a.width > 0 && a.height > 0 &&
            b.width > 0 && b.height > 0;
+}
+
+bool tagStrays(const Rect& tag, const Rect& speakerHead, const std::vector<Rect>& others) {
+    if (tag.width <= 0 || tag.height <= 0) return false;
+    // Sideways: a tag above or below a row of heads reads as the one it lies over or under.
+    const float middle = tag.x + tag.width / 2;
+    auto distance = [&](const Rect& r) { return std::abs(r.x + r.width / 2 - middle); };
+    const float own = distance(speakerHead);
+    constexpr float slack = 1;  // heads as near as the speaker's leave the tag hers
+    return std::any_of(others.begin(), others.end(), [&](const Rect& other) { return distance(other) + slack < own; });
 }
 
 const char* sideName(BubbleSide side) {

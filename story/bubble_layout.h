@@ -4,8 +4,10 @@
 // chin), always growing away from the head, with its tail (or trail of thought circles)
 // leaving the outline on the head's side and pointing at the mouth. No part of it (bubble,
 // name tag, tail) may meet any character's head; among the places that keep clear, the first
-// in that order wins. Horizontally the bubble starts where the line's placement rule puts it
-// and moves only as far as it must to reach the mouth and stay on the screen.
+// in that order wins. Among neighbours the name tag keeps to its speaker's side of the bubble,
+// as near her head as the bubble's edge allows. Horizontally the bubble starts where the line's
+// placement rule puts it and moves only as far as it must to reach the mouth and stay on the
+// screen.
 //
 // Pure geometry in canvas units (x right, y up), so it can be tested without a stage.
 
@@ -44,7 +46,9 @@ struct BubblePlacement {
     BubbleSide side = BubbleSide::Below;
     Vec2 tailBase;             // where the tail leaves the outline
     float tailRotation = 0;    // degrees counter-clockwise; 0: the tail points down
-    bool tagOnLeft = true;     // the name tag's corner
+    bool tagOnLeft = true;     // the side of the top edge the name tag is measured from
+    float tagInset = 24;       // from that side to the tag: the shape's own at a corner, more where
+                               // the tag moves along the edge to stay by its speaker
     Rect tag;
     Rect tail;
     bool clear = false;        // nothing meets a head and all of it lies in the area
@@ -54,6 +58,9 @@ struct BubblePlacement {
 [[nodiscard]] BubblePlacement placeBubble(const BubbleStage& stage, const BubbleShape& shape, float preferredCenterX);
 
 [[nodiscard]] bool overlaps(const Rect& a, const Rect& b);
+// Whether a name tag lies nearer one of `others` than the speaker's head (sideways, from the
+// tag's middle to each head's): among neighbours it would read as someone else's.
+[[nodiscard]] bool tagStrays(const Rect& tag, const Rect& speakerHead, const std::vector<Rect>& others);
 [[nodiscard]] const char* sideName(BubbleSide side);
 
 }  // namespace sg

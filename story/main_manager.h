@@ -409,6 +409,7 @@ private:
     int typedFontSize(int which);
     // ---- bubble placement ----
     float bubbleRuleX_[2] = {0, 0};  // the rule's horizontal offsets of the speech and thought bubble
+    float tagInset_[2] = {-1, -1};    // their name tags' insets as the templates have them (-1: not read yet)
     bool speakerMoves_ = false;      // the line's speaker has a move of her node to wait for
     bool speakerMoveTold_ = false;   // speakerWalksTo came for the next line
     float speakerEndX_ = 0;

@@ -74,8 +74,7 @@ void moveTo(RectTransform& rect, const Rect& where) {
 }
 
 // A name tag on a bubble's top edge at its left or right corner.
-void putTagAt(RectTransform& tag, bool left) {
-    const float inset = std::abs(tag.anchoredPosition.x);
+void putTagAt(RectTransform& tag, bool left, float inset) {
     tag.anchorMin.x = tag.anchorMax.x = left ? 0.0f : 1.0f;
     tag.pivot.x = left ? 0.0f : 1.0f;
     tag.anchoredPosition.x = left ? inset : -inset;
@@ -286,7 +285,10 @@ void MainManager::placeBubble() {
         tag = name->gameObject().parent()->rectTransform();
     if (tag) {
         shape.tagSize = tag->size();
-        shape.tagInset = std::abs(tag->anchoredPosition.x);
+        // The tag's own inset, as the bubble's template has it: placement may move it further in.
+        float& own = tagInset_[speech ? 0 : 1];
+        if (own < 0) own = std::abs(tag->anchoredPosition.x);
+        shape.tagInset = own;
         shape.tagRise = tag->anchoredPosition.y + (1 - tag->pivot.y) * shape.tagSize.y;
     } else {
         shape.tagSize = {};
@@ -309,7 +311,7 @@ void MainManager::placeBubble() {
     t.setLocalScale(stage.mouth.x < placed.tailBase.x ? Vec3{-1, 1, 1} : Vec3{1, 1, 1});
     const float parentRotation = tail->gameObject().parent() ? tail->gameObject().parent()->transform().rotation() : 0;
     t.setLocalRotation(placed.tailRotation - parentRotation);
-    if (tag) putTagAt(*tag, placed.tagOnLeft);
+    if (tag) putTagAt(*tag, placed.tagOnLeft, placed.tagInset);
 }
 
 void MainManager::DisableText() { showOnly(Cases, -1); }

@@ -91,6 +91,36 @@ TEST(BubbleLayout, TakesTheFirstPlaceThatKeepsEveryHeadClear) {
     }
 }
 
+TEST(BubbleLayout, AmongNeighboursTheNameTagKeepsToItsSpeakersSide) {
+    // Three in a row under the top of the screen, as in a crowded shot: a bubble under a head
+    // spans its neighbours', and its tag must not sit under a neighbour's chin.
+    const Rect leftHead{20, 919, 200, 223}, middleHead{260, 919, 200, 223}, rightHead{500, 919, 200, 223};
+    struct Case {
+        const char* what;
+        Rect head;
+        std::vector<Rect> others;
+    };
+    const Case cases[] = {
+        {"the one on the left", leftHead, {middleHead, rightHead}},
+        {"the one in the middle", middleHead, {leftHead, rightHead}},
+        {"the one on the right", rightHead, {leftHead, middleHead}},
+    };
+    for (const Case& c : cases) {
+        for (float width : {380.0f, 520.0f, 680.0f}) {
+            const Vec2 mouth{c.head.x + c.head.width / 2 - 20, 970};
+            const BubblePlacement p = placeBubble({c.head, mouth, c.others, area}, speechShape({width, 160}), 360);
+            EXPECT_FALSE(tagStrays(p.tag, c.head, c.others))
+                << c.what << ", a bubble " << width << " wide: tag " << p.tag.x << ".." << right(p.tag);
+            EXPECT_FALSE(overlaps(p.tail, p.tag)) << c.what << ", a bubble " << width << " wide";
+            EXPECT_TRUE(p.tag.x >= p.bubble.x && right(p.tag) <= right(p.bubble))
+                << c.what << ", a bubble " << width << " wide: the tag left its edge";
+        }
+    }
+    // Alone, the tag keeps the corner away from the mouth, where it leaves the tail the most room.
+    const BubblePlacement alone = placeBubble({middleHead, {340, 970}, {}, area}, speechShape({520, 160}), 360);
+    EXPECT_GT(alone.tag.x, 340.0f);
+}
+
 TEST(BubbleLayout, TheTailLeavesTheNameTagClearWhereverTheMouthIs) {
     // Under a head at the top of the screen (or beside it near the sides) the tail leaves the
     // top edge, where the tag sits: wherever the mouth and the rule put it, and however far it

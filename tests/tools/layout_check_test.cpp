@@ -1,8 +1,9 @@
 // The screen's layout as the explorer looks at it: a box over a face, a text outside its
-// padding or under its box's name tag, a speech tail over its name tag, a speaker's head left
-// off the screen, the tap hint over a box, a label at the screen's side
-// and a list drawn outside its viewport are each named; and the demo's chapters, read along
-// every path in every language that has their texts, show none of them.
+// padding or under its box's name tag, a speech tail over its name tag, a name tag nearer a
+// neighbour's head than its speaker's, a speaker's head left off the screen, the tap hint over
+// a box, a label at the screen's side and a list drawn outside its viewport are each named; and
+// the demo's chapters, read along every path in every language that has their texts, show none
+// of them.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include "services/language_codes.h"
 #include "services/text_manager.h"
 #include "services/tx_loc.h"
+#include "story/char_control.h"
+#include "story/head_box.h"
 #include "story/main_manager.h"
 #include "tests/support/demo_fixture.h"
 #include "tools/authoring/explorer.h"
@@ -144,6 +147,24 @@ TEST_F(LayoutCheckTest, NamesASpeechTailOverItsNameTag) {
     RectTransform& tag = *m.NameTextConversation->gameObject().parent()->rectTransform();
     tag.anchoredPosition.x += m.TextDialogPointer->worldRect().center().x - tag.worldRect().center().x;
     EXPECT_TRUE(mentions(stageLayoutProblems(m), "of the speech bubble of \"Deal!\" meets its name tag"))
+        << listed(stageLayoutProblems(m));
+}
+
+TEST_F(LayoutCheckTest, NamesANameTagNearerANeighboursHeadThanItsSpeakers) {
+    MainManager& m = stage();
+    ASSERT_GT(m.Chars.size(), 1u);
+    const std::string neighbour = m.Chars[1].NameOfChar;
+    m.GoChar(1, 1.5f, 1.5f, 0, false, 0, true);
+    driver->advance(0.5);
+    m.SetText("Deal!", 0, "Destiny");
+    m.setNormalTextDialog(-75, -150, 0, "left");
+    driver->advance(2);
+    EXPECT_FALSE(mentions(stageLayoutProblems(m), "lies nearer")) << listed(stageLayoutProblems(m));
+    // The tag slid along the bubble's top edge to the neighbour's side.
+    const Rect other = m.Chars[1].Character->item->getComponent<HeadBox>()->canvasRect(*m.Cam);
+    RectTransform& tag = *m.NameTextConversation->gameObject().parent()->rectTransform();
+    tag.anchoredPosition.x += other.center().x - tag.worldRect().center().x;
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "of the speech bubble of \"Deal!\" lies nearer " + neighbour + "'s head"))
         << listed(stageLayoutProblems(m));
 }
 

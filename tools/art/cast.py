@@ -70,8 +70,8 @@ DESTINY_OUTFITS = [
 
 CAST = {
     "Sophia": dict(g="f", skin="#F1C6A4", hair="bob", hair_c="#B5452B", extra=None, 
-        face=Face("sophia", "#F1C6A4", iris="green", w=13, up=9.8, down=7.2, tilt=-1, lash=1, lid=(2.0, 3.8), crease=14.5, brow_w=(3.6, 1.6), arch=5.5, brow_y=21, brow_c="#9A3A22", mouth_w=1.12, lip="#E0706A", upper=0.9),
-        head=Head(far=(-52, 84, -48, 52), jaw=(-34, 22), chin=(-11, 1), chin_r=(10, 7), jaw_r=(32, 30), cheek_r=(47, 62), nose="upturned", marks=("freckles", "dimples")),
+        face=Face("sophia", "#F1C6A4", iris="green", w=13, up=9.8, down=7.2, tilt=-1, lash=1, lid=(2.0, 3.8), crease=14.5, brow_w=(3.6, 1.6), arch=5.5, brow_y=21, brow_c="#9A3A22", mouth_w=1.12, lip="#E0706A", upper=0.9, dimples=True),
+        head=Head(far=(-52, 84, -48, 52), jaw=(-34, 22), chin=(-11, 1), chin_r=(10, 7), jaw_r=(32, 30), cheek_r=(47, 62), nose="upturned", marks=("freckles",)),
         outfits=[
         Outfit("office", "Green blouse", 0, "blouse", "#3E8E6E", "short", "skirt", "#2F3A5C", shoes="flat",
                shoes_c="#2F3A5C"),

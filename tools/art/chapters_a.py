@@ -3,6 +3,7 @@
 from storykit import say, think, narr
 
 L, R, FL, FR, C = -1.5, 1.5, -2.2, 2.2, 0.0
+BESIDE_BED = 0.6  # at midnight Destiny stands beside her bed (along the left wall), not in front of it
 OFFL, OFFR = -6.5, 6.5
 CAFE_L, CAFE_R = -1.7, 1.8  # wider in the café, where Dylan comes to stand between them
 # Props (name, x, y, width, height on the canvas): the bouquet Dylan brings, laid on the rooftop's
@@ -10,6 +11,10 @@ CAFE_L, CAFE_R = -1.7, 1.8  # wider in the café, where Dylan comes to stand bet
 LAID_ROSES = ("Roses", 10, -238, 200, 129)
 VASE = ("Vase", -5, -208, 125, 157)
 HUG_AT = -0.3  # Destiny's place in the hug, as near Dylan (at R) as the kiss stands
+# Dylan's camera bag, set down on the café floor between him and Destiny after the bump, until
+# he leaves with it; the parcel's sketchbook lying open on its paper on the living-room floor.
+BAG = ("Bag", -105, -531, 150, 155)
+SKETCHBOOK = ("Sketchbook", 0, -566, 260, 125)
 
 
 def chapter0(ch):
@@ -23,23 +28,23 @@ def chapter0(ch):
     ch.node([say("Destiny", "Is it strong?"), say("George", "Strong enough to hold up a skyscraper.", "HAPPYP1")])
     ch.node([narr("The door bangs open. A tall stranger with a camera bag rushes in — straight into Destiny's elbow.")],
             enter=[("Dylan", OFFR, 0.0, False, 1)], anims=[("Destiny", "SUPRISED*", 2.2)])
-    ch.node([say("Destiny", "Hey! My coffee! And my shirt!", "ANGRYP1")])
+    ch.node([say("Destiny", "Hey! My coffee! And my shirt!", "ANGRYP1")], obj=BAG)
     ch.node([say("Dylan", "Oh no. I'm so sorry! Let me pay for the shirt. And the coffee. And the emotional damage.",
-                 "SADP1", extra=[("Dylan", "WORRIED*", 1.0)])])
+                 "SADP1", extra=[("Dylan", "WORRIED*", 1.0)])], obj=BAG)
     ch.choose("How does Destiny answer?", "Destiny",
               [("It's fine, really.",), ("You owe me a coffee, stranger.",), ("Breakfast. You're buying.", 10)],
               [lambda c: c.node([say("Destiny", "It's fine. Coffee happens.", "HAPPYP1"),
-                                 say("Dylan", "You're generous. That's rare in this city.", "HAPPYP1")]),
+                                 say("Dylan", "You're generous. That's rare in this city.", "HAPPYP1")], obj=BAG),
                lambda c: c.node([say("Destiny", "You owe me a coffee, stranger.", "NORMALP1", extra=[("Destiny", "WINK*", 0.8)]),
-                                 say("Dylan", "Deal. I always pay my debts.", "HAPPYP1")]),
+                                 say("Dylan", "Deal. I always pay my debts.", "HAPPYP1")], obj=BAG),
                lambda c: (c.node([say("Destiny", "Breakfast. Croissants. Now.", "HAPPYP1"),
-                                  say("Dylan", "Yes, ma'am!", "HAPPYP1", extra=[("Dylan", "EXCITED*")])]),
+                                  say("Dylan", "Yes, ma'am!", "HAPPYP1", extra=[("Dylan", "EXCITED*")])], obj=BAG),
                           c.node([say("George", "Two croissants, on the house. Love at first spill deserves it.", "HAPPYP1",
-                                      extra=[("Destiny", "SMILE*", 0.5)])]))])
+                                      extra=[("Destiny", "SMILE*", 0.5)])], obj=BAG))], obj=BAG)
     ch.node([say("Dylan", "I'm Dylan, by the way. I photograph buildings nobody looks at."),
-             say("Destiny", "Destiny. I design buildings nobody has built yet.", "HAPPYP1")])
-    ch.node([think("Destiny", "Cute. Very cute. Focus, Destiny. FOCUS.", custom=(-60, "left", -140))])
-    ch.node([say("Dylan", "See you around, Destiny!", "HAPPYP1")])
+             say("Destiny", "Destiny. I design buildings nobody has built yet.", "HAPPYP1")], obj=BAG)
+    ch.node([think("Destiny", "Cute. Very cute. Focus, Destiny. FOCUS.", custom=(-60, "left", -140))], obj=BAG)
+    ch.node([say("Dylan", "See you around, Destiny!", "HAPPYP1")], obj=BAG)
     ch.node([narr("And just like that he is gone, leaving a business card on the counter.")], leave=[("Dylan", OFFR + 1)])
     ch.node([say("George", "That boy comes in every morning. Funny, he never ran before.", "NORMALP1",
                  extra=[("Destiny", "CONFUSED*", 0.5)])])
@@ -84,7 +89,7 @@ def chapter0(ch):
     ch.bg("destiniroom")
     ch.node([narr("Evening. The flat Destiny shares with Olivia smells of fresh paint and popcorn.")])
     ch.node([think("Destiny", "My feet hate me. My heart, though... my heart is fine.", "IDDLEHAPPYP1")],
-            enter=[("Destiny", OFFL, -1.2)])
+            enter=[("Destiny", OFFL, -0.2, True)])
     ch.node(call=dict(incoming=True, p1="Destiny", p2="Emma", bg1="destiniroom", bg2="kitchen", lines=[
         (False, "PHONECALLHAPPY", "So? Tell me everything! Is the city huge? Are people rude?", "PHONECALLIDDLEHAPPY", 0),
         (True, "PHONECALL", "Huge. Loud. Wonderful. A man spilled my coffee and my boss gave me a library.",
@@ -93,10 +98,10 @@ def chapter0(ch):
         (True, "PHONECALLHAPPY", "Goodnight, Emma!", "PHONECALLIDDLESAD", 0.3)]),
         only=["Destiny", "Emma"], cloth=dict(cloths=[("Emma", 0)]))
     ch.node([say("Olivia", "Roomie! Jack's band plays on the rooftop tonight. You're coming. No excuses.", "HAPPYP1")],
-            enter=[("Olivia", OFFR, 1.4)])
+            enter=[("Olivia", OFFR, 1.7)])
     ch.node([say("Destiny", "I have a library to design...", "SADP1"),
              say("Olivia", "The library can wait two hours. Go and change into something that says 'new in town'!",
-                 "ANGRYP1")])
+                 "HAPPYP1")])
     ch.node(cloth=dict(wardrobe=True, after=("Happy with this look?", "Let me try another one", "Perfect, let's go")))
     ch.node([say("Olivia", "Wow. The rooftop is not ready for you.", "HAPPYP1", extra=[("Olivia", "EXCITED*")])])
 
@@ -111,7 +116,8 @@ def chapter0(ch):
             leave=[("Jack", OFFR), ("Olivia", OFFR + 1, 0.4)])
     ch.node([say("Dylan", "So the coffee victim has a social life.", "HAPPYP1", extra=[("Destiny", "SUPRISED*", 1.0)])],
             enter=[("Dylan", OFFR, R)])
-    ch.node([say("Destiny", "Victim is the right word. You owe me a shirt.", "ANGRYP1", extra=[("Dylan", "SMILE*", 0.6)])],
+    ch.node([say("Destiny", "Victim is the right word. You owe me a shirt.", "NORMALP1",
+                 extra=[("Destiny", "TWISTEYES*", 0.8), ("Dylan", "SMILE*", 0.6)])],
             move=[("Destiny", L, True)])
     # Dylan has laid the bouquet on the table between them, clear of both of them and the bubbles.
     ch.node([say("Dylan", "I came to apologise properly. I even brought a peace offering.", "SADP1")], obj=LAID_ROSES)
@@ -151,7 +157,7 @@ def chapter0(ch):
     ch.bg("BED")
     ch.node([narr("Midnight. The lanterns are out, the city hums, and Destiny cannot sleep.")])
     ch.node([think("Destiny", "A library, a rival, a boss who never smiles... and Dylan.", "IDDLEHAPPYP1")],
-            enter=[("Destiny", C, C)])
+            enter=[("Destiny", BESIDE_BED, BESIDE_BED)])
     ch.node(sms=dict(incoming=True, name="Sophia", msgs=[
         ("Sophia", False, "Are you awake?? I can't stop thinking about the pitch"),
         ("Destiny", True, "Me neither. Also... I met someone."),
@@ -171,9 +177,12 @@ def chapter1(ch):
     ch.node([say("Destiny", "For me? Nobody even knows I live here.", "NORMALP1", extra=[("Destiny", "CONFUSED*", 0.4)])],
             obj=("Cocain", 0, -545, 176, 127))  # the parcel set down on the floor between them
     ch.node([say("Olivia", "Ooh. A secret admirer. Open it, open it!", "HAPPYP1", extra=[("Olivia", "EXCITED*", 0.2)])])
-    ch.node([narr("Inside: an old sketchbook. Pencil drawings of this city, fifty years younger, signed only with an 'M'.")])
-    ch.node([think("Destiny", "These lines... someone drew this city like they were in love with it.", "THINKING1*")])
-    ch.node([say("Olivia", "Creepy or romantic? I can't decide.", "NORMALP1", extra=[("Destiny", "SMILE*", 0.5)])])
+    ch.node([narr("Inside: an old sketchbook. Pencil drawings of this city, fifty years younger, signed only with an 'M'.")],
+            obj=SKETCHBOOK)
+    ch.node([think("Destiny", "These lines... someone drew this city like they were in love with it.", "THINKING1*")],
+            obj=SKETCHBOOK)
+    ch.node([say("Olivia", "Creepy or romantic? I can't decide.", "NORMALP1", extra=[("Destiny", "SMILE*", 0.5)])],
+            obj=SKETCHBOOK)
 
     ch.bg("office")
     ch.node([narr("At the studio, the library is still a blank sheet of paper.", vpos=780)])
@@ -192,7 +201,7 @@ def chapter1(ch):
                           c.node([say("Maria", "That's... the old harbour pavilion. It burned down before we were born.",
                                       "NORMALP1", extra=[("Maria", "SUPRISED*")])]))])
     ch.node([narr("Maria leaves with a smile that isn't one.")], leave=[("Maria", OFFR)])
-    ch.node([say("Sophia", "She's lying. Probably. Let's work all night anyway.", "ANGRYP1")])
+    ch.node([say("Sophia", "She's lying. Probably. Let's work all night anyway.", "NORMALP1")])
 
     ch.bg("elevator")
     ch.node([narr("Nine p.m. The elevator hums. Destiny holds her drawings like a shield.")])
@@ -208,7 +217,7 @@ def chapter1(ch):
     ch.node(call=dict(incoming=True, p1="Richard", p2="Destiny", bg1="hoffice", bg2="elevator", lines=[
         (True, "PHONECALL", "Miss Hart. The pitch is on Friday, as it always was. Go home and sleep.", "PHONECALLIDDLEHAPPY", 0),
         (False, "PHONECALLHAPPY", "Friday. Yes. Thank you, Mr Vale!", "PHONECALLIDDLE", 0.4),
-        (True, "PHONECALLANGRY", "And wear something sharp. The Logan Group notices details.", "PHONECALLIDDLE", 0)]),
+        (True, "PHONECALL", "And wear something sharp. The Logan Group notices details.", "PHONECALLIDDLE", 0)]),
         only=["Destiny", "Richard"], cloth=dict(cloths=[("Richard", 0)]))
     ch.node([say("Logan", "Sharp, he said. I know a boutique. Purely professional advice, of course.", "HAPPYP1",
                  extra=[("Logan", "WINK*", 0.6)])])

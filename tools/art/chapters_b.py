@@ -3,14 +3,16 @@
 from storykit import say, think, narr
 
 L, R, FL, FR, C = -1.5, 1.5, -2.2, 2.2, 0.0
+BESIDE_BED = 0.6  # at midnight Destiny stands beside her bed (along the left wall), not in front of it
 OFFL, OFFR = -6.5, 6.5
 
 
 def chapter2(ch):
     ch.bg("office")
-    ch.node([narr("Friday. The pitch went well. Better than well: Logan himself clapped.", vpos=780)])
-    ch.node([say("Richard", "Not bad, Miss Hart. Not bad at all.", "NORMALP1", extra=[("Richard", "SMILE*", 0.6)])],
+    # Destiny walks in under the narrator's line, so she stands beside Richard when he speaks.
+    ch.node([narr("Friday. The pitch went well. Better than well: Logan himself clapped.", vpos=780)],
             enter=[("Richard", R, R), ("Destiny", OFFL, L, True)])
+    ch.node([say("Richard", "Not bad, Miss Hart. Not bad at all.", "NORMALP1", extra=[("Richard", "SMILE*", 0.6)])])
     ch.node([say("Destiny", "Was that... a compliment?", "HAPPYP1", extra=[("Destiny", "EXCITED*", 0.8)])])
     ch.node([say("Richard", "Don't get used to it. Round two is in a month.", "NORMALP1")])
     ch.node([narr("Richard leaves. Destiny's phone buzzes on the desk.")], leave=[("Richard", OFFR)])
@@ -68,7 +70,7 @@ def chapter2(ch):
     ch.bg("BED")
     ch.node([narr("Home, at last. Destiny falls into bed with her shoes still on. Well, almost.")])
     ch.node([think("Destiny", "Dylan. Logan. Maria. A sketchbook. What a week.", "IDDLEHAPPYP1")],
-            enter=[("Destiny", C, C)])
+            enter=[("Destiny", BESIDE_BED, BESIDE_BED)])
     ch.node(sms=dict(incoming=False, name="Olivia", msgs=[
         ("Olivia", False, "Jack's band has a gig at the lake this weekend. Cottage. Whole gang. You're in."),
         ("Destiny", True, "Is that a question?"),

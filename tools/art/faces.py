@@ -34,12 +34,13 @@ class Face:
     above the eye), a lower lid's strength, soft cheeks and an earring drawn with the eyes. Brows:
     widths at the inner and outer end, arch, lift above the eye, length, colour, a straighter
     or an angled line. Mouth: width, lip colour (None: a man's lips, in the skin's own tone),
-    fullness of the upper and lower lip, height of the mouth."""
+    fullness of the upper and lower lip, height of the mouth, dimples (shown only when smiling:
+    lines beside a resting mouth read as a frown)."""
 
     def __init__(self, name, skin, iris="brown", w=12.5, up=8.5, down=6.5, tilt=0.0, r=6.6, lash=1, liner=False,
                  lid=(2.2, 4.2), crease=13.0, lower=0.45, cheeks=None, earring=None, brow_w=(5.5, 2.4), arch=3.5,
                  brow_y=19.0, brow_len=1.0, brow_c="#45302A", brow_angle=0.0, brow_peak=0.0, mouth_w=1.0, lip=None,
-                 upper=1.0, lower_lip=1.0, mouth_y=0.0, lip_op=0.5, far=0.92):
+                 upper=1.0, lower_lip=1.0, mouth_y=0.0, lip_op=0.5, far=0.92, dimples=False):
         self.name, self.skin = name, skin
         self.iris, self.w, self.up, self.down, self.tilt, self.r = IRISES[iris], w, up, down, tilt, r
         self.lash, self.liner, self.lid, self.crease, self.lower = lash, liner, lid, crease, lower
@@ -48,6 +49,7 @@ class Face:
         self.brow_angle, self.brow_peak = brow_angle, brow_peak
         self.mouth_w, self.lip, self.upper, self.lower_lip, self.mouth_y, self.lip_op = \
             mouth_w, lip, upper, lower_lip, mouth_y, lip_op
+        self.dimples = dimples
 
     # Lip colours: a woman's lipstick, or for a man the skin's own deeper tone.
     def lip_fill(self):
@@ -206,8 +208,10 @@ def eyes_shapes(f, kind):
 
 # ---------------------------------------------------------------------------------------------
 # Brows: each character's line, moved by the expression.
+# The neutral brow keeps its inner end a little lifted: an inner end lower than the outer one
+# (as a brow that rises outwards has at rest) reads as a scowl.
 BROW_MOVES = {  # lift of the inner end, the middle and the outer end
-    "neutral": (0, 0, 0), "angry": (-4.5, -2.0, 3.0), "sad": (5.0, 1.5, -3.0), "raised": (5.0, 6.0, 5.0),
+    "neutral": (1.8, 0.6, -0.6), "angry": (-4.5, -2.0, 3.0), "sad": (5.0, 1.5, -3.0), "raised": (5.0, 6.0, 5.0),
 }
 
 
@@ -248,6 +252,15 @@ def lips(f, x, y, corner=0.0, width=1.0):
     return [lower, upper]
 
 
+def dimples(f, x, y):
+    """Short curved lines just outside a smile's corners, for a face that has them."""
+    if not f.dimples:
+        return []
+    d = 19 * f.mouth_w
+    return [curve([(x - d + 1, y + 9), (x - d - 1.5, y + 5.5), (x - d, y + 2)], stroke=f.skin_line(0.5), width=1.6),
+            curve([(x + d - 1, y + 9), (x + d + 1.5, y + 5.5), (x + d, y + 2)], stroke=f.skin_line(0.5), width=1.6)]
+
+
 def mouth_fill(f, pts):
     return blob(pts, fill=MOUTH_IN, stroke=f.lip_line(), width=2.2)
 
@@ -259,15 +272,16 @@ def mouth_shapes(f, kind):
 
     def X(d):  # a horizontal distance scaled by the mouth's width
         return x + d * m
-    if kind == "neutral":
-        return lips(f, x, y) + [curve([(X(-10), y + 0.5), (x, y - 0.5), (X(10), y + 0.5)], stroke=line_c, width=2.4)]
+    if kind == "neutral":  # at rest the corners turn up a little: a pleasant face, not a stern one
+        return lips(f, x, y, 1.2) + [curve([(X(-10), y + 2.0), (X(-4), y - 0.6), (X(4), y - 0.6), (X(10), y + 2.0)],
+                                          stroke=line_c, width=2.4)]
     if kind == "smile":
-        return lips(f, x, y + 1, 3.5, 1.1) + [curve([(X(-13), y + 5), (X(-5), y - 1.5), (X(5), y - 1.5), (X(13), y + 5)],
+        return dimples(f, x, y) + lips(f, x, y + 1, 3.5, 1.1) + [curve([(X(-13), y + 5), (X(-5), y - 1.5), (X(5), y - 1.5), (X(13), y + 5)],
                                                     stroke=line_c, width=2.6),
                                               curve([(X(-15), y + 7), (X(-13), y + 4.5)], stroke=line_c, width=2),
                                               curve([(X(15), y + 7), (X(13), y + 4.5)], stroke=line_c, width=2)]
     if kind == "laugh":
-        return [mouth_fill(f, [(X(-14), y + 5), (X(14), y + 5), (X(9), y - 6), (x, y - 10), (X(-9), y - 6)]),
+        return dimples(f, x, y) + [mouth_fill(f, [(X(-14), y + 5), (X(14), y + 5), (X(9), y - 6), (x, y - 10), (X(-9), y - 6)]),
                 blob([(X(-10), y + 4), (X(10), y + 4), (X(9), y + 0.5), (X(-9), y + 0.5)], fill="#FFFFFF"),
                 blob([(X(-6), y - 7), (X(6), y - 7), (X(3), y - 3), (X(-3), y - 3)], fill="#D9707A")]
     if kind == "talkA":

@@ -19,7 +19,8 @@ HEAD_BOX = {"f": (-56, -6, 56, 138), "m": (-59, -9, 58, 138)}
 class Head:
     """A head's shape: the outline round the face (from the far cheek down round the chin and
     up the near side: far cheek, far jaw, chin, near chin, near jaw, near cheek), the nose and
-    marks drawn on the skin (freckles, a mole, stubble, lines of age, dimples)."""
+    marks drawn on the skin (freckles, a mole, stubble, lines of age; dimples belong to the smiling
+    mouths, faces.py)."""
 
     def __init__(self, far=(-50, 82, -48, 50), jaw=(-38, 20), chin=(-12, 0), chin_r=(14, 6), jaw_r=(36, 28),
                  cheek_r=(46, 62), nose="small", marks=()):
@@ -74,8 +75,6 @@ def marks_shapes(marks):
                     curve([(-30, 42), (-32, 34), (-31, 27)], stroke=SKIN_LINE, width=1.8)]
         elif m == "hollow":  # a lean face's cheek line
             out += [curve([(22, 46), (18, 36), (16, 26)], stroke="#B4B4B4", width=2, opacity=0.8)]
-        elif m == "dimples":
-            out += [curve([(-29, 32), (-30, 28)], stroke=SKIN_LINE, width=1.6), curve([(3, 32), (4, 28)], stroke=SKIN_LINE, width=1.6)]
         elif m == "cheekbones":
             out += [curve([(-44, 66), (-40, 58), (-34, 52)], stroke="#B8B8B8", width=2, opacity=0.7),
                     curve([(34, 66), (30, 56), (24, 50)], stroke="#B8B8B8", width=2, opacity=0.7)]

@@ -477,7 +477,7 @@ def _():
     s = wall("#EFD2D8") + [rect(-600, -30, 1200, 10, fill="#FFFFFF", opacity=0.8)]
     s += window(-190, 30, 320, 300, "dusk", frame="#FFFFFF", curtains="#E46F8A", seed=8)
     s += floor("#B8906A") + baseboard("#F4F0EE") + rug(-40, -380, 300, 70, "#C8B0E0")
-    s += bed(-330, FLOOR - 60, "#9B7BD0")
+    s += bed(-470, FLOOR - 60, "#9B7BD0")  # by the left wall, clear of where Destiny stands
     s += picture(300, 110, 160, 120, "hills") + picture(-540, 150, 90, 120, "abstract")
     s += [shadow(420, FLOOR + 2, 110), rect(340, FLOOR, 160, 200, fill=vgrad("#FFFFFF", "#E6E0E4"), r=6),
           rect(350, FLOOR + 100, 140, 6, fill="#D8D0D8"), ell(420, FLOOR + 150, 6, 6, fill="#C9A36B"),
@@ -494,12 +494,15 @@ def _():
     s = wall("#373158") + window(-150, 40, 300, 300, "night", frame="#5A5490", seed=9, sill=True, spill=False)
     s += [poly([(-150, 40), (150, 40), (260, -250), (-40, -250)], fill="#B8C0FF", opacity=0.06)]
     s += [rect(-600, -500, 1200, 330, fill=vgrad("#4A4470", "#2E2A4A"))]
-    s += [rect(-560, -420, 1120, 240, fill=vgrad("#6E5EA0", "#4E4280"), r=40),
-          rect(-540, -230, 420, 110, fill=vgrad("#F4F0FA", "#C8C0DC"), r=50),
-          poly([(-100, -170), (580, -170), (590, -470), (-110, -470)], fill=vgrad("#9484C8", "#5E5098"))]
-    for x in range(-60, 560, 70):
+    # The bed stands along the left wall, so Destiny (at the centre, awake) stands beside it, not
+    # in front of the duvet.
+    s += [rect(-640, -420, 580, 240, fill=vgrad("#6E5EA0", "#4E4280"), r=40),
+          rect(-70, -440, 26, 330, fill=hgrad("#5A4C88", "#3E3468"), r=12),
+          rect(-630, -230, 230, 110, fill=vgrad("#F4F0FA", "#C8C0DC"), r=50),
+          poly([(-420, -170), (-64, -170), (-58, -470), (-430, -470)], fill=vgrad("#9484C8", "#5E5098"))]
+    for x in range(-390, -80, 70):
         s.append(ell(x, -330, 10, 10, fill="#B4A6E0", opacity=0.7))
-    s += [curve([(-60, -200), (140, -260), (380, -220)], stroke="#4E4282", width=4, opacity=0.7)]
+    s += [curve([(-400, -200), (-280, -260), (-110, -220)], stroke="#4E4282", width=4, opacity=0.7)]
     s += [light(480, -100, 180, "#F6D67A", 0.22), rect(440, -170, 80, 16, fill="#2A2640", r=4),
           rect(474, -154, 12, 50, fill="#4A4460"), ell(480, -90, 26, 22, fill=vgrad("#FFE8A8", "#F2C14E"))]
     s += [*vignette(0.4)]
@@ -576,9 +579,14 @@ def _():
           poly([(-600, 500), (600, 500), (600, 370), (-600, 410)], fill="#1A1A20"),
           poly([(-600, -120), (-520, 380), (-470, 380), (-556, -120)], fill="#1A1A20"),
           poly([(600, -120), (520, 380), (470, 380), (556, -120)], fill="#1A1A20")]
-    s += [rect(-600, -130, 1200, 14, fill="#3A3A44", r=6), ell(0, -250, 150, 150, fill=None, stroke="#0E0E12", width=26),
-          ell(0, -250, 34, 34, fill="#24242A"), rect(-400, -200, 800, 60, fill=vgrad("#3A3A44", "#24242C"), r=20),
-          rect(-140, -180, 90, 30, fill=vgrad("#8FD0F0", "#4A8EC8"), r=6), ell(140, -165, 20, 12, fill="#F6A04A", opacity=0.8),
+    # Sophia drives on the left, off the edge; the wheel shows there, and Destiny sits at the centre
+    # in the passenger seat, its back and headrest behind her.
+    s += [rect(-600, -130, 1200, 14, fill="#3A3A44", r=6),
+          rect(-130, -140, 260, 420, fill=vgrad("#4A4450", "#2E2A34"), r=60),
+          rect(-80, 300, 160, 110, fill=vgrad("#4A4450", "#34303A"), r=40),
+          rect(-400, -200, 800, 60, fill=vgrad("#3A3A44", "#24242C"), r=20),
+          ell(-330, -230, 150, 150, fill=None, stroke="#0E0E12", width=26), ell(-330, -230, 34, 34, fill="#24242A"),
+          rect(160, -180, 90, 30, fill=vgrad("#8FD0F0", "#4A8EC8"), r=6), ell(-170, -165, 20, 12, fill="#F6A04A", opacity=0.8),
           rect(300, 300, 140, 40, fill="#3A3A44", r=10), *vignette(0.4)]
     return s
 
@@ -896,12 +904,53 @@ def vase():
     return out
 
 
+def camera_bag():
+    """Dylan's camera bag set down on the floor: a padded box bag with a flap, a front pocket, a
+    lens cap clipped on and its strap arching over; its base on the bottom edge."""
+    body, flap, dark = "#4A5A52", "#3A4842", "#2A332E"
+    out = [shadow(0, 2, 160, 12, 0.35),
+           curve([(-118, 150), (-96, 300), (0, 336), (96, 300), (118, 150)], stroke=dark, width=16),  # the strap
+           curve([(-118, 150), (-96, 300), (0, 336), (96, 300), (118, 150)], stroke="#5E6E66", width=6, opacity=0.6),
+           rect(-150, 0, 300, 200, fill=vgrad(shade(body, 1.12), shade(body, 0.82)), r=26),
+           rect(-162, 134, 324, 82, fill=vgrad(shade(flap, 1.15), flap), r=24),
+           rect(-96, 22, 192, 84, fill=vgrad(shade(body, 0.95), shade(body, 0.75)), r=16),  # the front pocket
+           line([(-84, 96), (84, 96)], stroke=dark, width=3, opacity=0.7),
+           rect(-20, 118, 40, 40, fill="#C9A36B", r=6), rect(-10, 128, 20, 20, fill="#8A6A3A", r=3),  # the buckle
+           ell(110, 62, 26, 26, fill=vgrad("#3A3A44", "#1E1E24")), ell(110, 62, 16, 16, fill=None, stroke="#6A6A76", width=3),
+           rect(-150, 112, 300, 8, fill=dark, opacity=0.5),
+           curve([(-140, 14), (-150, 100), (-140, 190)], stroke="#FFFFFF", width=5, opacity=0.18)]
+    return out
+
+
+def open_sketchbook():
+    """The parcel opened on the floor: its brown paper folded back, and on it the old sketchbook
+    lying open, yellowed pages with pencil drawings of towers and a pavilion, signed "M"."""
+    out = [shadow(0, 2, 240, 16, 0.3),
+           poly([(-250, 10), (250, 10), (290, 90), (-290, 90)], fill=vgrad("#D7AB72", "#B88A52")),  # the paper
+           poly([(-290, 90), (-250, 10), (-330, 40)], fill="#A8784A"), poly([(290, 90), (250, 10), (330, 40)], fill="#A8784A"),
+           line([(-200, 40), (200, 40)], stroke="#F4EAD8", width=6, opacity=0.8)]
+    pages = [poly([(-200, 40), (0, 30), (0, 180), (-190, 196)], fill=vgrad("#F6ECD2", "#E2D2AE")),
+             poly([(0, 30), (200, 40), (190, 196), (0, 180)], fill=vgrad("#F3E6C8", "#DCCAA2")),
+             line([(0, 30), (0, 180)], stroke="#B8A47E", width=3),
+             poly([(-206, 34), (0, 24), (206, 34), (200, 40), (0, 30), (-200, 40)], fill="#6A4A32")]  # the cover's edge
+    sketch = dict(stroke="#6E6A64", width=2.4, opacity=0.85)
+    pages += [line([(-160, 60), (-160, 150)], **sketch), line([(-130, 58), (-130, 166)], **sketch),
+              line([(-160, 150), (-130, 166)], **sketch), line([(-100, 60), (-100, 128)], **sketch),
+              line([(-130, 128), (-100, 128)], **sketch), line([(-70, 58), (-70, 110)], **sketch),
+              line([(-100, 110), (-40, 110)], **sketch), line([(-180, 58), (-20, 50)], **sketch),
+              curve([(40, 70), (100, 150), (160, 72)], **sketch), line([(40, 70), (160, 72)], **sketch),
+              line([(60, 74), (60, 100)], **sketch), line([(100, 74), (100, 118)], **sketch), line([(140, 74), (140, 100)], **sketch),
+              curve([(140, 50), (150, 62), (158, 48), (166, 60), (174, 46)], stroke="#3A2E5A", width=2.6)]  # the "M"
+    return out + pages
+
+
 def write_entering_objects():
     prefabs = []
     # The node sizes the template's box; the picture fills the box's centre share (see
     # storykit.OBJECT_BOX_SCALE), so boxes within the authoring range show props at a believable size.
     share = 0.5 / OBJECT_BOX_SCALE
-    for name, fn in (("Dog", dog), ("Cocain", parcel), ("Man", man_at_window), ("Roses", roses), ("Vase", vase)):
+    for name, fn in (("Dog", dog), ("Cocain", parcel), ("Man", man_at_window), ("Roses", roses), ("Vase", vase),
+                     ("Bag", camera_bag), ("Sketchbook", open_sketchbook)):
         pic = f"images/objects/{name.lower()}.svg"
         write_svg(pic, fn(), margin=2 if name == "Man" else 10)
         rel = f"templates/objects/{name}.json"

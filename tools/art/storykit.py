@@ -309,11 +309,11 @@ class Chapter:
         return t
 
     # ---- choices ----------------------------------------------------------------------------
-    def choose(self, question, name, answers, branches):
+    def choose(self, question, name, answers, branches, obj=None):
         """answers: (text, price[, sub, count]); branches: one function per answer (a sub-choice
         answer's function returns the list of its sub-branch functions after writing part B and
-        its closing choice)."""
-        self.node(choice=(question, name, answers))
+        its closing choice); obj: an entering object that stays shown while the choice is open."""
+        self.node(choice=(question, name, answers), obj=obj)
         saved = {k: dict(v) for k, v in self.stage.items()}
         for a, fn in zip(answers, branches):
             self.new_part()

@@ -198,6 +198,8 @@ private:
         const std::string line = lineText();
         for (const DialoguePart& part : shownDialogueParts())
             clearOfHeads(part.object, part.what + line, part.pointsAtSpeaker ? speakerName() : std::string());
+        if (caseShown(1)) tagBySpeaker(tagOf(stage_.NameTextConversation.get()), "speech bubble" + line);
+        if (caseShown(2)) tagBySpeaker(tagOf(stage_.NameTextThink.get()), "thought bubble" + line);
         if (caseShown(1)) {
             rowsClearOfTag(stage_.ConversationText.get(), tagOf(stage_.NameTextConversation.get()), "speech bubble" + line);
             tailClearOfTag(stage_.TextDialogPointer.get(), tagOf(stage_.NameTextConversation.get()), "speech bubble" + line);
@@ -205,6 +207,21 @@ private:
         if (caseShown(1) || caseShown(2)) speakerInFrame(line);
         if (caseShown(2))
             rowsClearOfTag(stage_.ThinkText.get(), tagOf(stage_.NameTextThink.get()), "thought bubble" + line);
+    }
+
+    // With others on the screen, a bubble's name tag lies nearer its speaker's head than anyone
+    // else's, or it reads as the neighbour's.
+    void tagBySpeaker(const GameObject* tag, const std::string& what) {
+        if (!shown(tag) || !tag->rectTransform()) return;
+        const std::string who = speakerName();
+        const auto speaker = std::find_if(heads_.begin(), heads_.end(), [&](const Head& h) { return h.who == who; });
+        if (speaker == heads_.end()) return;
+        const Rect plate = tag->rectTransform()->worldRect();
+        for (const Head& head : heads_) {
+            if (head.who == who || !tagStrays(plate, speaker->rect, {head.rect})) continue;
+            problems_.push_back("the name tag " + rectText(plate) + " of the " + what + " lies nearer " + head.who +
+                                "'s head " + rectText(head.rect) + " than " + who + "'s " + rectText(speaker->rect));
+        }
     }
 
     // The name tag sits on its box's edge: the box's rows keep clear of it.
