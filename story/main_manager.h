@@ -198,6 +198,7 @@ public:
 
     // The smallest font size of a dialogue line: 50 - length / 14 reaches 0 at 700 characters.
     static constexpr int dialogFontSizeFloor = 24;
+    static constexpr int narratorFontSize = 36;
 
     // ==== chapter entry and taps ====
     void startChapter();
@@ -243,6 +244,10 @@ public:
     void DisableText();
     void closeAllText();
     [[nodiscard]] static int dialogFontSize(std::size_t characters);
+    // The size a line of so many characters is typed at: the narrator's box reads at one size
+    // whatever the line's length (smaller only where its box cannot hold the line); bubbles
+    // follow the length.
+    [[nodiscard]] static int lineFontSize(bool narrator, std::size_t characters);
     // The speaker of the line just set will stand at world x `endX` once the node's move has
     // brought her there, `delay` seconds from now at the earliest: her bubble waits for her.
     void speakerWalksTo(float endX, float delay);
