@@ -115,7 +115,7 @@ def chapter3(ch):
 
         def road(s):
             s.node([narr("On the road a car pulls away. She catches the number plate: HV-1.")])
-            s.node([narr("HV. Harbor & Vale. The studio's own car.", place="top")], blur=(720, 1280, 0, 0))
+            s.node([narr("HV. Harbor & Vale. The studio's own car.", place="middle")], blur=(720, 1280, 0, 0))
         return [lake, road]
 
     ch.choose("What does Destiny do?", "Destiny",
