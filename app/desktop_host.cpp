@@ -1,5 +1,6 @@
 #include "app/desktop_host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -88,19 +89,43 @@ void DesktopHost::openVideo(const std::string& kind) {
     remaining_ = videoSeconds_;
     GameObject& root = engine_->scenes().persistentScene().createRoot("HostVideo");
     root.setActive(false);
+    // Over every other canvas, and opaque: nothing of the screen it interrupts shows through.
     root.addComponent<Canvas>().sortingOrder = 1000;
     GameObject& backdrop = root.createChild("Backdrop");
     placeRect(backdrop, {0, 0}, {1, 1}, {}, {});
-    backdrop.addComponent<Image>().color = Color{0.04f, 0.03f, 0.07f, 0.94f};
+    backdrop.addComponent<Image>().color = Color{0.04f, 0.03f, 0.07f, 1};
     GameObject& title = root.createChild("Title");
-    placeRect(title, {0, 0.5f}, {1, 0.5f}, {0, 160}, {-80, 80});
+    placeRect(title, {0, 0.5f}, {1, 0.5f}, {0, 320}, {-80, 80});
     addLabel(title, "", 44);
     if (tx_LOC* text = tx_LOC::of(&title)) text->Show(std::string(interfaceKey::videoTitle));
+    // The player: the pack's picture of a video screen (a flat screen otherwise), a bar that
+    // fills as the video plays, the seconds left in the screen's corner.
+    GameObject& player = root.createChild("Screen");
+    placeRect(player, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {640, 360});
+    Image& screen = player.addComponent<Image>();
+    screen.raycastTarget = false;
+    screen.sprite = engine_->assets().load<Sprite>("images/ui/video_screen.svg");
+    if (!screen.sprite) screen.color = Color{0.16f, 0.12f, 0.24f, 1};
+    auto bar = [&](const char* name, const char* sprite, Color flat) -> Image& {
+        GameObject& part = root.createChild(name);
+        placeRect(part, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -175}, {640, 20});
+        Image& image = part.addComponent<Image>();
+        image.raycastTarget = false;
+        image.sprite = engine_->assets().load<Sprite>(sprite);
+        if (!image.sprite) image.color = flat;
+        return image;
+    };
+    bar("ProgressBack", "images/ui/progress_back.svg", Color{0.23f, 0.2f, 0.31f, 1});
+    Image& fill = bar("Progress", "images/ui/progress_fill.svg", Color{0.89f, 0.44f, 0.54f, 1});
+    fill.type = ImageType::Filled;
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.fillAmount = 0;
+    progress_ = Ref<Image>(fill);
     GameObject& count = root.createChild("Countdown");
-    placeRect(count, {0, 0.5f}, {1, 0.5f}, {0, 0}, {-80, 160});
-    countdown_ = Ref<Text>(addLabel(count, std::to_string(static_cast<int>(std::ceil(remaining_))), 120));
+    placeRect(count, {0.5f, 0.5f}, {0.5f, 0.5f}, {262, 182}, {88, 64});
+    countdown_ = Ref<Text>(addLabel(count, std::to_string(static_cast<int>(std::ceil(remaining_))), 40));
     GameObject& close = root.createChild("Close");
-    placeRect(close, {0.5f, 0}, {0.5f, 0}, {0, 160}, {280, 90});
+    placeRect(close, {0.5f, 0}, {0.5f, 0}, {0, 200}, {280, 90});
     // The pack's own button picture, when it has one; a flat plate otherwise.
     Image& plate = close.addComponent<Image>();
     plate.sprite = engine_->assets().load<Sprite>("images/ui/button_secondary.svg");
@@ -127,6 +152,8 @@ void DesktopHost::update(double realSeconds) {
         return;
     }
     if (Text* label = countdown_.get()) label->text = std::to_string(static_cast<int>(std::ceil(remaining_)));
+    if (Image* bar = progress_.get(); bar && videoSeconds_ > 0)
+        bar->fillAmount = static_cast<float>(std::clamp(1 - remaining_ / videoSeconds_, 0.0, 1.0));
 }
 
 void DesktopHost::closeVideo(bool watched) {
@@ -135,6 +162,7 @@ void DesktopHost::closeVideo(bool watched) {
     if (GameObject* root = overlay_.get()) destroyObject(*root);
     overlay_.reset();
     countdown_.reset();
+    progress_.reset();
     if (watched) {
         deliver("VideoEndedGood", kind);
     } else {

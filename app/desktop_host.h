@@ -18,6 +18,7 @@ namespace sg {
 
 class Engine;
 class GameObject;
+class Image;
 class Text;
 
 class DesktopHost final : public NativeHost {
@@ -54,6 +55,7 @@ private:
     bool analyticsBroken_ = false;
     Ref<GameObject> overlay_;
     Ref<Text> countdown_;
+    Ref<Image> progress_;
 };
 
 }  // namespace sg

@@ -349,8 +349,8 @@ void HomeManager::showChapterDetail(int position, GameObject* title, GameObject*
 void HomeManager::openStartDialog(int position, bool continueFlag) {
     GameObject* dialog = showDialog(ChapterStartDialog, "ChapterStartDialog");
     if (!dialog) return;
-    if (const ChapterMenuItem* item = menuItem(position)) setPicture(dialog->child(0), item->ImgDialog);
-    showChapterDetail(position, dialog->child(7), dialog->child(8));
+    if (const ChapterMenuItem* item = menuItem(position)) setPicture(childOf(dialog->child(1), 0), item->ImgDialog);
+    showChapterDetail(position, dialog->child(5), dialog->child(7));
     showText(dialog->child(6), interfaceKey::chapterOfAll,
              {std::to_string(position + 1), std::to_string(chapterCount())});
     Ref<HomeManager> self(*this);
@@ -374,8 +374,7 @@ void HomeManager::startLoadingChapter(int position, bool playAgain) {
         loadingDialogProgressBar = Ref<Image>(dialog->child(5) ? dialog->child(5)->getComponent<Image>() : nullptr);
         LoadingText = Ref<GameObject>(dialog->child(10));
         ContinueToChapter = Ref<GameObject>(dialog->child(12));
-        setActive(LoadingText.get(), true);
-        setActive(ContinueToChapter.get(), false);
+        showLoadingDone(false);
         if (loadingDialogProgressBar) loadingDialogProgressBar->fillAmount = 0;
         Ref<HomeManager> self(*this);
         bindTap(ContinueToChapter.get(), [self, position, playAgain] {
@@ -396,6 +395,8 @@ void HomeManager::startLoadingChapter(int position, bool playAgain) {
     progressCount = 1 / (timeForSplash / stepTime);
     stopRoutine("Countdown");
     startRoutine(Countdown(), "Countdown");
+    stopRoutine("LoadingDots");
+    startRoutine(LoadingDots(), "LoadingDots");
     if (!asyncOperationMainScene) asyncOperationMainScene = engine()->scenes().loadSceneAsync(chapterScene);
     if (AsyncOperation* load = asyncOperationMainScene.get()) load->allowSceneActivation = false;
 }
@@ -406,8 +407,34 @@ Routine HomeManager::Countdown() {
         co_await seconds(stepTime);
         if (Image* bar = loadingDialogProgressBar.get()) bar->fillAmount = std::min(progress, 1.0f);
     } while (progress < 1);
-    setActive(LoadingText.get(), false);
-    setActive(ContinueToChapter.get(), true);
+    showLoadingDone(true);
+}
+
+void HomeManager::showLoadingDone(bool done) {
+    setActive(LoadingText.get(), !done);
+    setActive(ContinueToChapter.get(), done);
+    // The continue button takes the place of the bar and its dots.
+    if (GameObject* dialog = LoadingDialog.get())
+        for (std::size_t k = 4; k <= 9; ++k) setActive(dialog->child(k), !done);
+}
+
+Routine HomeManager::LoadingDots() {
+    // Children 6 to 9 of the loading dialog: one dot lit at a time, moving on a few times a second
+    // while the bar fills (the dots are hidden once it is full, and the routine ends).
+    GameObject* dialog = LoadingDialog.get();
+    std::vector<Ref<Image>> dots;
+    for (std::size_t k = 6; k <= 9; ++k)
+        if (Image* dot = dialog && dialog->child(k) ? dialog->child(k)->getComponent<Image>() : nullptr)
+            dots.emplace_back(*dot);
+    if (dots.size() < 2) co_return;
+    const Asset<Sprite> lit = dots[0]->sprite;
+    const Asset<Sprite> unlit = dots[1]->sprite;
+    for (std::size_t step = 0;; ++step) {
+        for (std::size_t k = 0; k < dots.size(); ++k)
+            if (Image* dot = dots[k].get()) dot->sprite = k == step % dots.size() ? lit : unlit;
+        co_await seconds(0.25f);
+        if (!LoadingText || !LoadingText->activeInHierarchy()) co_return;
+    }
 }
 
 void HomeManager::loadingContinue(int position, bool playAgain) {

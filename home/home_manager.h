@@ -118,6 +118,9 @@ public:
     void loadingContinue(int position, bool playAgain);
     void openChapter(int i);
     Routine Countdown();
+    Routine LoadingDots();
+    // The loading dialog's state: loading (label, bar, dots) or loaded (the continue button).
+    void showLoadingDone(bool done);
     void showInfo(std::string_view key);  // the info dialog with an interface text
     [[nodiscard]] int chapterCount() const;
     [[nodiscard]] int lastUnlockedChapter() const;
@@ -165,6 +168,8 @@ private:
     bool refuseWithoutContent(int c);
     void placeTile(GameObject& tile, int column);
     void showTime();
+    // The timer panel's continue button (the wait is over) or its Keys offer (still waiting).
+    void showWaitOver(bool over);
     void restartCountdownTime();
     Routine resumeCountdownAfterNoVideoPanel();
     [[nodiscard]] const ChapterMenuItem* menuItem(int c) const;

@@ -77,13 +77,19 @@ void HomeManager::setTimeForPanel() {
     long long remaining = remainingSeconds(PrefsManager::getTimerForNextChapter(), PrefsManager::getTimerSpeedup());
     if (remaining < 0) {
         remaining = 0;
-    } else if (continueButton) {
-        continueButton->setActive(false);
+    } else {
+        showWaitOver(false);
     }
     hour = static_cast<int>(remaining / 3600);
     min = static_cast<int>(remaining % 3600 / 60);
     sec = static_cast<int>(remaining % 60);
     showTime();
+}
+
+void HomeManager::showWaitOver(bool over) {
+    if (continueButton) continueButton->setActive(over);
+    // The Keys offer shares the continue button's place: once the wait is over it has nothing to add.
+    if (GameObject* keys = TimerDialog ? TimerDialog->child(8) : nullptr) keys->setActive(!over);
 }
 
 void HomeManager::showTime() {
@@ -116,7 +122,7 @@ Routine HomeManager::CountdownTime() {
             PrefsManager::keepTimerForNextChapterOver(std::chrono::seconds(waitLength));
             PrefsManager::resetTimerSpeedup();
             hour = 0;
-            if (continueButton) continueButton->setActive(true);
+            showWaitOver(true);
             co_return;
         }
         showTime();

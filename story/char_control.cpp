@@ -145,7 +145,9 @@ void CharControl::SetOnCompleteAfterCharacterMove() {
         gameObject().setActive(false);
     }
     if (MainManager* stage = MainManager::instance.get()) {
-        stage->stopClickForMove = false;
+        // The flag is shared: the first of several walkers to arrive must not free the taps
+        // while the others are still on their way.
+        stage->stopClickForMove = stage->castWalking();
         stage->CheckContinueChar();
     }
 }
@@ -159,10 +161,7 @@ void CharControl::onDisable() {
     if (isWalking()) {
         stopTweens();
         if (stage) {
-            bool othersWalking = false;
-            for (const auto& entry : stage->Chars)
-                if (entry.Character && entry.Character.get() != this && entry.Character->isWalking()) othersWalking = true;
-            if (!othersWalking) stage->stopClickForMove = false;
+            if (!stage->castWalking()) stage->stopClickForMove = false;
             stage->CheckContinueChar();
         }
     }

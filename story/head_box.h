@@ -18,12 +18,18 @@ public:
     Vec2 center{0, 8};
     Vec2 size{1.4f, 1.8f};
     Vec2 mouth{0, 7.5f};
+    // How wide the whole figure stands at its widest (arms, a flared hem), centred under the head.
+    float figureWidth = 2.6f;
 
     void visitFields(FieldVisitor& v) override;
 
     // The head's rectangle and the mouth as the camera shows them, in canvas units.
     [[nodiscard]] Rect canvasRect(const Camera& camera) const;
     [[nodiscard]] Vec2 canvasMouth(const Camera& camera) const;
+    // The whole figure, from the feet (y = 0) to the top of the head, as the camera shows it.
+    [[nodiscard]] Rect canvasFigureRect(const Camera& camera) const;
+    // Where the feet stand: the middle of the figure's width, its lowest few percent.
+    [[nodiscard]] Rect canvasFeetRect(const Camera& camera) const;
 };
 
 }  // namespace sg

@@ -1,11 +1,14 @@
 #include "story/main_manager.h"
 
+#include <algorithm>
+
 #include "home/global_controls.h"
 #include "home/global_data.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "services/prefs_manager.h"
 #include "story/chapter_manager.h"
+#include "story/head_box.h"
 #include "story/model/chapter_loader.h"
 
 namespace sg {
@@ -193,6 +196,11 @@ void MainManager::onGlobalClick() {
     }
     tapRefused_ = false;
     if (ChapterManager* chapter = runner()) chapter->Click();
+    startTapDebounce();
+}
+
+void MainManager::startTapDebounce() {
+    stopRoutine("debounceTap");
     clickHandleEnable = false;
     startRoutine(debounceTap(), "debounceTap");
 }
@@ -250,8 +258,91 @@ void MainManager::updateTapHint() {
     // story is ready again after a tap it had to refuse (a walk, a line still typing).
     if (!Tap) return;
     const bool acts = storyTapWouldAct();
+    // Placed every frame, shown or not, so that it is in its place the moment it shows.
+    placeTapHint();
     if (acts && (tapHintDue_ || tapRefused_)) Tap->setActive(true);
     else if (!acts) Tap->setActive(false);
+}
+
+void MainManager::placeTapHint() {
+    RectTransform* hint = Tap ? Tap->rectTransform() : nullptr;
+    const GameObject* parent = Tap ? Tap->parent() : nullptr;
+    if (!hint || !parent || !parent->rectTransform()) return;
+    if (!tapHintHome_) tapHintHome_ = hint->anchoredPosition;
+    // The box being read, with what hangs on its edges.
+    const RectTransform* box = nullptr;
+    std::vector<const RectTransform*> parts;
+    auto shownRect = [](const GameObject* o) { return o && o->activeInHierarchy() ? o->rectTransform() : nullptr; };
+    auto caseShown = [&](std::size_t k) { return k < Cases.size() && Cases[k] && Cases[k]->activeInHierarchy(); };
+    if (caseShown(1)) {
+        box = TextDialog.get();
+        parts = {TextDialogPointer.get(), NameTextConversation ? shownRect(NameTextConversation->gameObject().parent()) : nullptr};
+    } else if (caseShown(2)) {
+        box = ThinkDialog.get();
+        parts = {ThinkCloud.get(), NameTextThink ? shownRect(NameTextThink->gameObject().parent()) : nullptr};
+    } else if (caseShown(0)) {
+        box = NaratorDialog.get();
+    }
+    std::vector<Rect> keepClear;
+    for (const RectTransform* part : parts)
+        if (part && part->gameObject().activeInHierarchy()) keepClear.push_back(part->worldRect());
+    if (const Camera* camera = Cam.get())
+        for (const auto& entry : Chars) {
+            const CharControl* c = entry.Character.get();
+            const HeadBox* head = c && c->gameObject().activeInHierarchy() && c->item ? c->item->getComponent<HeadBox>() : nullptr;
+            if (!head) continue;
+            keepClear.push_back(head->canvasRect(*camera));
+            keepClear.push_back(head->canvasFeetRect(*camera));
+        }
+    auto meets = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    // Between the hint's centre and its anchored position: the anchors' point in the parent,
+    // the pivot's offset from the centre.
+    const Vec2 size = hint->size();
+    const Rect p = parent->rectTransform()->worldRect();
+    const Vec2 anchor{p.x + p.width * hint->anchorMin.x, p.y + p.height * hint->anchorMin.y};
+    const Vec2 offset{anchor.x + (0.5f - hint->pivot.x) * size.x, anchor.y + (0.5f - hint->pivot.y) * size.y};
+    std::vector<Vec2> candidates;
+    if (const GameObject* column = CaseForSmss.get(); column && column->activeInHierarchy() && column->parent() &&
+                                                             SmsPanel && SmsPanel->find("Phone")) {
+        // The chat: on the phone's lower rim, under its screen, clear of every message.
+        const RectTransform* screen = column->parent()->rectTransform();
+        const RectTransform* phone = SmsPanel->find("Phone")->rectTransform();
+        if (screen && phone) {
+            const Rect view = screen->worldRect(), body = phone->worldRect();
+            candidates = {{view.x + view.width / 2, (body.y + view.y) / 2}};
+        }
+        for (std::size_t k = 0; k < column->childCount(); ++k)
+            if (const GameObject* message = column->child(k); message && message->activeInHierarchy() && message->rectTransform())
+                keepClear.push_back(message->rectTransform()->worldRect());
+    } else if (box && box->gameObject().activeInHierarchy()) {
+        // Half in the box's padding (no row of its text enters it), half outside, near a
+        // corner: the lower right first, then the lower left, then the upper corners.
+        const Rect b = box->worldRect();
+        constexpr float inset = 28;
+        const float right = b.x + b.width - inset - size.x / 2, left = b.x + inset + size.x / 2;
+        candidates = {{right, b.y}, {left, b.y}, {right, b.y + b.height}, {left, b.y + b.height}};
+    }
+    if (candidates.empty()) {
+        // No box: along the foot of the screen from the middle outwards, between the feet; above
+        // them when they leave no gap.
+        const float y = offset.y + tapHintHome_->y, middle = p.x + p.width / 2;
+        for (float dx = 0; dx <= p.width / 2 - size.x / 2; dx += 20) {
+            candidates.push_back({middle - dx, y});
+            if (dx > 0) candidates.push_back({middle + dx, y});
+        }
+        candidates.push_back({middle, y + 90});
+    }
+    Vec2 centre = candidates.front();
+    for (const Vec2& c : candidates) {
+        const Rect plate{c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
+        if (std::none_of(keepClear.begin(), keepClear.end(), [&](const Rect& r) { return meets(plate, r); })) {
+            centre = c;
+            break;
+        }
+    }
+    hint->anchoredPosition = {centre.x - offset.x, centre.y - offset.y};
 }
 
 }  // namespace sg

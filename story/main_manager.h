@@ -263,6 +263,8 @@ public:
     void closeAllCharacters(const std::vector<bool>& flags);
     void DisableAllCharacters();
     void CheckContinueChar();
+    // Whether any cast member is on a walk.
+    [[nodiscard]] bool castWalking() const;
     // Cast index by stage-object name ("Destiny" also finds "Char1"); -1 when none.
     [[nodiscard]] int getCharacterPositionInList(const std::string& name) const;
     void PlayAnimCharacter(const std::string& Who, const std::string& Animation, float delay);
@@ -400,10 +402,16 @@ private:
     bool closing_ = false;
     void finishChapter();
 
+    // Takes no story tap for the next 0.7 s (after an accepted tap, or a line that showed late).
+    void startTapDebounce();
     Routine debounceTap();
     Routine showTapHint();
     void updateTapHint();
+    // Where the shown hint goes: on the lower edge of the box being read (or its upper edge),
+    // clear of every head, the box's tail and its name tag; at its authored place without a box.
+    void placeTapHint();
     void updateHomeButton();
+    std::optional<Vec2> tapHintHome_;  // the hint's authored place
     bool tapHintDue_ = false;  // the hint's timer has run
     bool tapRefused_ = false;  // a story tap was refused since the last one taken
     Routine CallEndProgress();
@@ -420,6 +428,7 @@ private:
     float speakerEndX_ = 0;
     double bubbleWaitUntil_ = 0;     // real time after which only a walk still holds the bubble
     bool bubbleHeld_ = false;
+    bool heldForWalk_ = false;  // the held bubble's speaker was seen walking
     // Whether the shown bubble waits for its speaker now.
     [[nodiscard]] bool speakerOnTheWay(const CharControl* speaker) const;
     // The chapter runner of Chap; null when no chapter is playing.

@@ -69,6 +69,12 @@ void MainManager::CheckContinueChar() {
     }
 }
 
+bool MainManager::castWalking() const {
+    for (const auto& entry : Chars)
+        if (entry.Character && entry.Character->isWalking()) return true;
+    return false;
+}
+
 int MainManager::getCharacterPositionInList(const std::string& name) const {
     for (std::size_t i = 0; i < Chars.size(); ++i) {
         const CharControl* c = Chars[i].Character.get();

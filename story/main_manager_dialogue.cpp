@@ -16,6 +16,7 @@
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
 #include "story/story_services.h"
+#include "story/typing_pace.h"
 
 namespace sg {
 
@@ -157,18 +158,24 @@ Routine MainManager::SetText(int which) {
         label->alignment = storyAlignment(TextAnchor::UpperLeft);
     }
     // A bubble whose speaker is still coming shows (and types) once she stands in her place.
+    // After a walk-in, during which the player's taps were refused, the line that shows late
+    // gets the time a line shown by a tap has before the next tap can end it.
     if (which != 0) {
+        heldForWalk_ = false;
         placeBubble();
         while (bubbleHeld_) {
             co_await nextFrame();
             placeBubble();
         }
+        if (heldForWalk_) startTapDebounce();
     }
-    for (std::size_t i = 0; i < TextToSet.size(); i += charactersPerStep) {
+    TypingPace pace(TextToSet.size(), charactersPerStep);
+    for (std::size_t shown = 0; !TextToSet.empty();) {
         co_await endOfFrame();
+        const double now = engine() ? engine()->realTime() : 0;
         if (Text* label = typed.get())
-            for (std::size_t k = i; k < i + charactersPerStep && k < TextToSet.size(); ++k) label->text += TextToSet[k];
-        co_await endOfFrame();
+            for (const std::size_t due = pace.shownAt(now); shown < due; ++shown) label->text += TextToSet[shown];
+        if (pace.completeAt(now)) break;
     }
     if (Text* label = typed.get()) label->finalText.clear();
     stopTalking();
@@ -264,6 +271,7 @@ void MainManager::placeBubble() {
     CharControl* speaker = characterNamed(currentCharacterForText);
     if (!speaker && currentCharacterForText == CharControl::mainCharacterObject) speaker = characterNamed("Destiny");
     bubbleHeld_ = speakerOnTheWay(speaker);
+    if (bubbleHeld_ && speaker && speaker->isWalking()) heldForWalk_ = true;
     bubble->gameObject().setActive(!bubbleHeld_);
     tail->gameObject().setActive(!bubbleHeld_);
     if (bubbleHeld_) return;

@@ -9,6 +9,7 @@
 #include "story/main_manager.h"
 #include "story/model/node_manager.h"
 #include "story/story_services.h"
+#include "story/typing_pace.h"
 
 namespace sg {
 
@@ -177,11 +178,13 @@ Routine MainManager::CreatePhone(std::string Text, bool Who, std::string Anim1, 
         label->text.clear();
         label->finalText = Text;  // laid out as the whole line while it is typed
     }
-    for (std::size_t i = 0; i < TextToSetPhone.size(); i += charactersPerStep) {
+    TypingPace pace(TextToSetPhone.size(), charactersPerStep);
+    for (std::size_t shown = 0; !TextToSetPhone.empty();) {
         co_await endOfFrame();
+        const double now = engine() ? engine()->realTime() : 0;
         if (sg::Text* label = typed.get())
-            for (std::size_t c = i; c < i + charactersPerStep && c < TextToSetPhone.size(); ++c) label->text += TextToSetPhone[c];
-        co_await endOfFrame();
+            for (const std::size_t due = pace.shownAt(now); shown < due; ++shown) label->text += TextToSetPhone[shown];
+        if (pace.completeAt(now)) break;
     }
     if (sg::Text* label = typed.get()) label->finalText.clear();
     NodeManager::CanPhone = true;

@@ -65,9 +65,18 @@ TEST_F(DesktopHostTest, AVideoWatchedToTheEndGrantsItsKind) {
     EXPECT_EQ(overlay()->getComponent<Canvas>()->sortingOrder, 1000);
     driver->frames(1);
     EXPECT_EQ(overlay()->find("Countdown")->getComponent<Text>()->text, "3");
+    // Opaque over the whole screen: nothing of the screen below shows through.
+    const Image* backdrop = overlay()->find("Backdrop")->getComponent<Image>();
+    EXPECT_EQ(backdrop->color.a, 1);
+    const Rect whole = backdrop->gameObject().rectTransform()->worldRect();
+    EXPECT_TRUE(whole.x <= 0 && whole.y <= 0 && whole.width >= Canvas::referenceWidth && whole.height >= Canvas::referenceHeight);
+    const Image* bar = overlay()->find("Progress")->getComponent<Image>();
+    EXPECT_EQ(bar->type, ImageType::Filled);
+    EXPECT_LT(bar->fillAmount, 0.05f);
     host->call("ShowVideo", {"diamonts"});  // a second request while one plays is dropped
     driver->advance(2.5);
     EXPECT_EQ(overlay()->find("Countdown")->getComponent<Text>()->text, "1");
+    EXPECT_NEAR(overlay()->find("Progress")->getComponent<Image>()->fillAmount, 2.5f / 3, 0.05f) << "the bar fills as it plays";
     EXPECT_TRUE(callbacks.empty());
     driver->advance(0.6);
     EXPECT_EQ(overlay(), nullptr);

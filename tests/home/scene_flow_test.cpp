@@ -91,6 +91,44 @@ TEST_F(SceneFlow, AChapterOpensBehindTheLoadingDialogAndCloseChapterReturnsWitho
     EXPECT_FALSE(GlobalData::nextChapterFlag);
 }
 
+TEST_F(SceneFlow, TheLoadingDotsStepWhileTheBarFillsAndGiveWayWithTheBarToContinue) {
+    start();
+    toHome();
+    // Which of the four dots is lit (shows the first dot's picture at the start), -1 for none or
+    // more than one.
+    GameObject* first = find("@HomeManager.LoadingDialog/#6");
+    ASSERT_NE(first, nullptr);
+    const std::string lit = first->getComponent<Image>()->sprite.path();
+    auto litDot = [&] {
+        int found = -1;
+        for (int k = 0; k < 4; ++k) {
+            GameObject* dot = find("@HomeManager.LoadingDialog/#" + std::to_string(6 + k));
+            Image* image = dot ? dot->getComponent<Image>() : nullptr;
+            if (!image) return -1;
+            if (image->sprite.path() != lit) continue;
+            if (found >= 0) return -1;
+            found = k;
+        }
+        return found;
+    };
+    run("tap @HomeManager.LastChapter/#5\nwait 0.2\ntap @HomeManager.BuyChapterDialog/#3\nframes 1");
+    std::vector<int> seen;
+    for (int step = 0; step < 5; ++step) {
+        seen.push_back(litDot());
+        run("wait 0.25");
+    }
+    EXPECT_THAT(seen, ElementsAre(0, 1, 2, 3, 0)) << "one dot lit at a time, a step each quarter second";
+    run("wait 4");
+    EXPECT_TRUE(active("@HomeManager.LoadingDialog/#12"));
+    for (int k = 4; k <= 9; ++k) EXPECT_FALSE(active("@HomeManager.LoadingDialog/#" + std::to_string(k))) << k;
+
+    // Opened again, the dialog starts from its loading state.
+    run("tap @HomeManager.LoadingDialog/#12\nframes 2\ntap story\nwait 0.8\ntap @MainManager.GoToHomeButton\nwait 0.5");
+    run("tap @HomeManager.LastChapter/#5\nwait 0.2\ntap? @HomeManager.BuyChapterDialog/#3\ntap? @HomeManager.ChapterStartDialog/#3\nframes 1");
+    EXPECT_FALSE(active("@HomeManager.LoadingDialog/#12"));
+    for (int k = 4; k <= 10; ++k) EXPECT_TRUE(active("@HomeManager.LoadingDialog/#" + std::to_string(k))) << k;
+}
+
 TEST_F(SceneFlow, StartingStraightIntoAChapterOpensItAsTheHomeScreenWould) {
     pendingStore->setString("SelectedLanguage", "de");
     pendingStore->setInt("lastClothForChapter0", 5);  // chapter 1 has none: the one before counts

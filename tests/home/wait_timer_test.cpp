@@ -67,12 +67,14 @@ protected:
     }
     std::string shown() { return label("@HomeManager.TimerDialog/#6"); }
     bool continueShown() { return active("@HomeManager.TimerDialog/#9"); }
+    bool keysOfferShown() { return active("@HomeManager.TimerDialog/#8"); }
 };
 
 TEST_F(WaitTimer, AnHourAfterCompletionItShowsThreeHoursAndCountsDown) {
     openPanel(3600 - 3);  // the three seconds of the splash
     EXPECT_EQ(shown(), "3:00:00");
     EXPECT_FALSE(continueShown());
+    EXPECT_TRUE(keysOfferShown());
     run("wait 1");
     EXPECT_EQ(shown(), "2:59:59");
     run("wait 2");
@@ -84,11 +86,20 @@ TEST_F(WaitTimer, AWaitThatHasPassedShowsZeroAndTheContinueButtonWithinASecond) 
     EXPECT_EQ(shown(), "0:00:00");
     run("wait 1");
     EXPECT_TRUE(continueShown());
+    EXPECT_FALSE(keysOfferShown()) << "continue takes the Keys offer's place";
     EXPECT_EQ(shown(), "0:00:00");
     run("tap @HomeManager.TimerDialog/#9\nwait 0.1");
     EXPECT_EQ(ValueManager::Keys, 0) << "no Key, nothing spent";
     EXPECT_TRUE(PrefsManager::isBuyedChapter(1));
     EXPECT_TRUE(active("@HomeManager.LoadingDialog"));
+}
+
+TEST_F(WaitTimer, TheKeysOfferOpensTheShopOnKeysOverThePanel) {
+    openPanel(3600 - 3);
+    run("tap @HomeManager.TimerDialog/#8/#1\nwait 0.5");
+    EXPECT_TRUE(active("@ShopManager.TicketsPanel"));
+    EXPECT_FALSE(active("@ShopManager.DiamondsPanel"));
+    EXPECT_TRUE(active("@HomeManager.TimerDialog")) << "the wait stays open under the shop";
 }
 
 TEST_F(WaitTimer, NoWaitStoredCountsAsOver) {

@@ -16,6 +16,7 @@
 #include "platform/resources.h"
 #include "platform/utf8.h"
 #include "services/text_catalogue.h"
+#include "services/text_manager.h"
 #include "story/main_manager.h"
 #include "tests/support/demo_fixture.h"
 #include "tests/support/engine_fixture.h"
@@ -137,6 +138,44 @@ TEST_F(DemoPanelsTest, TheCallAndChatScreensLetTheStorysTapsThroughAndTheRinging
         EXPECT_EQ(engine().eventSystem().clickTargetAt(storyPoint), &m.GlobalClickButton->gameObject())
             << "the story's tap point stays free of the ringing button";
         ring->gameObject().setActive(false);
+    }
+}
+
+TEST_F(DemoPanelsTest, ARingingButtonDimsTheStageAndNamesTheCallerAndTheKindOfCall) {
+    MainManager& m = stage();
+    auto inside = [](const Rect& inner, const Rect& outer) {
+        return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f && inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+               inner.y + inner.height <= outer.y + outer.height + 0.5f;
+    };
+    auto apart = [](const Rect& a, const Rect& b) {
+        return a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+    };
+    for (const auto& [ring, key] : {std::pair{m.IncommingPhone, "call_incoming"}, std::pair{m.IncommingSms, "sms_incoming"}}) {
+        GameObject& button = ring->gameObject();
+        SCOPED_TRACE(button.name());
+        m.setRingingName(ring, "Emma");
+        button.setActive(true);
+        GameObject* dim = button.child(0);
+        GameObject* icon = button.child(2);
+        GameObject* caller = button.child(3);
+        GameObject* kind = button.child(4);
+        ASSERT_TRUE(dim && icon && caller && kind);
+        // The dim, drawn first, covers the whole screen and takes no tap.
+        ASSERT_TRUE(dim->getComponent<Image>());
+        EXPECT_FALSE(dim->getComponent<Image>()->raycastTarget);
+        EXPECT_GT(dim->getComponent<Image>()->color.a, 0.3f);
+        EXPECT_TRUE(inside(button.parent()->rectTransform()->worldRect(), dim->rectTransform()->worldRect()));
+        // The caller's name on its plate, the kind of call in the interface language above the icon.
+        EXPECT_TRUE(caller->activeSelf());
+        EXPECT_EQ(labelIn(caller)->text, "Emma");
+        ASSERT_TRUE(labelIn(kind));
+        EXPECT_EQ(labelIn(kind)->text, TxtUIMng::GetText(key));
+        EXPECT_NE(labelIn(kind)->text, key);
+        const Rect kindRect = kind->rectTransform()->worldRect();
+        EXPECT_TRUE(apart(kindRect, icon->rectTransform()->worldRect()));
+        EXPECT_TRUE(apart(kindRect, caller->rectTransform()->worldRect()));
+        EXPECT_TRUE(apart(icon->rectTransform()->worldRect(), caller->rectTransform()->worldRect()));
+        button.setActive(false);
     }
 }
 

@@ -51,6 +51,33 @@ TEST_F(DialogueTest, TwentyCharactersAreTypedEightEightFour) {
     EXPECT_FALSE(stage().stopClickForText);
 }
 
+// A window that draws only what changes, or a busy phone, steps fewer frames a second: the
+// line still takes as long as at 60 frames a second, growing by what is due at each frame.
+TEST_F(DialogueTest, ALineTakesTheSameTimeWhateverTheFrameRate) {
+    start(0);
+    const std::string line(70, 'x');
+    const double atSixty = (2 * 9 - 1) / 60.0;  // nine steps of 8, complete one frame after the last
+    for (double step : {1 / 60.0, 1 / 45.0, 1 / 20.0, 1 / 7.0}) {
+        SCOPED_TRACE(1 / step);
+        Engine& e = game->engine();
+        stage().SetText(line, 0, "Sophia");
+        const double began = e.realTime();
+        std::size_t last = 0;
+        while (stage().stopClickForText && e.realTime() - began < 5) {
+            e.step(step);
+            const std::size_t shown = stage().ConversationText->text.size();
+            EXPECT_GE(shown, last) << "typed characters never go away";
+            last = shown;
+        }
+        const double took = e.realTime() - began;
+        EXPECT_EQ(stage().ConversationText->text, line);
+        // Set between frames, the line starts at the next frame end and completes at the first
+        // frame end at or after its time from there.
+        EXPECT_GE(took, atSixty - 1e-9);
+        EXPECT_LT(took, atSixty + 2 * step + 1e-9);
+    }
+}
+
 TEST_F(DialogueTest, TypingCountsCharactersNotBytes) {
     start(0);
     const std::string line = "ça été ünë fête à Zürich";  // 24 characters, more bytes

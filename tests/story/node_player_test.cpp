@@ -123,6 +123,68 @@ TEST_F(NodePlayerTest, ABackgroundChangeTakesNoTapBeforeItPassesTheStoryOnItself
     EXPECT_EQ(nodesPlayed(), (Strings{"0.0", "0.1", "0.2", "0.3"}));
 }
 
+// Three walk in and the one who speaks arrives second: her bubble waits for her, types, and
+// then stays while the last of them still walks. A player who taps all along never loses the
+// line: the first to arrive used to free the taps for everyone still on the way.
+TEST_F(NodePlayerTest, TapsWhileTheCastWalksInNeverTakeTheLineAway) {
+    writeChapter(0, onePart({R"({"EnableText": true,
+        "Texts": [{"TextToSet": "Hello there, both of you!", "AnimList": [{"Character": "Maria", "Animation": "NORMALP1"}]}],
+        "Characterrs": [{"Name": "Sophia", "IsOn": true, "PosStart": -8, "PosEnd": -7},
+                        {"Name": "Maria", "IsOn": true, "PosStart": 8, "PosEnd": 4},
+                        {"Name": "Jack", "IsOn": true, "PosStart": -9, "PosEnd": -2}]})",
+                             "{}"}));
+    start(0);
+    const auto lineShown = [this] {
+        return stage().Cases[1]->activeSelf() && stage().TextDialog->gameObject().activeSelf() &&
+               stage().ConversationText->text == "Hello there, both of you!";
+    };
+    bool everShown = false;
+    // An impatient player: a tap every tenth of a second until Jack, the last, stands.
+    for (int k = 0; k < 60 && !everShown; ++k) {
+        advance(0.1);
+        everShown = lineShown();
+        driver->tap(stage().GlobalClickButton->gameObject().rectTransform()->worldRect().center());
+    }
+    ASSERT_TRUE(everShown) << "Maria's line was typed once she stood";
+    ASSERT_EQ(nodesPlayed(), Strings{"0.0"}) << "a tap while Jack walks took Maria's line away";
+    ASSERT_FALSE(character("Sophia").isWalking());
+    ASSERT_FALSE(character("Maria").isWalking());
+    ASSERT_TRUE(character("Jack").isWalking());
+    while (character("Jack").isWalking()) {
+        EXPECT_TRUE(stage().stopClickForMove) << "Jack still walks";
+        driver->tap(stage().GlobalClickButton->gameObject().rectTransform()->worldRect().center());
+        ASSERT_EQ(nodesPlayed(), Strings{"0.0"}) << "a tap while Jack walks took Maria's line away";
+        ASSERT_TRUE(lineShown());
+        advance(0.1);
+    }
+    EXPECT_FALSE(stage().stopClickForMove);
+    ASSERT_TRUE(idle(1));
+    tapStory();
+    EXPECT_EQ(nodesPlayed(), (Strings{"0.0", "0.1"})) << "once everyone stands, a tap ends the line";
+}
+
+// A bubble that waited for its speaker to walk in shows late: the tap that comes the moment it
+// has typed does not take it away; it has the time of a line shown by a tap.
+TEST_F(NodePlayerTest, ALineThatWaitedForItsSpeakerIsNotEndedTheMomentItHasTyped) {
+    writeChapter(0, onePart({R"({"EnableText": true,
+        "Texts": [{"TextToSet": "Made it!", "AnimList": [{"Character": "Maria", "Animation": "NORMALP1"}]}],
+        "Characterrs": [{"Name": "Maria", "IsOn": true, "PosStart": 8, "PosEnd": 4}]})",
+                             "{}"}));
+    start(0);
+    frames(3);
+    ASSERT_TRUE(stage().bubbleHeldBack());
+    driver->advanceUntil([this] { return !stage().bubbleHeldBack(); }, 5);
+    ASSERT_FALSE(character("Maria").isWalking());
+    driver->advanceUntil([this] { return !stage().stopClickForText; }, 1);
+    ASSERT_EQ(stage().ConversationText->text, "Made it!");
+    tapStory(false);
+    EXPECT_EQ(nodesPlayed(), Strings{"0.0"}) << "the tap the moment the line had typed ended it";
+    EXPECT_TRUE(stage().TextDialog->gameObject().activeSelf());
+    advance(0.7);
+    tapStory();
+    EXPECT_EQ(nodesPlayed(), (Strings{"0.0", "0.1"}));
+}
+
 TEST_F(NodePlayerTest, ResumeAtTheStoredBackgroundNode) {
     pendingStore->setInt("Part0", 0);
     pendingStore->setInt("Node0", 1);

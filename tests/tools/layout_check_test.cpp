@@ -1,9 +1,9 @@
 // The screen's layout as the explorer looks at it: a box over a face, a text outside its
 // padding or under its box's name tag, a speech tail over its name tag, a name tag nearer a
 // neighbour's head than its speaker's, a speaker's head left off the screen, the tap hint over
-// a box, a label at the screen's side and a list drawn outside its viewport are each named; and
-// the demo's chapters, read along every path in every language that has their texts, show none
-// of them.
+// a box's rows or on feet, a dress-room control over the heroine, a label at the screen's side
+// and a list drawn outside its viewport are each named; and the demo's chapters, read along
+// every path in every language that has their texts, show none of them.
 
 #include <gtest/gtest.h>
 
@@ -200,18 +200,55 @@ TEST_F(LayoutCheckTest, NamesASpeakerWhoseHeadTheCameraLeavesOut) {
     m.Cam->orthographicSize = size;
 }
 
-TEST_F(LayoutCheckTest, NamesTheTapHintOverABox) {
+TEST_F(LayoutCheckTest, TheTapHintHangsOnTheBoxBeingReadAndIsNamedOverItsRowsOrOnFeet) {
     MainManager& m = stage();
     m.SetText("The whole city below, and not a sound.", 2, "");
     m.setNaratorDialog(500);
     driver->advance(3);
     ASSERT_TRUE(m.storyTapWouldAct()) << "the line is read: a tap moves the story on";
     EXPECT_TRUE(stageLayoutProblems(m).empty()) << listed(stageLayoutProblems(m));
-    // The narrator's box let down onto the hint's place.
-    m.setNaratorDialog(m.Tap->rectTransform()->worldRect().center().y);
-    driver->frames(1);
+    // The game hangs it on the box's lower edge, half in its padding.
+    const Rect box = m.NaratorDialog->worldRect();
+    RectTransform& hint = *m.Tap->rectTransform();
+    EXPECT_NEAR(hint.worldRect().center().y, box.y, 1);
+    EXPECT_GT(hint.worldRect().x, box.x);
+    EXPECT_LT(hint.worldRect().x + hint.worldRect().width, box.x + box.width);
+    // Moved onto the box's text (the check looks before the game places it again).
+    Text* line = nullptr;
+    for (Text* label : [&] { std::vector<Text*> l; m.NaratorDialog->gameObject().getComponentsInChildren(l); return l; }())
+        if (!label->shownRows().empty()) line = label;
+    ASSERT_NE(line, nullptr);
+    const Rect row = line->shownRows().front().rect;
+    hint.anchoredPosition = hint.anchoredPosition + Vec2{row.center().x - hint.worldRect().center().x, row.center().y - hint.worldRect().center().y};
     EXPECT_TRUE(mentions(stageLayoutProblems(m), "the tap hint")) << listed(stageLayoutProblems(m));
-    EXPECT_TRUE(mentions(stageLayoutProblems(m), "meets the narrator box")) << listed(stageLayoutProblems(m));
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "meets row 1")) << listed(stageLayoutProblems(m));
+
+    // Without a box it finds a place between the feet at the foot of the screen.
+    m.Cases[0]->setActive(false);
+    driver->frames(1);
+    ASSERT_TRUE(m.storyTapWouldAct());
+    EXPECT_TRUE(stageLayoutProblems(m).empty()) << listed(stageLayoutProblems(m));
+    const Rect feet = m.Chars[0].Character->item->getComponent<HeadBox>()->canvasFeetRect(*m.Cam);
+    hint.anchoredPosition = hint.anchoredPosition + Vec2{feet.center().x - hint.worldRect().center().x, feet.center().y - hint.worldRect().center().y};
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "meets Destiny's feet")) << listed(stageLayoutProblems(m));
+}
+
+TEST_F(LayoutCheckTest, NamesADressRoomControlOverAnyPartOfTheHeroine) {
+    MainManager& m = stage();
+    m.ClothED(true, {}, false);
+    driver->advance(2);  // the camera's framing done
+    ASSERT_TRUE(m.dressRoomOpen());
+    EXPECT_TRUE(stageLayoutProblems(m).empty()) << listed(stageLayoutProblems(m));
+    // The buy button moved beside her knees, well below her head: her hem is behind it.
+    GameObject* buy = m.Buttons.size() > 2 ? m.Buttons[2].get() : nullptr;
+    ASSERT_NE(buy, nullptr);
+    buy->setActive(true);
+    RectTransform& rect = *buy->rectTransform();
+    rect.anchorMin = rect.anchorMax = {0.5f, 0};
+    rect.pivot = {0, 0};
+    rect.anchoredPosition = {40, 300};
+    driver->frames(1);
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "the dress room's Buy")) << listed(stageLayoutProblems(m));
 }
 
 TEST_F(LayoutCheckTest, TheTapHintHoldsItsWordsInEveryLanguage) {

@@ -192,6 +192,15 @@ def buttons():
                                           line([(62, -8), (62, 8)], stroke=PAPER, width=4)], box(180, 58))
     write_svg(f"{UI}/progress_back.svg", [rect(-250, -18, 500, 36, fill="#3A3450", r=18)], box(504, 40))
     write_svg(f"{UI}/progress_fill.svg", [rect(-250, -18, 500, 36, fill=ACCENT, r=18)], box(504, 40))
+    # The desktop host's rewarded video: a player's screen with a play mark, the host draws its
+    # bar and its seconds over it.
+    write_svg(f"{UI}/video_screen.svg",
+              [rect(-320, -180, 640, 360, fill=vgrad("#3A2C58", "#1A1428"), r=24, stroke="#5A4A80", width=4),
+               ell(0, 10, 150, 110, fill=glow(ACCENT, 0.35, 0)),
+               ell(0, 10, 62, 62, fill=PAPER, opacity=0.92),
+               poly([(-18, 40), (-18, -20), (32, 10)], fill=ACCENT2),
+               rect(-300, 138, 84, 26, fill=ACCENT, r=8), rect(-288, 146, 60, 10, fill=PAPER, r=4, opacity=0.85)],
+              box(644, 364))
     write_svg(f"{UI}/cover_black.svg", [rect(-360, -640, 720, 1280, fill="#000000")], box(720, 1280))
     write_svg(f"{UI}/blur.svg", [rect(-360, -640, 720, 1280, fill=Gradient("linear", [(0, "#F4F0FA", 0.7), (0.5, "#E8E0F4", 0.5),
                                                                                     (1, "#F4F0FA", 0.75)],
@@ -206,6 +215,11 @@ def phone_and_chat():
     write_svg(f"{UI}/incoming_message.svg", [ell(0, 0, 70, 70, fill=ACCENT, opacity=0.35),
                                              ell(0, 0, 56, 56, fill=ACCENT, stroke=PAPER, width=6)] + message_icon(),
               (-72, -72, 72, 72))
+    # The rings that spread from a ringing button (the ring animation scales them up).
+    for name, c in (("call", "#8EE0AE"), ("message", "#F6A8BA")):
+        write_svg(f"{UI}/incoming_halo_{name}.svg", [ell(0, 0, 66, 66, fill=None, stroke=c, width=7, opacity=0.75),
+                                                     ell(0, 0, 58, 58, fill=None, stroke=PAPER, width=2, opacity=0.4)],
+                  (-72, -72, 72, 72))
     # The split screen: a frame around two halves with a divider and a call timer strip.
     write_svg(f"{UI}/phone_split_frame.svg",
               [rect(-360, -640, 720, 30, fill="#1E1A2E"), rect(-360, 610, 720, 30, fill="#1E1A2E"),
@@ -251,13 +265,10 @@ def chat_bubble_outline(side):
 
 # ---- full-screen dialogs: a dimmed screen with the dialog's own card ---------------------------------
 def dialog_screens():
-    # The cards are the light ones of the other dialogs. The wait opens over the chapter's
-    # dialog, taller than its own card, so its screen is the settings' opaque backdrop.
-    def screen(name, bottom, top, under):
-        write_svg(f"{UI}/{name}.svg", under + shadowed(-320, bottom, 640, top - bottom, 40, "#FBF7FF", ACCENT2, 6, 10),
-                  box(720, 1280), crop=True)
-    screen("start_dialog_screen", -390, 490, [rect(-360, -640, 720, 1280, fill="#120D1A", opacity=0.82)])
-    screen("timer_dialog_screen", -330, 480, backdrop())
+    # The wait's card is the light one of the other dialogs. It opens over the chapter's dialog,
+    # taller than its own card, so its screen is the settings' opaque backdrop.
+    write_svg(f"{UI}/timer_dialog_screen.svg", backdrop() + shadowed(-320, -380, 640, 860, 40, "#FBF7FF", ACCENT2, 6, 10),
+              box(720, 1280), crop=True)
 
 
 # ---- dress room ------------------------------------------------------------------------------------
@@ -280,13 +291,14 @@ def dress_room():
 def dressing_room():
     """The dress room: a boutique's fitting corner with velvet curtains, marquee lights, a mirror's
     glow and a round stage where the heroine stands."""
+    FLOOR = -240  # the round stage's centre: under her feet at the dress room's place in the chapter scene
     out = [rect(-360, -640, 720, 1280, fill=vgrad("#FBEFF4", "#F2D6E2", "#E8C4D4")),
            ell(0, 120, 300, 520, fill=glow("#FFFFFF", 0.7, 0)),
-           rect(-360, -640, 720, 330, fill=vgrad("#D8A8BC", "#B88098")),
-           ell(0, -330, 320, 70, fill=Gradient("radial", [(0, "#FFFFFF"), (0.6, "#F6DCE6"), (1, "#D8A8BC")], cx=0.5, cy=0.4,
+           rect(-360, -640, 720, FLOOR + 640 + 60, fill=vgrad("#D8A8BC", "#B88098")),
+           ell(0, FLOOR, 320, 70, fill=Gradient("radial", [(0, "#FFFFFF"), (0.6, "#F6DCE6"), (1, "#D8A8BC")], cx=0.5, cy=0.4,
                                                  r=0.6)),
-           ell(0, -330, 320, 70, fill=None, stroke="#E6B8C8", width=4),
-           ell(0, -344, 300, 58, fill=None, stroke=PAPER, width=2, opacity=0.7)]
+           ell(0, FLOOR, 320, 70, fill=None, stroke="#E6B8C8", width=4),
+           ell(0, FLOOR - 14, 300, 58, fill=None, stroke=PAPER, width=2, opacity=0.7)]
     for side in (-1, 1):  # the curtains
         x0 = side * 360
         pts = [(x0, 640), (x0 - side * 150, 640), (x0 - side * 120, 200), (x0 - side * 70, -200), (x0 - side * 95, -640),
@@ -299,7 +311,7 @@ def dressing_room():
     for i in range(9):  # the marquee lights
         x = -320 + 80 * i
         out += [ell(x, 590, 26, 26, fill=glow("#FFE8A0", 0.7, 0)), ell(x, 590, 10, 10, fill="#FFF4C8")]
-    out.append(poly([(-90, 560), (90, 560), (260, -330), (-260, -330)], fill=vgrad("#FFFFFF", "#FFFFFF"), opacity=0.14))
+    out.append(poly([(-90, 560), (90, 560), (260, FLOOR), (-260, FLOOR)], fill=vgrad("#FFFFFF", "#FFFFFF"), opacity=0.14))
     return out
 
 
@@ -432,7 +444,7 @@ def promos():
 
 # ---- settings, language, community and about: cards like the shop's and the daily reward's -----
 CARD_LINE, ROW_FILL, ROW_LINE = ACCENT2, "#F3EDFB", "#D8CCEA"
-CARDS = {"menu": (640, 540), "languages": (690, 690), "community": (640, 750), "about": (640, 640)}
+CARDS = {"menu": (640, 540), "languages": (640, 690), "community": (640, 750), "about": (640, 640)}
 
 
 def card(w, h):
@@ -471,12 +483,12 @@ def settings():
         write_svg(f"{UI}/card_{name}.svg", card(w, h), (-w / 2, -h / 2 - 10, w / 2, h / 2))
     write_svg(f"{UI}/menu_row.svg", [rect(-278, -44, 556, 88, fill=vgrad("#FFFFFF", ROW_FILL), r=44, stroke=ROW_LINE, width=3),
                                       chevron(236, 0, 14, ACCENT2)], box(560, 96))
-    write_svg(f"{UI}/lang_tile.svg", [rect(-146, -41, 292, 82, fill=vgrad("#FFFFFF", ROW_FILL), r=26, stroke=ROW_LINE, width=3)],
-              box(300, 90))
-    write_svg(f"{UI}/lang_mark.svg", [rect(-146, -41, 292, 82, fill=ACCENT, r=26, opacity=0.1),
-                                       rect(-146, -41, 292, 82, fill=None, r=26, stroke=ACCENT, width=5),
-                                       ell(118, 0, 17, 17, fill=ACCENT),
-                                       line([(110, 0), (116, -7), (127, 7)], stroke=PAPER, width=4.5)], box(300, 90))
+    write_svg(f"{UI}/lang_tile.svg", [rect(-136, -41, 272, 82, fill=vgrad("#FFFFFF", ROW_FILL), r=26, stroke=ROW_LINE, width=3)],
+              box(280, 90))
+    write_svg(f"{UI}/lang_mark.svg", [rect(-136, -41, 272, 82, fill=ACCENT, r=26, opacity=0.1),
+                                       rect(-136, -41, 272, 82, fill=None, r=26, stroke=ACCENT, width=5),
+                                       ell(108, 0, 17, 17, fill=ACCENT),
+                                       line([(100, 0), (106, -7), (117, 7)], stroke=PAPER, width=4.5)], box(280, 90))
     for name, fill, edge in (("primary", ACCENT, "#B84A66"), ("secondary", ACCENT2, "#4E2E80")):
         write_svg(f"{UI}/button_{name}_wide.svg",
                   [rect(-276, -46, 552, 88, fill="#000000", r=44, opacity=0.18),
@@ -490,9 +502,11 @@ def settings():
     write_svg(f"{UI}/button_back.svg", [rect(-83, -27, 166, 54, fill=vgrad("#9A70D0", ACCENT2), r=27, stroke="#4E2E80", width=3),
                                          chevron(-56, 0, 10, PAPER, left=True)], box(170, 58))
     settings_icons()
-    for name, fill, edge in (("free", "#4EB87A", "#2E8050"), ("soon", "#8A8694", "#5E5A68")):
-        write_svg(f"{UI}/badge_{name}.svg", [rect(-156, -30, 312, 60, fill=vgrad(shade(fill, 1.12), shade(fill, 0.92)), r=30,
-                                                  stroke=edge, width=3)], box(320, 64))
+    # The chapter dialogs' marks ("Free", "Coming soon") are labels, not buttons: a flat tint with
+    # a thin rule under it, no shadow, no pill and no raised edge.
+    for name, fill, edge in (("free", "#E2F4E8", "#4EB87A"), ("soon", "#ECEAF0", "#A8A4B0")):
+        write_svg(f"{UI}/badge_{name}.svg", [rect(-156, -30, 312, 60, fill=fill, r=10),
+                                              rect(-120, -27, 240, 3, fill=edge, r=1.5)], box(320, 64))
     write_svg(f"{UI}/bookmark.svg", [poly([(-10, 20), (10, 20), (10, -20), (0, -12), (-10, -20)], fill=vgrad("#D88AE4", "#A84EC0"))],
               box(20, 40))
     write_svg(f"{UI}/time_back.svg", [rect(-206, -61, 412, 122, fill=vgrad("#2E2248", "#221A36"), r=30, stroke="#5A4A80", width=3)],

@@ -342,16 +342,19 @@ private:
         if (stage_.Clothroom.size() < 2 || !shown(stage_.Clothroom[1].get())) return;
         const CharControl* heroine = stage_.Chars.empty() ? nullptr : stage_.Chars.front().Character.get();
         const std::string name = stage_.Chars.empty() ? std::string() : stage_.Chars.front().NameOfChar;
-        // Her head stays clear of every control of the room.
-        if (const GameObject* controls = stage_.Clothroom[1]->child(0)) {
+        // She stays clear of every control of the room, from her hair to her feet: the outfit is
+        // what the room shows.
+        const HeadBox* box = heroine && heroine->item ? heroine->item->getComponent<HeadBox>() : nullptr;
+        const std::optional<Rect> figure =
+            box && stage_.Cam ? intersection(box->canvasFigureRect(*stage_.Cam), screen) : std::nullopt;
+        if (const GameObject* controls = stage_.Clothroom[1]->child(0); controls && figure) {
             std::function<void(const GameObject&)> visit = [&](const GameObject& o) {
                 if (!o.activeInHierarchy()) return;
                 if (o.getComponent<Graphic>()) {
                     const Rect r = o.rectTransform() ? o.rectTransform()->worldRect() : Rect{};
-                    for (const Head& head : heads_)
-                        if (head.who == name && overlaps(r, head.rect))
-                            problems_.push_back("the dress room's " + o.name() + " " + rectText(r) + " meets her head " +
-                                                rectText(head.rect));
+                    if (overlaps(r, *figure))
+                        problems_.push_back("the dress room's " + o.name() + " " + rectText(r) + " meets " + name + " " +
+                                            rectText(*figure));
                 }
                 for (std::size_t i = 0; i < o.childCount(); ++i) visit(*o.child(i));
             };
@@ -383,7 +386,34 @@ private:
             const Rect r = part->rectTransform()->worldRect();
             if (overlaps(plate, r)) problems_.push_back("the tap hint " + rectText(plate) + " meets the " + what + " " + rectText(r));
         };
-        for (const DialoguePart& part : shownDialogueParts()) clear(part.object, part.what);
+        // It may hang on the edge of the box being read, in its padding: never on a row of its text.
+        auto clearOfRows = [&](const GameObject* box, const std::string& what) {
+            if (!shown(box)) return;
+            std::vector<Text*> labels;
+            box->getComponentsInChildren(labels, false);
+            for (Text* label : labels)
+                for (const auto& [i, row] : label->shownRows())
+                    if (overlaps(plate, row)) {
+                        problems_.push_back("the tap hint " + rectText(plate) + " meets row " + std::to_string(i + 1) + " " +
+                                            rectText(row) + " of the " + what);
+                        return;
+                    }
+        };
+        for (const DialoguePart& part : shownDialogueParts()) {
+            const bool box = part.what == "narrator box" || part.what == "speech bubble" || part.what == "thought bubble";
+            if (box) clearOfRows(part.object, part.what);
+            else clear(part.object, part.what);
+        }
+        // Nor on anyone's feet, at the foot of the screen (the chat's phone hides the stage).
+        if (const Camera* camera = stage_.Cam.get(); camera && !shown(stage_.SmsPanel.get()))
+            for (const auto& entry : stage_.Chars) {
+                const CharControl* c = entry.Character.get();
+                const HeadBox* box = c && shown(&c->gameObject()) && c->item ? c->item->getComponent<HeadBox>() : nullptr;
+                if (!box) continue;
+                const Rect feet = box->canvasFeetRect(*camera);
+                if (intersection(feet, screen) && overlaps(plate, feet))
+                    problems_.push_back("the tap hint " + rectText(plate) + " meets " + entry.NameOfChar + "'s feet " + rectText(feet));
+            }
         if (shown(stage_.PhoneUI.get()))
             for (const auto& line : stage_.CaseForTextPhone)
                 if (shown(line.get())) {

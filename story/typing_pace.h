@@ -1,0 +1,31 @@
+#pragma once
+// How far a line being typed has got: a step of a few characters every two frames at
+// `framesPerSecond`, measured in time from the line's first frame end. A slower or uneven
+// frame rate (a window that draws only what changed, a busy device) shows the characters
+// that are due by now, so a line takes the same time whatever the frame rate.
+
+#include <cstddef>
+
+namespace sg {
+
+class TypingPace {
+public:
+    static constexpr double framesPerSecond = 60;
+
+    TypingPace(std::size_t characters, std::size_t perStep) : characters_(characters), perStep_(perStep ? perStep : 1) {}
+
+    // Characters shown at a frame end at `now` (engine seconds); the first call starts the clock.
+    [[nodiscard]] std::size_t shownAt(double now);
+    // Whether the line is complete at that frame end: one frame after its last step.
+    [[nodiscard]] bool completeAt(double now);
+
+private:
+    [[nodiscard]] double framesSinceStart(double now);
+
+    std::size_t characters_;
+    std::size_t perStep_;
+    bool started_ = false;
+    double start_ = 0;
+};
+
+}  // namespace sg
