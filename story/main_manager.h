@@ -282,6 +282,10 @@ public:
     void CreatePhoneText(const std::string& Text, bool Who, const std::string& Anim1, const std::string& Reaction,
                          float delay);
     void ClosePhone();
+    // The lines of the call about to be shown: every line of it is then typed at one size, the
+    // largest at which each fits its party's box, so the call does not jump in size from line to
+    // line. Without them (or for a line not among them) a line takes its own size.
+    void setCallLines(const std::vector<std::pair<std::string, bool>>& lines);
     // true: shows the ringing incoming-call button, which runs Act when tapped, and holds the
     // story's taps until then; false: takes it away.
     void IncommingPhoneED(bool i, std::function<void()> Act);
@@ -447,6 +451,7 @@ private:
                         std::function<void()> Act);
     [[nodiscard]] CharControl* castMember(int index) const;
     std::vector<Vec3> callScales_;  // the two parties' scales before the call
+    int callFontSize_ = 0;          // the size every line of the open call reads at; 0: each its own
 
     // ---- chat ----
     Routine CreateSmsWait(std::string Text, std::string Who, bool i, float t);

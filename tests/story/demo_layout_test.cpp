@@ -6,6 +6,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,36 @@ TEST_F(DemoLayoutTest, ACallLineReadsAtTheBubblesSizeAndShrinksOnlyToFitItsBox) 
             }
         }
     }
+}
+
+TEST_F(DemoLayoutTest, EveryLineOfACallReadsAtOneSizeThatFitsEachLineInItsBox) {
+    MainManager& m = stage();
+    m.OpenPhone("Destiny", "Emma", "destiniroom", "kitchen");
+    const std::vector<std::pair<std::string, bool>> call = {
+        {"So? Tell me everything! Is the city huge? Are people rude?", false},
+        {"Huge. Loud. Wonderful. A man spilled my coffee and my boss gave me a library.", true},
+        {"A man? Which man? Is he single? Mum will want a full report.", false},
+        {"Goodnight, Emma!", true}};
+    m.setCallLines(call);
+    driver->frames(2);
+    int size = 0;
+    for (const auto& [line, first] : call) {
+        m.CreatePhoneText(line, first, "", "", 0);
+        driver->advance(3);
+        Text& typed = *m.CaseForTextPhone[first ? 0 : 1]->find("Box/Line")->getComponent<Text>();
+        ASSERT_EQ(typed.text, line);
+        if (size == 0) size = typed.fontSize;
+        EXPECT_EQ(typed.fontSize, size) << "\"" << line << "\"";
+        EXPECT_EQ(typed.gameObject().getComponent<FramedText>()->overflow(), "") << "\"" << line << "\"";
+    }
+    // The size is the longest line's, not the smallest there is.
+    EXPECT_GT(size, 24);
+    // Once the call is over, a line takes its own size again.
+    m.ClosePhone();
+    m.OpenPhone("Destiny", "Emma", "destiniroom", "kitchen");
+    m.CreatePhoneText("Goodnight, Emma!", true, "", "", 0);
+    driver->advance(3);
+    EXPECT_GT(m.CaseForTextPhone[0]->find("Box/Line")->getComponent<Text>()->fontSize, size);
 }
 
 TEST_F(DemoLayoutTest, TheDressRoomShowsHerAloneClearOfItsControlsAndGivesHerSizeBack) {
