@@ -198,6 +198,7 @@ public:
 
     // The smallest font size of a dialogue line: 50 - length / 14 reaches 0 at 700 characters.
     static constexpr int dialogFontSizeFloor = 24;
+    static constexpr int narratorFontSize = 36;
 
     // ==== chapter entry and taps ====
     void startChapter();
@@ -243,6 +244,10 @@ public:
     void DisableText();
     void closeAllText();
     [[nodiscard]] static int dialogFontSize(std::size_t characters);
+    // The size a line of so many characters is typed at: the narrator's box reads at one size
+    // whatever the line's length (smaller only where its box cannot hold the line); bubbles
+    // follow the length.
+    [[nodiscard]] static int lineFontSize(bool narrator, std::size_t characters);
     // The speaker of the line just set will stand at world x `endX` once the node's move has
     // brought her there, `delay` seconds from now at the earliest: her bubble waits for her.
     void speakerWalksTo(float endX, float delay);
@@ -277,6 +282,10 @@ public:
     void CreatePhoneText(const std::string& Text, bool Who, const std::string& Anim1, const std::string& Reaction,
                          float delay);
     void ClosePhone();
+    // The lines of the call about to be shown: every line of it is then typed at one size, the
+    // largest at which each fits its party's box, so the call does not jump in size from line to
+    // line. Without them (or for a line not among them) a line takes its own size.
+    void setCallLines(const std::vector<std::pair<std::string, bool>>& lines);
     // true: shows the ringing incoming-call button, which runs Act when tapped, and holds the
     // story's taps until then; false: takes it away.
     void IncommingPhoneED(bool i, std::function<void()> Act);
@@ -442,6 +451,7 @@ private:
                         std::function<void()> Act);
     [[nodiscard]] CharControl* castMember(int index) const;
     std::vector<Vec3> callScales_;  // the two parties' scales before the call
+    int callFontSize_ = 0;          // the size every line of the open call reads at; 0: each its own
 
     // ---- chat ----
     Routine CreateSmsWait(std::string Text, std::string Who, bool i, float t);

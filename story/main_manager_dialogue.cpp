@@ -99,6 +99,10 @@ int MainManager::dialogFontSize(std::size_t characters) {
     return static_cast<int>(std::max<long>(size, dialogFontSizeFloor));
 }
 
+int MainManager::lineFontSize(bool narrator, std::size_t characters) {
+    return narrator ? narratorFontSize : dialogFontSize(characters);
+}
+
 void MainManager::SetText(const std::string& What, int Which, const std::string& Who) {
     currentCharacterForText = Who;
     // A move told for this line holds its bubble; a line without one waits for no move.
@@ -107,11 +111,11 @@ void MainManager::SetText(const std::string& What, int Which, const std::string&
         bubbleWaitUntil_ = 0;
     }
     speakerMoveTold_ = false;
-    const int size = dialogFontSize(utf8Length(What));
+    const std::size_t characters = utf8Length(What);
     for (Text* label : {FirstText.get(), FirstTextThink.get(), FirstTextConversation.get()}) {
         if (!label) continue;
         label->text = What;
-        label->fontSize = size;
+        label->fontSize = lineFontSize(label == FirstText.get(), characters);
     }
     TextToSet = charactersOf(What);
     static constexpr const char* kinds[] = {"speech", "thought", "narrator"};
@@ -180,7 +184,7 @@ Routine MainManager::SetText(int which) {
 }
 
 int MainManager::typedFontSize(int which) {
-    const int size = dialogFontSize(TextToSet.size());
+    const int size = lineFontSize(which == 0, TextToSet.size());
     Text* full = fullLabel(*this, which).get();
     if (!full || !full->bestFit) return size;
     // The full-text label measures the line in the tallest box; where it had to shrink, the

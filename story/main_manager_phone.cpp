@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/framed_text.h"
 #include "platform/log.h"
 #include "platform/utf8.h"
 #include "story/main_manager.h"
@@ -137,6 +138,30 @@ void MainManager::CreatePhoneText(const std::string& Text, bool Who, const std::
     startRoutine(CreatePhone(Text, Who, Anim1, Reaction, delay), "CreatePhone");
 }
 
+namespace {
+
+// A call line reads at the size a bubble gives it (never below the box's own).
+int callLineSize(const std::string& line, const sg::Text* full, const sg::Text& label) {
+    return std::max(MainManager::dialogFontSize(utf8Length(line)), full ? full->fontSize : label.fontSize);
+}
+
+}  // namespace
+
+void MainManager::setCallLines(const std::vector<std::pair<std::string, bool>>& lines) {
+    callFontSize_ = 0;
+    int common = 0;
+    for (const auto& [line, first] : lines) {
+        GameObject* box = CaseForTextPhone.size() > (first ? 0u : 1u) ? CaseForTextPhone[first ? 0 : 1].get() : nullptr;
+        sg::Text* label = box ? labelOf(box->child(0)) : nullptr;
+        if (!label) continue;
+        // A box not shown yet has not put its label in its frame.
+        FramedText::placeIfFramed(*label);
+        const int size = label->sizeToFit(line, callLineSize(line, box->getComponent<sg::Text>(), *label));
+        common = common == 0 ? size : std::min(common, size);
+    }
+    callFontSize_ = common;
+}
+
 Routine MainManager::CreatePhone(std::string Text, bool Who, std::string Anim1, std::string Reaction, float delay) {
     const int speakerIndex = Who ? WhoFirst : WhoSecond;
     const int listenerIndex = Who ? WhoSecond : WhoFirst;
@@ -161,10 +186,7 @@ Routine MainManager::CreatePhone(std::string Text, bool Who, std::string Anim1, 
         if (sg::Text* label = labelOf(box->child(0))) {
             label->alignment = storyAlignment(label->alignment);
             typed = Ref<sg::Text>(*label);
-            // A call line reads at the size a bubble gives it (never below the box's own), or
-            // smaller where the whole line would not fit.
-            const int largest = std::max(dialogFontSize(utf8Length(Text)), full ? full->fontSize : label->fontSize);
-            label->fontSize = label->sizeToFit(Text, largest);
+            label->fontSize = label->sizeToFit(Text, callFontSize_ > 0 ? callFontSize_ : callLineSize(Text, full, *label));
         }
     }
 
@@ -208,6 +230,7 @@ void MainManager::ClosePhone() {
     }
     for (auto& box : CaseForTextPhone)
         if (GameObject* b = box.get()) b->setActive(false);
+    callFontSize_ = 0;
     showPanel(PhoneUI, "PhoneUI", false);
     stopClick = false;
     fadeCover(0.025f, 0.03f, 1.2f);

@@ -142,6 +142,9 @@ Routine NodeManager::WaitAll() {
         CanPhone = true;
         co_await endOfFrame();
         if ((m = stage())) {
+            std::vector<std::pair<std::string, bool>> lines;
+            for (const ::sg::Phone& line : Phone) lines.emplace_back(translate(line.PhoneText), line.IsFirst);
+            m->setCallLines(lines);
             Ref<NodeManager> self(*this);
             if (IncommingPhone) {
                 // The one calling the heroine (the other party), by her name in the chapter's texts.

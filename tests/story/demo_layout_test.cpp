@@ -4,6 +4,11 @@
 // controls, giving her her size back when it closes; a call line reads at a bubble's size unless
 // its box is too small for it.
 
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/framed_text.h"
@@ -101,6 +106,7 @@ TEST_F(DemoLayoutTest, ACallLineReadsAtTheBubblesSizeAndShrinksOnlyToFitItsBox) 
                                  "Huge. Loud. Wonderful. A man spilled my coffee and my boss gave me a library.",
                                  "So? Tell me everything! Is the city huge? Are people rude? Did you eat anything "
                                  "at all today, or only coffee again, like last winter?"};
+    std::map<std::string, int> sizeIn;  // each line's size in the first party's box
     for (bool first : {true, false}) {
         for (const std::string& line : lines) {
             m.CreatePhoneText(line, first, "", "", 0);
@@ -111,6 +117,10 @@ TEST_F(DemoLayoutTest, ACallLineReadsAtTheBubblesSizeAndShrinksOnlyToFitItsBox) 
             const std::string what = std::string(first ? "first" : "second") + " box, \"" + line + "\"";
             ASSERT_EQ(typed.text, line) << what;
             EXPECT_LE(typed.fontSize, bubbleSize) << what;
+            // The two parties' boxes hold a line at one size: a call does not jump in size
+            // when the other party answers.
+            if (first) sizeIn[line] = typed.fontSize;
+            else EXPECT_EQ(typed.fontSize, sizeIn[line]) << what;
             const FramedText& frame = *typed.gameObject().getComponent<FramedText>();
             EXPECT_EQ(frame.overflow(), "") << what;
             // Smaller than a bubble's only where one size more would not fit.
@@ -122,6 +132,36 @@ TEST_F(DemoLayoutTest, ACallLineReadsAtTheBubblesSizeAndShrinksOnlyToFitItsBox) 
             }
         }
     }
+}
+
+TEST_F(DemoLayoutTest, EveryLineOfACallReadsAtOneSizeThatFitsEachLineInItsBox) {
+    MainManager& m = stage();
+    m.OpenPhone("Destiny", "Emma", "destiniroom", "kitchen");
+    const std::vector<std::pair<std::string, bool>> call = {
+        {"So? Tell me everything! Is the city huge? Are people rude?", false},
+        {"Huge. Loud. Wonderful. A man spilled my coffee and my boss gave me a library.", true},
+        {"A man? Which man? Is he single? Mum will want a full report.", false},
+        {"Goodnight, Emma!", true}};
+    m.setCallLines(call);
+    driver->frames(2);
+    int size = 0;
+    for (const auto& [line, first] : call) {
+        m.CreatePhoneText(line, first, "", "", 0);
+        driver->advance(3);
+        Text& typed = *m.CaseForTextPhone[first ? 0 : 1]->find("Box/Line")->getComponent<Text>();
+        ASSERT_EQ(typed.text, line);
+        if (size == 0) size = typed.fontSize;
+        EXPECT_EQ(typed.fontSize, size) << "\"" << line << "\"";
+        EXPECT_EQ(typed.gameObject().getComponent<FramedText>()->overflow(), "") << "\"" << line << "\"";
+    }
+    // The size is the longest line's, not the smallest there is.
+    EXPECT_GT(size, 24);
+    // Once the call is over, a line takes its own size again.
+    m.ClosePhone();
+    m.OpenPhone("Destiny", "Emma", "destiniroom", "kitchen");
+    m.CreatePhoneText("Goodnight, Emma!", true, "", "", 0);
+    driver->advance(3);
+    EXPECT_GT(m.CaseForTextPhone[0]->find("Box/Line")->getComponent<Text>()->fontSize, size);
 }
 
 TEST_F(DemoLayoutTest, TheDressRoomShowsHerAloneClearOfItsControlsAndGivesHerSizeBack) {

@@ -260,7 +260,7 @@ TEST_F(DemoPanelsTest, EveryDialogueLineOfTheDemoChaptersFitsItsBox) {
                 Text* box = key.ends_with("_narr") ? narrator : key.ends_with("_think") ? thought : speech;
                 const std::string text = lookupText(&table, key);
                 EXPECT_NE(text, key) << "chapter " << n << " " << language << " has no text for " << key;
-                box->fontSize = MainManager::dialogFontSize(utf8Length(text));  // as the stage sets it
+                box->fontSize = MainManager::lineFontSize(box == narrator, utf8Length(text));  // as the stage sets it
                 EXPECT_TRUE(fits(*box, text))
                     << "chapter " << n << " " << language << " " << key << " '" << text << "' in " << box->gameObject().path();
                 ++checked;

@@ -126,10 +126,23 @@ TEST_F(DialogueTest, FontSizeFollowsTheLengthDownToAFloor) {
         EXPECT_EQ(MainManager::dialogFontSize(c.length), c.size);
     }
     start(0);
-    stage().SetText(std::string(700, 'y'), 2, "");
-    for (Text* label : {stage().FirstText.get(), stage().FirstTextThink.get(), stage().FirstTextConversation.get(),
-                        stage().NormalText.get()})
+    stage().SetText(std::string(700, 'y'), 0, "Destiny");
+    for (Text* label : {stage().FirstTextThink.get(), stage().FirstTextConversation.get(), stage().ConversationText.get()})
         EXPECT_EQ(label->fontSize, MainManager::dialogFontSizeFloor);
+}
+
+TEST_F(DialogueTest, TheNarratorReadsAtOneSizeWhateverTheLineLengthWhileBubblesFollowIt) {
+    start(0);
+    const std::string lines[] = {"Friday.", "Harbor & Vale Architects. Forty floors up, glass on every side.",
+                                 "In her dream a library grows out of the harbour, all glass and light, and someone is "
+                                 "taking its picture."};
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        stage().SetText(line, 2, "");
+        EXPECT_EQ(stage().NormalText->fontSize, MainManager::narratorFontSize);
+        stage().SetText(line, 0, "Destiny");
+        EXPECT_EQ(stage().ConversationText->fontSize, MainManager::dialogFontSize(utf8Length(line)));
+    }
 }
 
 TEST_F(DialogueTest, EachKindShowsExactlyItsBoxAndName) {

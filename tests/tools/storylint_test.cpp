@@ -185,7 +185,7 @@ const std::vector<LintCase> cases = {
       {W, "Languages/chapter1/local_de.txt", 4,
        "the speech line 'c0_hello': the word 'Rindfleischetikettierungsgesetz!' is wider than the speech bubble"},
       {E, "Languages/chapter1/local_de.txt", 10,
-       "the narrator line 'c0_end' overflows its narrator box: at size 43 it takes 4 rows, the box holds 2"},
+       "the narrator line 'c0_end' overflows its narrator box: at size 36 it takes 4 rows, the box holds 3"},
       {E, "Languages/chapter2/local_en.txt", 13,
        "the chat message 'c1_sms_long' overflows its own message bubble: at size 30 it takes 5 rows, the box holds 4"},
       {E, "Languages/chapter2/local_en.txt", 19,
@@ -268,7 +268,7 @@ TEST(Storylint, ArabicLinesAreMeasuredJoinedAsTheyAreDrawn) {
         if (pack.stage && pack.stage->NormalText) {
             Text& label = *pack.stage->NormalText;
             label.text = endLine;
-            label.fontSize = MainManager::dialogFontSize(utf8Length(endLine));
+            label.fontSize = MainManager::lineFontSize(true, utf8Length(endLine));
             *rowsShaped = label.rows().size();
             *holds = static_cast<int>(label.gameObject().rectTransform()->size().y / (label.lineHeight() * label.lineSpacing));
             label.markDrawingOrder();
@@ -296,7 +296,7 @@ TEST(Storylint, ArabicLinesAreMeasuredJoinedAsTheyAreDrawn) {
     const std::string tooLong = lineOf(fits * 3);
     const Findings overflowing = lintWith(tooLong, &shaped, &apart, &holds);
     const std::string message = "the narrator line 'c0_end' overflows its narrator box: at size " +
-                                std::to_string(MainManager::dialogFontSize(utf8Length(tooLong))) + " it takes " +
+                                std::to_string(MainManager::lineFontSize(true, utf8Length(tooLong))) + " it takes " +
                                 std::to_string(shaped) + " rows, the box holds " + std::to_string(holds);
     EXPECT_TRUE(std::any_of(overflowing.all().begin(), overflowing.all().end(),
                             [&](const Finding& f) { return f.message == message; }))

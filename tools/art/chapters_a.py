@@ -59,7 +59,7 @@ def chapter0(ch):
 
     # ---- the office ----
     ch.bg("office")
-    ch.node([narr("Harbor & Vale Architects. Forty floors up, glass on every side.", vpos=780)])
+    ch.node([narr("Harbor & Vale Architects. Forty floors up, glass on every side.", place="top")])
     ch.node([say("Sophia", "You must be the new one! I'm Sophia. I sit next to you and I know where the good snacks are.",
                  "HAPPYP1")], enter=[("Sophia", OFFR, R), ("Destiny", OFFL, L, True, 0, 0.5)])
     ch.node([say("Destiny", "Destiny. Thank you! I was afraid everyone here would be... serious.", "HAPPYP1")])
@@ -164,7 +164,7 @@ def chapter0(ch):
         ("Sophia", False, "WHAT. Details. Tomorrow. 8 a.m. Coffee."),
         ("Destiny", True, "George's place. Deal. Goodnight!")]))
     ch.node([narr("In her dream a library grows out of the harbour, all glass and light, and someone is taking its picture.",
-                  vpos=480)], blur=(720, 1280, 0, 0))
+                  place="middle")], blur=(720, 1280, 0, 0))
     ch.node([think("Destiny", "Tomorrow, I start building.", "SMILE*")])
     ch.node([narr("End of chapter one.")])
 
@@ -185,7 +185,7 @@ def chapter1(ch):
             obj=SKETCHBOOK)
 
     ch.bg("office")
-    ch.node([narr("At the studio, the library is still a blank sheet of paper.", vpos=780)])
+    ch.node([narr("At the studio, the library is still a blank sheet of paper.", place="top")])
     ch.node([say("Sophia", "Coffee, snacks, sharpened pencils. Let's build a library!", "HAPPYP1")],
             enter=[("Destiny", L, L, True), ("Sophia", R, R)])
     ch.node([say("Maria", "Oh, didn't anyone tell you? Richard moved the pitch to tomorrow morning.", "NORMALP1",

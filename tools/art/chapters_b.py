@@ -11,7 +11,7 @@ VASE = ("Vase", -5, -208, 125, 157)  # the roses in a jar on the rooftop's table
 def chapter2(ch):
     ch.bg("office")
     # Destiny walks in under the narrator's line, so she stands beside Richard when he speaks.
-    ch.node([narr("Friday. The pitch went well. Better than well: Logan himself clapped.", vpos=780)],
+    ch.node([narr("Friday. The pitch went well. Better than well: Logan himself clapped.", place="top")],
             enter=[("Richard", R, R), ("Destiny", OFFL, L, True)])
     ch.node([say("Richard", "Not bad, Miss Hart. Not bad at all.", "NORMALP1", extra=[("Richard", "SMILE*", 0.6)])])
     ch.node([say("Destiny", "Was that... a compliment?", "HAPPYP1", extra=[("Destiny", "EXCITED*", 0.8)])])
@@ -61,7 +61,7 @@ def chapter2(ch):
     ch.choose(None, "Destiny", [("Kiss him",), ("Not yet",)],
               [lambda c: (c.node([narr("She steps closer. The city goes quiet.")], move=[("Destiny", -0.45, True)],
                                  cam=dict(Move=0, MoveVertical=2, Zoom=3)),
-                          c.node([narr("Their first kiss tastes a little of rain.", vpos=300)],
+                          c.node([narr("Their first kiss tastes a little of rain.", place="low")],
                                  anims=[("Destiny", "KISS1"), ("Dylan", "KISS1", 0.2)]),
                           c.node([say("Dylan", "Wow.", "HAPPYP1", extra=[("Destiny", "SMILE*", 0.4)])],
                                  move=[("Destiny", -0.9, True)], cam=dict(Move=0, MoveVertical=0, Zoom=5))),
@@ -87,7 +87,7 @@ def chapter3(ch):
                  extra=[("Destiny", "EXCITED*", 0.8)])],
             enter=[("Emma", OFFR, R), ("Destiny", OFFL, L, True, 0, 0.2)], cloth=dict(cloths=[("Destiny", 4)]))
     ch.node([say("Destiny", "Emma! I missed you so much!", "HAPPYP1")], move=[("Destiny", -0.6, True)])
-    ch.node([narr("A wet, cheerful dog bounds out of the reeds and shakes himself all over them.", vpos=480)],
+    ch.node([narr("A wet, cheerful dog bounds out of the reeds and shakes himself all over them.", place="middle")],
             obj=("Dog", 40, -461, 440, 344), anims=[("Emma", "SCARED*"), ("Destiny", "SUPRISED*", 0.3)])
     ch.node([say("Dylan", "Biscuit! Sit! Sorry, he thinks rain is a party.", "HAPPYP1")],
             enter=[("Dylan", OFFR, FR + 0.1, False, 1)],
@@ -103,7 +103,7 @@ def chapter3(ch):
     ch.node([say("Olivia", "Destiny, tell them about the mystery sketchbook!", "HAPPYP1")])
     ch.node([say("Destiny", "There's a drawing of a glass pavilion on page 31. And someone texted me about it.", "NORMALP1",
                  extra=[("Jack", "CONFUSED*", 0.5)])])
-    ch.node([narr("A shape moves past the window: a man in a long coat, watching. Then he is gone.", vpos=260)],
+    ch.node([narr("A shape moves past the window: a man in a long coat, watching. Then he is gone.", place="low")],
             obj=("Man", 317, 205, 151, 425), anims=[("Olivia", "SCARED*"), ("Destiny", "SCARED*", 0.3)])
     ch.node([say("Jack", "Did you see that? There was someone out there!", "ANGRYP1")])
     ch.put_away()  # the man at the window is gone before anyone goes to look
@@ -117,7 +117,7 @@ def chapter3(ch):
 
         def road(s):
             s.node([narr("On the road a car pulls away. She catches the number plate: HV-1.")])
-            s.node([narr("HV. Harbor & Vale. The studio's own car.", vpos=400)], blur=(720, 1280, 0, 0))
+            s.node([narr("HV. Harbor & Vale. The studio's own car.", place="middle")], blur=(720, 1280, 0, 0))
         return [lake, road]
 
     ch.choose("What does Destiny do?", "Destiny",
@@ -223,7 +223,7 @@ def chapter4(ch):
             enter=[("Destiny", OFFL, -0.8, True)])
     ch.node([say("Dylan", "I hoped I'd find you here.", "HAPPYP1", extra=[("Destiny", "SMILE*", 0.8)])],
             enter=[("Dylan", OFFR, 0.8, False)])
-    ch.node([narr("Whatever she chose, tonight is for friends, lights, and one more kiss under the lanterns.", vpos=300)],
+    ch.node([narr("Whatever she chose, tonight is for friends, lights, and one more kiss under the lanterns.", place="low")],
             move=[("Destiny", -0.4, True)], anims=[("Destiny", "KISS1", 0.3), ("Dylan", "KISS1", 0.5)])
     ch.node([narr("But in her bag, the sketchbook has one more page: a tower by the sea, and a single word. 'Next.'")])
     ch.node([narr("Coming soon: chapter six.")])

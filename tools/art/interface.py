@@ -36,8 +36,16 @@ def dialogue():
     write_svg(f"{UI}/speech_pointer.svg",
               [poly([(-33, 10), (33, 10), (0, -64)], fill=PAPER),
                line([(-31, 4), (0, -63), (31, 4)], stroke=INK, width=4)], (-40, -66, 40, 10))
-    cloud = [(-300, 0), (-270, 80), (-180, 110), (-80, 130), (20, 120), (120, 132), (220, 106), (290, 60),
-             (300, -20), (260, -90), (160, -116), (40, -104), (-60, -120), (-170, -108), (-260, -80)]
+    # Even scallops round an ellipse that fills the box: the text's frame takes the outline as
+    # the ellipse inscribed in the box, so a cloud of the same shape all round holds the text
+    # centred, with as much paper above the rows as below them.
+    # Each scallop is round at its crest and meets the next in a notch.
+    bumps, steps, depth = 12, 6, 0.08
+    cloud = []
+    for k in range(bumps * steps):
+        a = 2 * math.pi * k / (bumps * steps)
+        r = 1 - depth + depth * abs(math.sin(bumps * a / 2))
+        cloud.append((round(300 * r * math.cos(a), 1), round(128 * r * math.sin(a), 1)))
     write_svg(f"{UI}/thought_cloud.svg", [blob([(x, y - 6) for x, y in cloud], fill="#000000", opacity=0.15),
                                            blob(cloud, fill=PAPER, stroke=INK, width=5)], box(640, 280))
     # Thought circles trailing away from the cloud along the picture's axis, the largest at the

@@ -31,8 +31,16 @@ def think(who, text, anim=None, **kw):
     return Line(who, text, anim, think=True, **kw)
 
 
-def narr(text, vpos=None):
-    return Line(None, text, vpos=vpos)
+# The places the narrator's box may stand at (its lower edge, canvas units from the bottom): the
+# box keeps one width and one text size, and moves only between these, so that it does not
+# wander from line to line. "bottom" is the stage's own place for it.
+NARRATOR_PLACES = {"bottom": None, "low": 280, "middle": 500, "top": 780}
+
+
+def narr(text, place="bottom"):
+    if place not in NARRATOR_PLACES:
+        raise ValueError(f"narrator place {place!r} is none of {', '.join(NARRATOR_PLACES)}")
+    return Line(None, text, vpos=NARRATOR_PLACES[place])
 
 
 # Where a character may stand: the view shows x from -2.8 to 2.8, and a figure (hair, arms and

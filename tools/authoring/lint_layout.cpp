@@ -168,7 +168,8 @@ private:
         for (std::uint32_t c : pack_.engine().textMetrics().missingCharacters(text, label.font))
             findings_.errorAt(Check::Layout, file, line, "no font draws " + codepointText(c) + " of the " + what);
         const int authoredSize = label.fontSize;
-        const int size = box.gameSize ? MainManager::dialogFontSize(utf8Length(text)) : authoredSize;
+        const int size =
+            box.gameSize ? MainManager::lineFontSize(use.role == TextRole::Narrator, utf8Length(text)) : authoredSize;
         // Shown as the game shows it: at its size, or the largest smaller one that fits.
         label.text = text;
         label.fontSize = box.shrinks ? label.sizeToFit(text, size) : size;
