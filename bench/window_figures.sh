@@ -5,7 +5,10 @@
 #   "first frame shown" line, and the first screenshot of the screen with more than 16 colours;
 #   the game starts at its splash on a fresh save;
 #   PEERS.md took one with `import` every 100 ms, here `xwd` takes them back to back, about
-#   every 50 ms, and they are counted afterwards), peak resident memory (VmHWM), private memory
+#   every 50 ms, and they are counted afterwards; each takes 50 to 80 ms, so that the first one
+#   to show the frame ends well after it came; bench/first_frame_probe, where it is built, reads
+#   the screen back every few ms and gives when the frame came to within one read), peak
+#   resident memory (VmHWM), private memory
 #   (RssAnon) and CPU while idle over 10 s (utime + stime from /proc/PID/stat) on the home screen
 #   (with the day's reward dialog open, as a fresh save has it, and with it collected: the
 #   cross-promotion strip turns by itself behind or in front) and in chapter 0 at rest.
@@ -123,6 +126,15 @@ screens() {
     rm -f "$work"/screen-*.xwd
 }
 
+# Launch -> the end of the first read of the screen with more than 16 colours, by
+# first_frame_probe (beside the game's build: build/X/bench/); sets readback ("" without it).
+probe="$(dirname "$game")/../bench/first_frame_probe"
+readback_first() {
+    readback=""
+    [[ -x "$probe" ]] || return 0
+    readback=$("$probe" "$@" 2> /dev/null | sed -n 's/^seen_ms=\([0-9]*\).*/\1/p')
+}
+
 # min / median / max of the arguments
 stats() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "%s / %s / %s", v[1], v[int((NR + 1) / 2)], v[NR] }'; }
 
@@ -140,7 +152,7 @@ fresh_save() {
 splash_continue=("3 360 250")
 collect_reward=("2.2 360 311")
 story_taps=("0.8 360 640" "0.8 360 640" "0.8 360 640")
-maps=() firsts=() logs=() home_hwms=() home_anons=() home_idles=() plain_idles=() plain_anons=() hwms=() anons=() idles=()
+maps=() firsts=() readbacks=() logs=() home_hwms=() home_anons=() home_idles=() plain_idles=() plain_anons=() hwms=() anons=() idles=()
 for i in $(seq "$launches"); do
     fresh_save
     rm -f "$work/t.jsonl"
@@ -161,7 +173,10 @@ for i in $(seq "$launches"); do
     clicks=()
     screens "$game" --save "$work/save.db" --size 720x1280
     firsts+=("$first")
-    echo "  launch $i (splash, then home): mapped ${maps[-1]} ms, first frame ${logs[-1]} ms (screenshots: ${first} ms)," \
+    fresh_save
+    readback_first "$game" --save "$work/save.db" --size 720x1280
+    [[ -n "$readback" ]] && readbacks+=("$readback")
+    echo "  launch $i (splash, then home): mapped ${maps[-1]} ms, first frame ${logs[-1]} ms (screenshots: ${first} ms, screen read back: ${readback:-?} ms)," \
         "peak ${home_hwms[-1]} MiB, private ${home_anons[-1]} MiB, idle ${dialog_idle} % (reward collected: ${plain_idle} %)"
     fresh_save "prefs mainCharacterSkinSelected 1"
     clicks=("${story_taps[@]}")
@@ -179,6 +194,7 @@ echo "|---|---|---|"
 echo "| launch -> window mapped | $(stats "${maps[@]}") ms | 2.10 / 2.29 / 2.78 s |"
 echo "| launch -> first drawn frame of the splash (game's log) | $(stats "${logs[@]}") ms | |"
 echo "| launch -> first drawn frame (screenshots) | $(stats "${firsts[@]}") ms | 2.64 / 2.83 / 3.36 s |"
+if (( ${#readbacks[@]} > 0 )); then echo "| launch -> first drawn frame (screen read back) | $(stats "${readbacks[@]}") ms | |"; fi
 echo "| peak resident memory (VmHWM), home screen / Ren'Py main menu | $(stats "${home_hwms[@]}") MiB | 404.7 / 407.4 / 414.5 MiB |"
 echo "| peak resident memory (VmHWM), in chapter 0 | $(stats "${hwms[@]}") MiB | |"
 echo "| private memory (RssAnon) after 10 s idle, home screen / Ren'Py main menu | $(stats "${home_anons[@]}") MiB | 291.5 MiB (median) |"

@@ -62,6 +62,9 @@ SDL_Color toSdl(Color c) {
 
 bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
+// A colour's red, green and blue as one number (a tint's key).
+std::uint32_t tintOf(SDL_Color c) { return (static_cast<std::uint32_t>(c.r) << 16) | (static_cast<std::uint32_t>(c.g) << 8) | c.b; }
+
 // A colour tinted by another, channel by channel.
 SDL_Color times(SDL_Color a, SDL_Color b) {
     auto channel = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x * y + 127) / 255); };
@@ -813,15 +816,15 @@ void FrameDrawer::issueCut(const Command& c, const SDL_Rect& covered, const SDL_
 }
 
 bool FrameDrawer::TurnKey::operator<(const TurnKey& o) const {
-    return std::tie(textureId, src.x, src.y, src.w, src.h, width, height, angle, flip) <
-           std::tie(o.textureId, o.src.x, o.src.y, o.src.w, o.src.h, o.width, o.height, o.angle, o.flip);
+    return std::tie(textureId, src.x, src.y, src.w, src.h, width, height, angle, flip, tint) <
+           std::tie(o.textureId, o.src.x, o.src.y, o.src.w, o.src.h, o.width, o.height, o.angle, o.flip, o.tint);
 }
 
 void FrameDrawer::copyTurned(const Command& c) {
     // Sizes and turns as they come out of the transforms differ by rounding from frame to
     // frame: the same to an eighth of a pixel and a hundredth of a degree counts as the same.
     const TurnKey key{c.textureId, c.src, std::round(c.dst.w * 8) / 8, std::round(c.dst.h * 8) / 8, std::round(c.angle * 100) / 100,
-                      c.flip};
+                      c.flip, tintOf(c.color)};
     const float cx = c.dst.x + c.dst.w / 2, cy = c.dst.y + c.dst.h / 2;
     auto it = turned_.find(key);
     if (it == turned_.end() && turnedBefore_.count(key) && turnsMade_ < maxTurnsMadePerFrame) {
@@ -840,7 +843,7 @@ void FrameDrawer::copyTurned(const Command& c) {
         Turned& t = it->second;
         t.lastUsed = frame_;
         SDL_SetTextureBlendMode(t.texture, c.blend);
-        SDL_SetTextureColorMod(t.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureColorMod(t.texture, 255, 255, 255);  // the tint is in the copy
         SDL_SetTextureAlphaMod(t.texture, c.color.a);
         const SDL_Rect at{static_cast<int>(std::lround(cx - static_cast<float>(t.width) / 2)),
                           static_cast<int>(std::lround(cy - static_cast<float>(t.height) / 2)), t.width, t.height};
@@ -867,9 +870,9 @@ void FrameDrawer::copyTurned(const Command& c) {
 }
 
 bool FrameDrawer::makeRoomForTurned(int width, int height) {
-    // At most a few outputs' worth of pixels: the copies least lately drawn make room, but not
-    // those of this frame.
-    const long long budget = 12LL * view_.outputWidth * view_.outputHeight;
+    // At most an output and a half's worth of pixels: the copies least lately drawn make room,
+    // but not those of this frame.
+    const long long budget = 6LL * view_.outputWidth * view_.outputHeight;
     long long held = 4LL * width * height;
     for (const auto& [k, t] : turned_) held += 4LL * t.width * t.height;
     while (held > budget || turned_.size() >= maxTurned) {
@@ -898,7 +901,7 @@ SDL_Texture* FrameDrawer::copyIntoNewTexture(const Command& c, int width, int he
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+    SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
     SDL_SetTextureAlphaMod(c.texture, 255);
     SDL_RenderCopyExF(renderer_, c.texture, &c.src, &at, angle, nullptr, c.flip);
     SDL_SetRenderTarget(renderer_, target);
@@ -907,7 +910,7 @@ SDL_Texture* FrameDrawer::copyIntoNewTexture(const Command& c, int width, int he
 }
 
 const FrameDrawer::Turned* FrameDrawer::mirrored(const Command& c) {
-    const TurnKey key{c.textureId, c.src, static_cast<float>(c.src.w), static_cast<float>(c.src.h), 0, c.flip};
+    const TurnKey key{c.textureId, c.src, static_cast<float>(c.src.w), static_cast<float>(c.src.h), 0, c.flip, tintOf(c.color)};
     auto it = turned_.find(key);
     if (it == turned_.end()) {
         if (!makeRoomForTurned(c.src.w, c.src.h)) return nullptr;
@@ -956,6 +959,7 @@ void FrameDrawer::issue(const Command& c) {
                     straight.textureId = m->id;
                     straight.src = {0, 0, c.src.w, c.src.h};
                     straight.flip = SDL_FLIP_NONE;
+                    straight.color = {255, 255, 255, c.color.a};  // the tint is in the copy
                     issue(straight);
                     break;
                 }
@@ -1661,9 +1665,24 @@ void FrameDrawer::collectRasters() {
 
 void FrameDrawer::collectRaster(PictureSource& source, const std::string& path) {
     if (!source.pending.valid() || source.pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Decoded decoded = source.pending.get();
+    if (decoded.surface && 4LL * decoded.surface->w * decoded.surface->h >= largeRasterBytes) {
+        // A large raster of a new size takes the place of the large ones made before it (they
+        // would be freed a frame later): its texture is made without them still held.
+        std::erase_if(source.rasters, [&](const Picture& raster) {
+            const bool large = !raster.plain && 4LL * raster.textureWidth * raster.textureHeight >= largeRasterBytes;
+            if (large) forgetRaster(raster);
+            return large;
+        });
+    }
     Picture pic;
-    if (upload(source.pending.get(), path, pic)) source.rasters.push_back(pic);
+    if (upload(std::move(decoded), path, pic)) source.rasters.push_back(pic);
     else source.backgroundFailed = true;
+#if defined(__GLIBC__)
+    // The rasteriser's many small blocks were freed on its thread, into a heap of that thread's
+    // own that glibc does not give back by itself.
+    malloc_trim(0);
+#endif
 }
 
 const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float drawnWidth, float drawnHeight) {

@@ -145,6 +145,7 @@ private:
         float width, height;
         double angle;
         SDL_RendererFlip flip;
+        std::uint32_t tint;  // the picture's tint, red, green and blue, made part of the copy
         bool operator<(const TurnKey& o) const;
     };
     struct Turned {
@@ -158,7 +159,8 @@ private:
     bool makeRoomForTurned(int width, int height);
     void dropTurned(const Turned& turned);
     // A new width x height target texture holding c's picture copied unblended at `at`, turned
-    // by `angle` and flipped as c is (nullptr when SDL cannot make one).
+    // by `angle`, flipped and tinted as c is (nullptr when SDL cannot make one). A tinted copy
+    // drawn untinted takes SDL's fast blending path, which a tinted picture misses.
     SDL_Texture* copyIntoNewTexture(const Command& c, int width, int height, const SDL_FRect& at, double angle);
     // With SDL's software renderer, a picture drawn mirrored and not turned: kept mirrored
     // (nullptr when there is no room).

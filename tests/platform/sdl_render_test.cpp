@@ -10,6 +10,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/sdl/frame_drawer.h"
 #include "tests/support/sdl_fixture.h"
 
 namespace sg::test {
@@ -149,6 +150,42 @@ TEST_F(RenderTest, NegativeScaleMirrorsAndRotationTurns) {
     EXPECT_TRUE(near(at(shot, 360, 640), 0xFF0000));
     EXPECT_TRUE(near(at(shot, 360, 770), 0xFF0000));  // the top corner reaches above the box
     EXPECT_TRUE(near(at(shot, 270, 730), blueBackground));
+}
+
+TEST_F(RenderTest, TintedPicturesKeepTheirTintWhenDrawnFromKeptMirroredOrTurnedCopies) {
+    // SDL's software renderer in running frames draws mirrored and steadily turned pictures
+    // from copies it keeps, with the tint made part of the copy: the tint shows once, neither
+    // lost nor applied twice.
+    // White but for a corner (a picture of one colour would be drawn as a fill).
+    pack.write("images/white.svg", svg(100, 100, "<rect width='100' height='100' fill='#ffffff'/><rect width='10' height='10' fill='#000000'/>"));
+    struct Case {
+        float scaleX, rotation;
+    };
+    const Case cases[] = {{-1, 0}, {1, 30}, {-1, -30}};
+    for (const Case& c : cases) {
+        Image& img = image(ui, {260, 540, 200, 200}, {1, 0.5f, 0.25f, 1}, "images/white.svg");
+        img.gameObject().rectTransform()->pivot = {0.5f, 0.5f};
+        img.gameObject().rectTransform()->anchoredPosition = {360, 640};
+        img.transform().setLocalScale({c.scaleX, 1, 1});
+        img.transform().setLocalRotation(c.rotation);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        {
+            FrameDrawer drawer(renderer, FrameDrawer::Output::Kept);
+            for (int frame = 0; frame < 3; ++frame) {  // kept after a frame the same: drawn from the copy
+                drawer.build(*engine, 360, 640, false);
+                drawer.invalidate();
+                drawer.draw();
+            }
+            SDL_RenderFlush(renderer);
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + 320 * surface->pitch);
+            EXPECT_TRUE(near(row[180], 0xFF8040, 2)) << c.scaleX << " " << c.rotation << ": " << std::hex << row[180];
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        destroyObject(img.gameObject());
+        frames(1);
+    }
 }
 
 TEST_F(RenderTest, WorldSpritesAreDrawnFarToNearThenBySortingOrderThenInHierarchyOrder) {
