@@ -102,7 +102,7 @@ void CharControl::SetPref(float PosS, float PosE, int Layerr, bool Flipp, bool E
         if (stage) stage->stopClickForMove = true;
         t.setLocalPosition({PositionStart, here.y, static_cast<float>(-Layer)});
         PlayAnim("WALK", 0, 0);
-        t.setLocalScale({PositionStart > PositionEnd ? 1.0f : -1.0f, 1, 1});
+        face(PositionStart > PositionEnd ? 1.0f : -1.0f);
         const double duration = 0.5 * std::abs(t.position().x - PositionEnd);
         Ref<CharControl> self(*this);
         engine()->tweens().moveLocalX(gameObject(), PositionEnd, duration).setOnComplete([self] {
@@ -121,10 +121,18 @@ void CharControl::SetPref(float PosS, float PosE, int Layerr, bool Flipp, bool E
     ChapterManager::CanClick = true;
 }
 
+void CharControl::face(float side) {
+    // Turning keeps the figure's size: the chapter scene may show its cast larger than drawn.
+    Transform& t = transform();
+    const Vec3 s = t.localScale();
+    const float size = s.y != 0 ? std::abs(s.y) : 1.0f;
+    t.setLocalScale({side * size, size, s.z});
+}
+
 void CharControl::SetOnComplete() {
     stopTweens();
     if (Enabled) {
-        transform().setLocalScale({Flip ? -1.0f : 1.0f, 1, 1});
+        face(Flip ? -1.0f : 1.0f);
         if (startAnimation) PlayAnim("IDDLENORMAL", 0.1f, 0);
         startAnimation = true;
     } else {
@@ -137,7 +145,7 @@ void CharControl::SetOnComplete() {
 void CharControl::SetOnCompleteAfterCharacterMove() {
     stopTweens();
     if (Enabled) {
-        transform().setLocalScale({Flip ? -1.0f : 1.0f, 1, 1});
+        face(Flip ? -1.0f : 1.0f);
         PlayAnim("IDDLENORMAL", 0.1f, 0);
         startAnimation = true;
     } else {

@@ -86,6 +86,8 @@ private:
     // Puts on outfit i of a catalogue; false (with a warning) when there is no such outfit.
     bool dress(const ClothScriptable* catalogue, int i, std::string_view which);
     void putBackAfterKiss();
+    // Faces left (side 1) or right (side -1) at the figure's size.
+    void face(float side);
     // Main character: her three catalogues become the one of her stored skin.
     bool useSkinCatalogue();
     void stopTweens();

@@ -16,8 +16,10 @@ namespace sg {
 namespace {
 
 constexpr std::size_t charactersPerStep = 3;
-constexpr float callScale = 1.2f;  // the parties are shown this much larger
-constexpr float callDrop = 4;      // and this much lower (world units)
+// The parties are shown this much larger than a figure as drawn, whatever size the stage shows its
+// cast at (the call frames them in world units of its own), and this much lower (world units).
+constexpr float callScale = 1.2f;
+constexpr float callDrop = 4;
 
 void destroyChildren(GameObject& holder) {
     while (GameObject* child = holder.child(0)) destroyObject(*child);
@@ -120,7 +122,7 @@ Routine MainManager::OpenPh(std::string Who1, std::string Who2, std::string Bg1,
         Transform& t = party->transform();
         if (at < PositionPhone.size()) t.setPosition(PositionPhone[at]);
         const Vec3 s = t.localScale();
-        t.setLocalScale({s.x * callScale, s.y * callScale, s.z * callScale});
+        t.setLocalScale({s.x < 0 ? -callScale : callScale, callScale, s.z * callScale});
         const Vec3 p = t.position();
         t.setPosition({p.x, p.y - callDrop, p.z});
         party->PlayAnim("PHONECALL", 0.02f, 0);

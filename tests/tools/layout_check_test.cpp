@@ -228,6 +228,11 @@ TEST_F(LayoutCheckTest, TheTapHintHangsOnTheBoxBeingReadAndIsNamedOverItsRowsOrO
     driver->frames(1);
     ASSERT_TRUE(m.storyTapWouldAct());
     EXPECT_TRUE(stageLayoutProblems(m).empty()) << listed(stageLayoutProblems(m));
+    // The stage shows its cast from the knees up: she is lifted until her feet are in view.
+    Transform& figure = m.Chars[0].Character->transform();
+    const Vec3 at = figure.position();
+    figure.setPosition({at.x, -4.9f, at.z});
+    driver->frames(1);
     const Rect feet = m.Chars[0].Character->item->getComponent<HeadBox>()->canvasFeetRect(*m.Cam);
     hint.anchoredPosition = hint.anchoredPosition + Vec2{feet.center().x - hint.worldRect().center().x, feet.center().y - hint.worldRect().center().y};
     EXPECT_TRUE(mentions(stageLayoutProblems(m), "meets Destiny's feet")) << listed(stageLayoutProblems(m));

@@ -21,11 +21,11 @@ LW = 3
 
 # Joints (figure px) and sizes. Arm widths: shoulder, mid upper arm, elbow, mid forearm, wrist.
 SKELETONS = {
-    "f": dict(neck=(0, 722), armb=(-42, 676), armf=(46, 676), hipb=(-20, 440), hipf=(21, 440), body=(0, 440),
-              upper=145, fore=128, hand=(26, 58), leg=440, legw=(48, 33, 19), arm=(30, 26, 23, 22, 17),
+    "f": dict(neck=(0, 722), armb=(-42, 676), armf=(46, 676), hipb=(-20, 422), hipf=(21, 422), body=(0, 422),
+              upper=145, fore=128, hand=(26, 58), leg=422, legw=(48, 33, 19), arm=(30, 26, 23, 22, 17),
               shoulder=16.5, waist=37, hip=56, neckw=13),
-    "m": dict(neck=(0, 748), armb=(-56, 700), armf=(60, 700), hipb=(-23, 460), hipf=(24, 460), body=(0, 460),
-              upper=152, fore=136, hand=(30, 64), leg=460, legw=(52, 37, 22), arm=(38, 33, 29, 28, 22),
+    "m": dict(neck=(0, 748), armb=(-56, 700), armf=(60, 700), hipb=(-23, 442), hipf=(24, 442), body=(0, 442),
+              upper=152, fore=136, hand=(30, 64), leg=442, legw=(52, 37, 22), arm=(38, 33, 29, 28, 22),
               shoulder=20.5, waist=47, hip=52, neckw=18),
 }
 
@@ -189,8 +189,7 @@ def leg(g):
             (-we / 2 - 12, -L + 15)]
     top = arc(0, 0, sk["legw"][0] / 2, 20, 160, 4)[1:-1]
     pts = right + foot + left[1:] + top
-    knee = curve([(-6, -L * 0.49), (0, -L * 0.52), (6, -L * 0.5)], stroke=SH, width=2.5)
-    return [closed(pts, fill=shading(0.86)), knee]
+    return [closed(pts, fill=shading(0.86))]
 
 
 def leg_garment(kind, g):

@@ -7,9 +7,8 @@ BESIDE_BED = 0.6  # at midnight Destiny stands beside her bed (along the left wa
 OFFL, OFFR = -6.5, 6.5
 CAFE_L, CAFE_R = -1.7, 1.8  # wider in the café, where Dylan comes to stand between them
 # Props (name, x, y, width, height on the canvas): the bouquet Dylan brings, laid on the rooftop's
-# table between the two, and once it is given, the roses in a jar there.
+# table between the two, where it stays for the rest of the evening.
 LAID_ROSES = ("Roses", 10, -238, 200, 129)
-VASE = ("Vase", -5, -208, 125, 157)
 HUG_AT = -0.3  # Destiny's place in the hug, as near Dylan (at R) as the kiss stands
 # Dylan's camera bag, set down on the café floor between him and Destiny after the bump, until
 # he leaves with it; the parcel's sketchbook lying open on its paper on the living-room floor.
@@ -45,11 +44,15 @@ def chapter0(ch):
              say("Destiny", "Destiny. I design buildings nobody has built yet.", "HAPPYP1")], obj=BAG)
     ch.node([think("Destiny", "Cute. Very cute. Focus, Destiny. FOCUS.", custom=(-60, "left", -140))], obj=BAG)
     ch.node([say("Dylan", "See you around, Destiny!", "HAPPYP1")], obj=BAG)
+    ch.put_away()  # he takes his bag with him
     ch.node([narr("And just like that he is gone, leaving a business card on the counter.")], leave=[("Dylan", OFFR + 1)])
     ch.node([say("George", "That boy comes in every morning. Funny, he never ran before.", "NORMALP1",
                  extra=[("Destiny", "CONFUSED*", 0.5)])])
+    # The clock: the camera snaps to her face in the close phone framing, then eases back so
+    # the thought has room below her chin.
+    ch.node(cam=dict(Move=CAFE_L, zoomForPhoneCall=True, zoomPosition="up", SpeedMove=2, SpeedZoom=2))
     ch.node([think("Destiny", "8:25?! I'm going to be late on my very first day!")],
-            cam=dict(Move=CAFE_L, zoomForPhoneCall=True, zoomPosition="up", SpeedMove=2, SpeedZoom=2),
+            cam=dict(Move=CAFE_L, MoveVertical=1.6, Zoom=3.2, SpeedMove=2, SpeedZoom=2),
             anims=[("Destiny", "SCARED*", 0.3)])
     ch.node([say("George", "Run, kiddo! Good luck!", "HAPPYP1")], leave=[("Destiny", OFFL)],
             cam=dict(Move=0, MoveVertical=0, Zoom=5, SpeedMove=2, SpeedZoom=2))
@@ -79,7 +82,8 @@ def chapter0(ch):
                lambda c: c.node([say("Destiny", "Could Sophia work with me?"),
                                  say("Sophia", "Please, please, please!", "HAPPYP1", extra=[("Sophia", "DANCE*")]),
                                  say("Richard", "Two for the price of one. Fine.", "NORMALP1")])])
-    ch.node([narr("Richard nods once and leaves. The office seems to breathe out.")], leave=[("Richard", OFFR)])
+    ch.node([narr("Richard nods once and leaves. The office seems to breathe out.")], leave=[("Richard", OFFR)],
+            move=[("Sophia", R, False)])  # the two of them spread out again
     ch.node([think("Destiny", "A library. My first real building... with my name on the drawings.")],
             cam=dict(Move=L, MoveVertical=2, Zoom=3))
     ch.node([say("Sophia", "Lunch? I'll tell you everything about everyone.", "HAPPYP1"),
@@ -121,37 +125,33 @@ def chapter0(ch):
             move=[("Destiny", L, True)])
     # Dylan has laid the bouquet on the table between them, clear of both of them and the bubbles.
     ch.node([say("Dylan", "I came to apologise properly. I even brought a peace offering.", "SADP1")], obj=LAID_ROSES)
-    ch.node([think("Destiny", "Roses. He brought roses. To a rooftop. Who ARE you, Dylan?", custom=(-80, "left", -150))],
-            obj=LAID_ROSES)
+    ch.node([think("Destiny", "Roses. He brought roses. To a rooftop. Who ARE you, Dylan?", custom=(-80, "left", -150))])
 
     def roses_yes(c):
         c.node([say("Destiny", "They're beautiful. Thank you.", "HAPPYP1"),
-                say("Dylan", "Want to see the best view in the city?", "HAPPYP1")], obj=VASE)
-        c.node(choice=("Go with him?", "Destiny", [("Yes, show me",), ("Maybe next time",)]), obj=VASE)
+                say("Dylan", "Want to see the best view in the city?", "HAPPYP1")])
+        c.node(choice=("Go with him?", "Destiny", [("Yes, show me",), ("Maybe next time",)]))
         return [lambda s: (s.node([narr("He leads her to the railing, where the whole city lies open like a blueprint.")],
                                   move=[("Dylan", 1.0, False)], cam=dict(Move=0.5, MoveVertical=1.3, Zoom=3.5)),
                            s.node([say("Destiny", "It's... perfect. Every light is a window someone built.", "HAPPYP1",
                                        extra=[("Destiny", "EXCITED*", 1.2)])], cam=dict(Move=0, MoveVertical=0, Zoom=5))),
                 lambda s: s.node([say("Destiny", "Next time. I have a library to draw.", "NORMALP1"),
-                                  say("Dylan", "Then I'll hold you to it.", "HAPPYP1", extra=[("Dylan", "SMILE*")])],
-                                 obj=VASE)]
+                                  say("Dylan", "Then I'll hold you to it.", "HAPPYP1", extra=[("Dylan", "SMILE*")])])]
 
     ch.choose("What does Destiny do?", "Destiny",
               [("Accept the roses", 0, True, 2), ("Tease him a little", 0, True, 0), ("Hug him", 15, True, 0)],
               [roses_yes,
                lambda c: c.node([say("Destiny", "Roses at a second meeting? Bold.", "NORMALP1",
                                      extra=[("Destiny", "TWISTEYES*", 0.3)]),
-                                 say("Dylan", "The coffee counts as the first. I'm right on schedule.", "HAPPYP1")],
-                                obj=VASE),
+                                 say("Dylan", "The coffee counts as the first. I'm right on schedule.", "HAPPYP1")]),
                # The hug: she steps right up to him and leans in, eyes closed, her arm reaching round him.
                lambda c: (c.node([narr("Before she can think, Destiny throws her arms around him. He laughs, surprised.")],
-                                 move=[("Destiny", HUG_AT, True)], obj=VASE,
-                                 anims=[("Destiny", "KISS1", 0.9), ("Dylan", "SMILE*", 1.1)]),
+                                 move=[("Destiny", HUG_AT, True)], anims=[("Destiny", "KISS1", 0.9), ("Dylan", "SMILE*", 1.1)]),
                           c.node([say("Dylan", "Okay. Best apology I ever made.", "HAPPYP1", extra=[("Dylan", "EXCITED*")])],
-                                 move=[("Destiny", L, True)], obj=VASE))])
-    ch.node([narr("Below them, Jack's band starts the first song. It is, somehow, about coffee.")], obj=VASE)
-    ch.node([say("Dylan", "I should find my friends before the encore. Goodnight, Destiny.", "HAPPYP1")], obj=VASE)
-    ch.node([think("Destiny", "Best. First. Day. Ever.", "DANCE1*")], leave=[("Dylan", OFFR)], obj=VASE)
+                                 move=[("Destiny", L, True)]))])
+    ch.node([narr("Below them, Jack's band starts the first song. It is, somehow, about coffee.")])
+    ch.node([say("Dylan", "I should find my friends before the encore. Goodnight, Destiny.", "HAPPYP1")])
+    ch.node([think("Destiny", "Best. First. Day. Ever.", "DANCE1*")], leave=[("Dylan", OFFR)])
 
     # ---- bed ----
     ch.bg("BED")
@@ -164,7 +164,7 @@ def chapter0(ch):
         ("Sophia", False, "WHAT. Details. Tomorrow. 8 a.m. Coffee."),
         ("Destiny", True, "George's place. Deal. Goodnight!")]))
     ch.node([narr("In her dream a library grows out of the harbour, all glass and light, and someone is taking its picture.",
-                  vpos=520)], blur=(720, 1280, 0, 0))
+                  vpos=480)], blur=(720, 1280, 0, 0))
     ch.node([think("Destiny", "Tomorrow, I start building.", "SMILE*")])
     ch.node([narr("End of chapter one.")])
 
@@ -200,7 +200,7 @@ def chapter1(ch):
                lambda c: (c.node([narr("Destiny opens the sketchbook on the desk. Even Maria leans in.")]),
                           c.node([say("Maria", "That's... the old harbour pavilion. It burned down before we were born.",
                                       "NORMALP1", extra=[("Maria", "SUPRISED*")])]))])
-    ch.node([narr("Maria leaves with a smile that isn't one.")], leave=[("Maria", OFFR)])
+    ch.node([narr("Maria leaves with a smile that isn't one.")], leave=[("Maria", OFFR)], move=[("Sophia", R, False)])
     ch.node([say("Sophia", "She's lying. Probably. Let's work all night anyway.", "NORMALP1")])
 
     ch.bg("elevator")
@@ -237,6 +237,7 @@ def chapter1(ch):
         ("NONE", False, "Did you like the drawings? Page 31 is the one that matters."),
         ("Destiny", True, "Who is this?"),
         ("NONE", False, "Someone who believes in you. Good luck on Friday.")]))
+    ch.node(cam=dict(Move=C, zoomForPhoneCall=True, zoomPosition="up", SpeedMove=1.5, SpeedZoom=1.5))
     ch.node([think("Destiny", "Page 31... a pavilion made of glass.", "THINKING1*")],
-            cam=dict(Move=C, zoomForPhoneCall=True, zoomPosition="up", SpeedMove=1.5, SpeedZoom=1.5))
+            cam=dict(Move=C, MoveVertical=1.6, Zoom=3.2, SpeedMove=1.5, SpeedZoom=1.5))
     ch.node([narr("End of chapter two.")], cam=dict(Move=0, MoveVertical=0, Zoom=5, SpeedMove=2, SpeedZoom=2))

@@ -5,6 +5,7 @@ from storykit import say, think, narr
 L, R, FL, FR, C = -1.5, 1.5, -2.2, 2.2, 0.0
 BESIDE_BED = 0.6  # at midnight Destiny stands beside her bed (along the left wall), not in front of it
 OFFL, OFFR = -6.5, 6.5
+VASE = ("Vase", -5, -208, 125, 157)  # the roses in a jar on the rooftop's table
 
 
 def chapter2(ch):
@@ -34,7 +35,7 @@ def chapter2(ch):
             cam=dict(Move=L, MoveVertical=2, Zoom=3))
     ch.node([say("Maria", "Well, well. The new girl and the photographer.", "NORMALP1",
                  extra=[("Destiny", "SCARED*", 0.5), ("Dylan", "CONFUSED*", 0.9)])],
-            enter=[("Maria", OFFR, FR + 0.1, False, 1)], move=[("Destiny", -0.8, True), ("Dylan", 0.8, False)],
+            enter=[("Maria", OFFR, FR + 0.1, False, 1)], move=[("Destiny", -0.55, True), ("Dylan", 0.8, False)],
             cloth=dict(cloths=[("Maria", 1)]),
             cam=dict(Move=0, MoveVertical=0, Zoom=5))
     ch.node([say("Logan", "Maria, leave them alone. Good evening, Destiny.", "NORMALP1", custom=(-100, "left", -200))],
@@ -89,7 +90,7 @@ def chapter3(ch):
     ch.node([narr("A wet, cheerful dog bounds out of the reeds and shakes himself all over them.", vpos=480)],
             obj=("Dog", 40, -461, 440, 344), anims=[("Emma", "SCARED*"), ("Destiny", "SUPRISED*", 0.3)])
     ch.node([say("Dylan", "Biscuit! Sit! Sorry, he thinks rain is a party.", "HAPPYP1")],
-            enter=[("Dylan", OFFR, FR + 0.1, False, 1)], obj=("Dog", 40, -461, 440, 344),
+            enter=[("Dylan", OFFR, FR + 0.1, False, 1)],
             move=[("Destiny", L, True), ("Emma", 0.3, False)])
     ch.node([say("Emma", "So THIS is the coffee man.", "NORMALP1", extra=[("Emma", "WINK*", 0.5)])])
     ch.node([say("Dylan", "Coffee man, dog owner, excellent cook. Come on, the cottage has a fire.", "HAPPYP1")])
@@ -104,7 +105,8 @@ def chapter3(ch):
                  extra=[("Jack", "CONFUSED*", 0.5)])])
     ch.node([narr("A shape moves past the window: a man in a long coat, watching. Then he is gone.", vpos=260)],
             obj=("Man", 317, 205, 151, 425), anims=[("Olivia", "SCARED*"), ("Destiny", "SCARED*", 0.3)])
-    ch.node([say("Jack", "Did you see that? There was someone out there!", "ANGRYP1")], obj=("Man", 317, 205, 151, 425))
+    ch.node([say("Jack", "Did you see that? There was someone out there!", "ANGRYP1")])
+    ch.put_away()  # the man at the window is gone before anyone goes to look
     def run_outside(c):
         c.node([narr("Destiny grabs a torch and runs out into the rain.")], leave=[("Destiny", OFFR)])
         c.node(choice=("Which way?", "Destiny", [("Towards the lake",), ("Towards the road", 12)]))
@@ -115,7 +117,7 @@ def chapter3(ch):
 
         def road(s):
             s.node([narr("On the road a car pulls away. She catches the number plate: HV-1.")])
-            s.node([narr("HV. Harbor & Vale. The studio's own car.", vpos=700)], blur=(720, 1280, 0, 0))
+            s.node([narr("HV. Harbor & Vale. The studio's own car.", vpos=400)], blur=(720, 1280, 0, 0))
         return [lake, road]
 
     ch.choose("What does Destiny do?", "Destiny",
@@ -215,7 +217,8 @@ def chapter4(ch):
     ch.node(cloth=dict(wardrobe=True))
 
     ch.bg("rooftop")
-    ch.node([narr("The rooftop again. The same lanterns. A different Destiny.")])
+    # The roses of their first evening stand in a jar on the table.
+    ch.node([narr("The rooftop again. The same lanterns. A different Destiny.")], obj=VASE)
     ch.node([think("Destiny", "One month ago I was late, lost and covered in coffee. Now look.", "IDDLEHAPPYP1")],
             enter=[("Destiny", OFFL, -0.8, True)])
     ch.node([say("Dylan", "I hoped I'd find you here.", "HAPPYP1", extra=[("Destiny", "SMILE*", 0.8)])],

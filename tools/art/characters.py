@@ -87,29 +87,30 @@ def phone_in_hand(g):
 
     def shape(maker, pts, **kw):
         return maker([to_local(p) for p in pts], **kw)
-    L, W = 41 * k, 12 * k
-    body = [at(phone, u, v) for u, v in [(-L + 6, -W), (L - 6, -W), (L, -W + 5), (L, W - 5), (L - 6, W), (-L + 6, W),
-                                         (-L, W - 5), (-L, -W + 5)]]
-    out = [shape(bodies.blob, body, fill="#474752", stroke="#202026", width=2.5),
-           shape(bodies.blob, [at(phone, L - 8, -W + 5), at(phone, L - 8, -W + 10), at(phone, L - 13, -W + 10),
-                               at(phone, L - 13, -W + 5)], fill="#A0A0AC")]
+    # A phone seen from its edge and a little of its back: slim and dark, about two thirds of
+    # the head's height, with a sliver of light along its back edge.
+    L, W = 33 * k, 7 * k
+    body = [at(phone, u, v) for u, v in [(-L + 4, -W), (L - 4, -W), (L, -W + 3), (L, W - 3), (L - 4, W), (-L + 4, W),
+                                         (-L, W - 3), (-L, -W + 3)]]
+    out = [shape(bodies.blob, body, fill="#2A2A30", stroke="#121216", width=2.2),
+           shape(bodies.curve, [at(phone, -L + 6, -W + 2.5), at(phone, L - 6, -W + 2.5)], stroke="#6A6A76", width=1.6)]
     skin = dict(fill=bodies.shading(), stroke=OL, width=bodies.LW)
     # The back of the hand, from the wrist up behind the fingers.
-    back = [at(fist, -21 * k, -14 * k), at(fist, -16 * k, -1 * k), at(fist, -4 * k, 6 * k), at(fist, 10 * k, 6 * k),
-            at(fist, 17 * k, -4 * k), at(fist, 14 * k, -15 * k), at(fist, 0, -19 * k), at(fist, -14 * k, -19 * k)]
+    back = [at(fist, -19 * k, -W - 2 * k), at(fist, -15 * k, W - 8 * k), at(fist, -4 * k, W - 2 * k), at(fist, 9 * k, W - 2 * k),
+            at(fist, 15 * k, W - 10 * k), at(fist, 12 * k, -W - 3 * k), at(fist, 0, -W - 6 * k), at(fist, -13 * k, -W - 6 * k)]
     out.append(shape(bodies.blob, back, **skin))
     # The thumb along the phone's back edge, its tip up.
-    out.append(shape(bodies.blob, [at(fist, 6 * k, -12 * k), at(fist, 22 * k, -12.5 * k), at(fist, 27 * k, -10 * k),
-                                   at(fist, 24 * k, -6.5 * k), at(fist, 8 * k, -6 * k)], **skin))
+    out.append(shape(bodies.blob, [at(fist, 5 * k, -W - 1 * k), at(fist, 19 * k, -W - 1.5 * k), at(fist, 23 * k, -W + 1 * k),
+                                   at(fist, 20 * k, -W + 4 * k), at(fist, 7 * k, -W + 4.5 * k)], **skin))
     # Four fingers curled round the phone towards the cheek, the little finger lowest and shortest.
-    for i, (u, tip) in enumerate([(11, 15), (3, 16), (-5, 14.5), (-12.5, 11)]):
-        h = (4.3 if i < 3 else 3.6) * k
-        u, tip = u * k, tip * k
-        finger = [at(fist, u - h, -6 * k), at(fist, u - h, tip - 3 * k), at(fist, u - h * 0.4, tip),
-                  at(fist, u + h * 0.5, tip - 0.5 * k), at(fist, u + h, tip - 3.5 * k), at(fist, u + h, -6 * k)]
+    for i, (u, tip) in enumerate([(9.5, 4.5), (2.5, 5), (-4.5, 4), (-11, 2)]):
+        h = (3.8 if i < 3 else 3.2) * k
+        u, tip = u * k, W + tip * k
+        finger = [at(fist, u - h, -W + 2 * k), at(fist, u - h, tip - 3 * k), at(fist, u - h * 0.4, tip),
+                  at(fist, u + h * 0.5, tip - 0.5 * k), at(fist, u + h, tip - 3.5 * k), at(fist, u + h, -W + 2 * k)]
         out.append(shape(bodies.blob, finger, **skin))
-        out.append(shape(bodies.curve, [at(fist, u - h * 0.8, tip - 7 * k), at(fist, u + h * 0.6, tip - 7.5 * k)],
-                         stroke=bodies.SH, width=1.8))
+        out.append(shape(bodies.curve, [at(fist, u - h * 0.8, tip - 6 * k), at(fist, u + h * 0.6, tip - 6.5 * k)],
+                         stroke=bodies.SH, width=1.6))
     return out
 
 

@@ -56,9 +56,10 @@ def marks_shapes(marks):
     out = []
     for m in marks:
         if m == "freckles":
-            for x, y in [(-36, 52), (-31, 56), (-28, 50), (-38, 46), (-6, 52), (0, 56), (4, 50), (8, 54), (-2, 47), (-24, 58),
-                         (-14, 60), (12, 49)]:
-                out.append(ell(x, y, 1.5, 1.5, fill="#C4C4C4"))
+            # A light dusting over the nose and the upper cheeks: small, soft and only a shade
+            # darker than the skin, so that they read as freckles and not as dirt.
+            for x, y in [(-33, 54), (-28, 50), (-37, 49), (-4, 53), (2, 50), (7, 54), (-22, 57), (-13, 59)]:
+                out.append(ell(x, y, 1.1, 1.1, fill="#CFCFCF", opacity=0.7))
         elif m == "mole":
             out.append(ell(6, 38, 1.8, 1.8, fill="#6A6A6A"))
         elif m == "stubble":  # a shadow of beard along the jaw and the chin

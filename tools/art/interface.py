@@ -4,6 +4,9 @@ shop's tabs and offer cards, the daily reward's day tiles and the cross-promotio
 Pictures meant to be stretched (panels, bubbles, buttons) are drawn at their usual size;
 scenes size them with the rectangle that shows them."""
 
+import math
+import random
+
 from svgkit import Gradient, blob, curve, ell, glow, hgrad, line, move, poly, rect, scale, shade, vgrad, write_svg
 
 UI = "images/ui"
@@ -192,9 +195,28 @@ def buttons():
                rect(-300, 138, 84, 26, fill=ACCENT, r=8), rect(-288, 146, 60, 10, fill=PAPER, r=4, opacity=0.85)],
               box(644, 364))
     write_svg(f"{UI}/cover_black.svg", [rect(-360, -640, 720, 1280, fill="#000000")], box(720, 1280))
-    write_svg(f"{UI}/blur.svg", [rect(-360, -640, 720, 1280, fill=Gradient("linear", [(0, "#F4F0FA", 0.7), (0.5, "#E8E0F4", 0.5),
-                                                                                    (1, "#F4F0FA", 0.75)],
-                                                                           x1=0, y1=0, x2=0, y2=1))], box(720, 1280))
+    write_svg(f"{UI}/blur.svg", dream_veil(), box(720, 1280))
+
+
+def dream_veil():
+    """The dream's veil over the stage: a lavender mist that thickens towards the edges and leaves
+    the middle clear, with soft lights drifting in it, so a dream reads as one and not as a
+    washed-out screen. Drawn whole; the scene's overlay lays it on at its own opacity."""
+    out = [rect(-360, -640, 720, 1280, fill="#CDBCEB", opacity=0.22),
+           rect(-360, -640, 720, 1280, fill=Gradient("radial", [(0, "#F2E8FF", 0), (0.4, "#EADCFB", 0.06), (0.58, "#DCC8F7", 0.4),
+                                                                (0.74, "#CDB6F0", 0.8), (0.88, "#C2A8EC", 0.95), (1, "#B89EE8", 1)],
+                                                         cx=0.5, cy=0.5, r=0.6))]
+    rnd = random.Random(61)
+    for _ in range(14):  # soft lights, most of them out in the mist near the edges
+        r = rnd.uniform(26, 70)
+        x, y = rnd.uniform(-360 + r, 360 - r), rnd.uniform(-640 + r, 640 - r)
+        if abs(x) < 220 and abs(y) < 420:
+            x = math.copysign(rnd.uniform(min(230, 359 - r), 360 - r), x or 1)
+        out.append(ell(x, y, r, r, fill=glow(rnd.choice(["#FFFFFF", "#FFE8F6", "#EEE4FF"]), 0.75, 0)))
+    for _ in range(22):  # and a few sparks
+        x, y = rnd.uniform(-340, 340), rnd.uniform(-620, 620)
+        out.append(ell(x, y, 2.2, 2.2, fill="#FFFFFF", opacity=rnd.uniform(0.4, 0.8)))
+    return out
 
 
 # ---- phone call and chat ------------------------------------------------------------------------

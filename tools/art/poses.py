@@ -72,8 +72,9 @@ def phone_geometry(g):
     sx, sy = sk["armf"]
     a = math.radians(22)
     up, face = (math.sin(a), math.cos(a)), (-math.cos(a), math.sin(a))
-    phone = (nx + 40 * k, ny + 54)
-    fist = (phone[0] - 12 * k * up[0], phone[1] - 12 * k * up[1])
+    # Over the ear and the back of the cheek, in front of the hair that falls behind the ear.
+    phone = (nx + 27 * k, ny + 56)
+    fist = (phone[0] - 11 * k * up[0], phone[1] - 11 * k * up[1])
 
     def at(o, u, v):  # u along the phone's axis, v towards the face
         return (o[0] + u * up[0] + v * face[0], o[1] + u * up[1] + v * face[1])
@@ -115,7 +116,7 @@ def arm_poses(g):
         "chin": pose(-5, (-4, 670), (40, 560)),
         # Hand on the hip: the elbow turned back a little (the upper arm drawn shorter), so it stands
         # out less far from the side.
-        "hip": pose(-6, (62, 446), (100, 600), upper_share=0.86),
+        "hip": pose(-6, (62, 428), (100, 590), upper_share=0.86),
         # A fist raised close beside the head (the elbow only a little out), hardly higher than
         # the hair, the far arm down: a cheer that stays clear of a neighbour and of the screen's top.
         "up": pose(-4, (66, 870), (130, 770)),
@@ -124,7 +125,9 @@ def arm_poses(g):
         # Hands raised in front of the chest from an elbow at the side point the forearm partly at
         # the viewer: drawn shorter, so it never reads as a stick across the body.
         "front": pose(-7, (-34, 648), (30, 560), fore_share=0.8),
-        "clasp": pose(-8, (-8, 486), (66, 560)),
+        # A hand laid on the belly: the upper arm hangs by the side, the elbow bent, the forearm
+        # crossing in front of the body towards the viewer (drawn shorter).
+        "clasp": pose(-8, (-12, 549), (80, 560), fore_share=0.55),
         # Palm raised in front of the chest from an elbow held at the side, the far arm a little
         # out: a shrug that keeps the hand on the side she faces, off the edge of the screen.
         "shrug": pose(10, (-30, 630), (60, 540), fore_share=0.8),
@@ -222,14 +225,17 @@ def idle(base, length=3.0, blink=True):
 
 
 def walk_poses():
+    """The step cycle. The front arm's forward swing is kept small, so the hand stays within a
+    hand's breadth of the body: a walker coming on from the edge shows her body with her hand,
+    never a hand alone."""
     poses = []
     n = 8
     for i in range(n):
         a = math.sin(2 * math.pi * i / n)
         bob = 0.022 * abs(math.cos(2 * math.pi * i / n))
         poses.append((round(i * 0.08, 3), {"legf": round(16 * a, 1), "legb": round(-16 * a, 1),
-                                           "armf": round(5 - 14 * a, 1), "armb": round(-4 + 14 * a, 1),
-                                           "fore": -14, "fig": (0, round(bob, 3))}))
+                                           "armf": round(3 - 9 * a, 1), "armb": round(-4 + 11 * a, 1),
+                                           "fore": -10, "fig": (0, round(bob, 3))}))
     return poses
 
 

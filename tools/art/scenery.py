@@ -297,16 +297,47 @@ def rug(x, y, w, h, c):
             ell(x, y, w - 16, h - 6, fill=None, stroke=shade(c, 1.25), width=3, opacity=0.7)]
 
 
-def bed(x, y, c="#9B7BD0", wood="#8A5A3A"):
-    return [shadow(x, y + 2, 360, 22),
-            rect(x - 350, y, 44, 330, fill=hgrad(shade(wood, 1.1), shade(wood, 0.8)), r=14),
-            rect(x - 330, y, 660, 120, fill=vgrad(shade(wood, 1.05), shade(wood, 0.8)), r=10),
-            rect(x - 320, y + 100, 640, 84, fill=vgrad("#FFFFFF", "#E4E0EA"), r=22),
-            rect(x - 310, y + 150, 170, 70, fill=vgrad("#FFFFFF", "#E6E2EC"), r=30),
-            poly([(x - 150, y + 196), (x + 330, y + 196), (x + 336, y + 70), (x - 156, y + 70)],
-                 fill=vgrad(shade(c, 1.1), shade(c, 0.82))),
-            rect(x - 156, y + 180, 492, 24, fill=shade(c, 1.2), r=12),
-            curve([(x - 40, y + 190), (x + 60, y + 120), (x + 200, y + 150)], stroke=shade(c, 0.75), width=3, opacity=0.7)]
+def bed(x0, x1, y, c="#9B7BD0", wood="#8A5A3A", k=1.0):
+    """A bed seen from its long side, a little from above: the headboard at x0 against the wall,
+    the footboard at x1, the near legs on the floor at y. The mattress's top recedes towards the
+    wall; two pillows lean on the headboard and the blanket, its sheet turned down, falls over
+    the near side."""
+    d = 46 * k  # how far the mattress's top recedes, as seen
+    rail, top = y + 34 * k, y + 120 * k  # the frame's top; the mattress's near top edge
+    hb, fb = x0 + 30 * k, x1 - 24 * k  # inner faces of the head- and footboard
+    lo, hi = shade(wood, 0.78), shade(wood, 1.12)
+    out = [shadow((x0 + x1) / 2, y + 4, (x1 - x0) * 0.56, 26 * k)]
+    # The headboard (its far post shows above the mattress behind the near one) and the legs.
+    out += [rect(x0 + 10 * k, y + 20 * k, 30 * k, 290 * k + d, fill=hgrad(shade(wood, 0.9), lo), r=10 * k),
+            rect(x0, y - 4 * k, 34 * k, 300 * k, fill=hgrad(hi, lo), r=12 * k),
+            rect(x0 + 6 * k, y + 230 * k, 22 * k, 8 * k, fill=shade(wood, 0.65), r=4 * k),
+            rect(fb + 8 * k, y - 4 * k, 16 * k, 20 * k, fill=lo, r=3 * k)]
+    # The frame's side rail and the mattress: its top (receding) and its near face.
+    out += [rect(hb, y + 12 * k, fb - hb, rail - y - 12 * k, fill=vgrad(hi, lo), r=5 * k),
+            poly([(hb, top), (fb, top), (fb, top + d), (hb + 6 * k, top + d)], fill=vgrad("#F8F6FC", "#E6E2EE")),
+            rect(hb, rail, fb - hb, top - rail, fill=vgrad("#F2EFF6", "#D8D2E2"), r=8 * k),
+            line([(hb + 8 * k, rail + 14 * k), (fb - 8 * k, rail + 14 * k)], stroke="#C8C0D4", width=2 * k)]
+    # Two pillows on the top, the far one a little higher, both against the headboard.
+    for px, py, w in ((hb + 8 * k, top + d * 0.55, 120 * k), (hb + 4 * k, top + 6 * k, 128 * k)):
+        out += [blob([(px, py), (px + w * 0.5, py - 8 * k), (px + w, py + 4 * k), (px + w - 6 * k, py + 46 * k),
+                      (px + w * 0.5, py + 54 * k), (px + 4 * k, py + 50 * k)], fill=vgrad("#FFFFFF", "#E4DEEE"),
+                     stroke="#CFC6DC", width=2 * k)]
+    # The blanket over the rest: its top, its near side falling past the rail, the sheet turned
+    # down at its head end, and soft folds.
+    bx = hb + 136 * k
+    out += [poly([(bx, top + d - 2 * k), (fb + 4 * k, top + d - 2 * k), (fb + 6 * k, top + 4 * k), (bx - 8 * k, top + 4 * k)],
+                 fill=vgrad(shade(c, 1.12), shade(c, 0.98))),
+            blob([(bx - 8 * k, top + 6 * k), (fb + 6 * k, top + 6 * k), (fb + 8 * k, rail - 14 * k), (fb - 40 * k, rail - 20 * k),
+                  ((bx + fb) / 2, rail - 12 * k), (bx + 20 * k, rail - 18 * k), (bx - 10 * k, rail - 10 * k)],
+                 fill=vgrad(shade(c, 0.96), shade(c, 0.78))),
+            rect(bx - 14 * k, rail - 12 * k, 30 * k, top - rail + d + 8 * k, fill=hgrad("#FFFFFF", "#E0DAEA"), r=10 * k),
+            curve([(bx + 60 * k, top + 30 * k), ((bx + fb) / 2, top + 16 * k), (fb - 30 * k, top + 34 * k)],
+                  stroke=shade(c, 0.8), width=3 * k, opacity=0.6),
+            curve([(bx + 90 * k, rail - 6 * k), (bx + 110 * k, top - 20 * k)], stroke=shade(c, 0.7), width=3 * k, opacity=0.5),
+            curve([(fb - 90 * k, rail - 8 * k), (fb - 70 * k, top - 24 * k)], stroke=shade(c, 0.7), width=3 * k, opacity=0.5)]
+    # The footboard, lower than the headboard, in front of the blanket's end.
+    out += [rect(fb - 2 * k, y - 4 * k, 28 * k, 190 * k, fill=hgrad(hi, lo), r=10 * k)]
+    return out
 
 
 def counter(x0, x1, y, h, c, top="#D9B38C"):
@@ -418,8 +449,11 @@ def _():
     s += [poly([(-600, -180), (600, -180), (600, -300), (-600, -300)], fill="#FFFFFF", opacity=0.10)]
     s += desk(300, -330, 380) + office_chair(240, -380) + desk(-340, -300, 320, monitor=True)
     s += shelf(-40, -180, 180, 2, "#8A6A4A", 2) + plant(-560, -330, 1.2, "#E8E4DC", 1) + plant(560, -300, 1.0, "#3A3A44", 2)
-    s += [shadow(104, -184, 46), rect(72, -186, 64, 50, fill=vgrad("#F2C14E", "#D9A53A"), r=3),  # a storage box on the floor
-          rect(68, -140, 72, 12, fill=vgrad("#F6CF6A", "#E2B04A"), r=3), rect(92, -160, 24, 7, fill="#B8862E", r=3.5),
+    # A storage box standing on the near desk's free left end, clear of its leg and its monitor.
+    bx, by = 128, -186
+    s += [rect(bx - 4, by - 3, 72, 4, fill="#000000", opacity=0.14),
+          rect(bx, by, 64, 50, fill=vgrad("#F2C14E", "#D9A53A"), r=3),
+          rect(bx - 4, by + 46, 72, 12, fill=vgrad("#F6CF6A", "#E2B04A"), r=3), rect(bx + 20, by + 26, 24, 7, fill="#B8862E", r=3.5),
           *vignette(0.22)]
     return s
 
@@ -477,7 +511,7 @@ def _():
     s = wall("#EFD2D8") + [rect(-600, -30, 1200, 10, fill="#FFFFFF", opacity=0.8)]
     s += window(-190, 30, 320, 300, "dusk", frame="#FFFFFF", curtains="#E46F8A", seed=8)
     s += floor("#B8906A") + baseboard("#F4F0EE") + rug(-40, -380, 300, 70, "#C8B0E0")
-    s += bed(-470, FLOOR - 60, "#9B7BD0")  # by the left wall, clear of where Destiny stands
+    s += bed(-400, -120, FLOOR - 70, "#9B7BD0")  # by the left wall, clear of where Destiny stands
     s += picture(300, 110, 160, 120, "hills") + picture(-540, 150, 90, 120, "abstract")
     s += [shadow(420, FLOOR + 2, 110), rect(340, FLOOR, 160, 200, fill=vgrad("#FFFFFF", "#E6E0E4"), r=6),
           rect(350, FLOOR + 100, 140, 6, fill="#D8D0D8"), ell(420, FLOOR + 150, 6, 6, fill="#C9A36B"),
@@ -496,13 +530,7 @@ def _():
     s += [rect(-600, -500, 1200, 330, fill=vgrad("#4A4470", "#2E2A4A"))]
     # The bed stands along the left wall, so Destiny (at the centre, awake) stands beside it, not
     # in front of the duvet.
-    s += [rect(-640, -420, 580, 240, fill=vgrad("#6E5EA0", "#4E4280"), r=40),
-          rect(-70, -440, 26, 330, fill=hgrad("#5A4C88", "#3E3468"), r=12),
-          rect(-630, -230, 230, 110, fill=vgrad("#F4F0FA", "#C8C0DC"), r=50),
-          poly([(-420, -170), (-64, -170), (-58, -470), (-430, -470)], fill=vgrad("#9484C8", "#5E5098"))]
-    for x in range(-390, -80, 70):
-        s.append(ell(x, -330, 10, 10, fill="#B4A6E0", opacity=0.7))
-    s += [curve([(-400, -200), (-280, -260), (-110, -220)], stroke="#4E4282", width=4, opacity=0.7)]
+    s += bed(-460, -60, -470, "#8A78C8", wood="#4E4266", k=1.2)
     s += [light(480, -100, 180, "#F6D67A", 0.22), rect(440, -170, 80, 16, fill="#2A2640", r=4),
           rect(474, -154, 12, 50, fill="#4A4460"), ell(480, -90, 26, 22, fill=vgrad("#FFE8A8", "#F2C14E"))]
     s += [*vignette(0.4)]

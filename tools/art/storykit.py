@@ -56,6 +56,9 @@ class Chapter:
         self.backgrounds = set()
         self.beats = {}
         self.pending_branches = []
+        # The prop a node has placed stays in the following nodes of its scene (their lines and
+        # choices) until a node takes it away (obj=False) or the background changes.
+        self.prop = None
 
     # ---- texts --------------------------------------------------------------------------------
     def key(self, text, tag=""):
@@ -84,9 +87,14 @@ class Chapter:
         self.add({"ChangeBg": True, "BgName": name})
         self.backgrounds.add(name)
         self.stage = {}
+        self.prop = None
         self.note("background")
         if name == "BED":
             self.note("BED")
+
+    def put_away(self):
+        """The prop on stage is gone from the next node on."""
+        self.prop = None
 
     def node(self, lines=(), enter=(), leave=(), move=(), cam=None, anims=(), obj=None, blur=None, sms=None,
              call=None, choice=None, cloth=None, only=None):
@@ -220,6 +228,14 @@ class Chapter:
                     self.note("animation delay")
                 n["AnimationList"].append(cue)
                 self.note_anim(a[1])
+        if obj is False:
+            self.prop = None
+        elif obj:
+            self.prop = obj
+        # The screens that cover the stage (a call, a chat, the dress room, the dream's blur) show
+        # no prop; it is back in the next node of the scene.
+        covered = call or sms or blur or (cloth and cloth.get("wardrobe"))
+        obj = None if covered else self.prop
         if obj:
             name, x, y, w, h = obj  # w, h: the size the picture shows at
             n.update({"IsEnteringObject": True, "EnteringObject": name, "EnteringObjectX": x, "EnteringObjectY": y,
@@ -315,19 +331,24 @@ class Chapter:
         its closing choice); obj: an entering object that stays shown while the choice is open."""
         self.node(choice=(question, name, answers), obj=obj)
         saved = {k: dict(v) for k, v in self.stage.items()}
+        saved_prop = self.prop
         for a, fn in zip(answers, branches):
             self.new_part()
             self.stage = {k: dict(v) for k, v in saved.items()}
+            self.prop = saved_prop
             subs = fn(self)
             if len(a) > 2 and a[2] and a[3]:
                 assert len(subs) == a[3]
                 inner_saved = {k: dict(v) for k, v in self.stage.items()}
+                inner_prop = self.prop
                 for sub in subs or []:
                     self.new_part()
                     self.stage = {k: dict(v) for k, v in inner_saved.items()}
+                    self.prop = inner_prop
                     sub(self)
         self.new_part()
         self.stage = saved
+        self.prop = saved_prop
 
     def write(self, json_path, texts_path, extra_texts):
         data = {"parts": [{"nodes": p} for p in self.parts if p]}
