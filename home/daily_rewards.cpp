@@ -145,8 +145,10 @@ void HomeManager::showDayClaimed(int day, bool claimed) {
     if (GameObject* icon = childOf(tile, 2)) icon->setActive(!claimed);
 }
 
-// The claim button greys once the day's reward is taken, until the dialog closes.
+// The claim button greys once the day's reward is taken, until the dialog closes; only then does
+// the line asking the player to come back tomorrow show (before, the claim button speaks).
 void HomeManager::showClaimDone(bool done) {
+    if (GameObject* tomorrow = childOf(DailyRewardDialog.get(), 8)) tomorrow->setActive(done);
     GameObject* claim = childOf(DailyRewardDialog.get(), 9);
     if (Image* button = claim ? claim->getComponent<Image>() : nullptr)
         button->color = done ? Color{0.8f, 0.77f, 0.84f, 0.7f} : Color{1, 1, 1, 1};

@@ -101,6 +101,7 @@ void GlobalControls::NavigationDrawerClick() {
     setActive(SettingsHeader.get(), true);
     setActive(ScreensRoot ? ScreensRoot->child(0) : nullptr, true);
     showScreenTitle(0);
+    mirrorMenuRows();
 }
 
 void GlobalControls::NavigationDrawerBackClick() {
@@ -125,6 +126,23 @@ void GlobalControls::OpenScreenForTab(int position) {
         if (static_cast<int>(i) != position) screens->child(i)->setActive(false);
     if (position >= 0) setActive(screens->child(static_cast<std::size_t>(position)), true);
     showScreenTitle(position);
+    if (position == 0) mirrorMenuRows();
+}
+
+// In a right-to-left interface the menu's rows read from the right: the icon at the right end,
+// the chevron at the left pointing left. A row is mirrored as a whole and its icon and label
+// mirrored back, so that they stay upright where the row puts them. The back button stays at
+// the left end of the header, pointing there.
+void GlobalControls::mirrorMenuRows() {
+    const float x = tx_LOC::rightToLeft() ? -1.0f : 1.0f;
+    GameObject* menu = ScreensRoot ? ScreensRoot->child(0) : nullptr;
+    if (!menu) return;
+    for (std::size_t i = 0; i < menu->childCount(); ++i) {
+        GameObject* row = menu->child(i);
+        if (!row->getComponent<Button>()) continue;
+        row->transform().setLocalScale({x, 1, 1});
+        for (std::size_t k = 0; k < row->childCount(); ++k) row->child(k)->transform().setLocalScale({x, 1, 1});
+    }
 }
 
 void GlobalControls::showScreenTitle(int position) {

@@ -76,6 +76,7 @@ private:
     void initCommunityButtons();
     void selectLanguage(std::size_t k);
     void showScreenTitle(int position);
+    void mirrorMenuRows();
     void collectReward(int p);
     bool rewardCollected_ = false;  // the shown reward dialog has paid
 };

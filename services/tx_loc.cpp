@@ -15,9 +15,12 @@ namespace sg {
 
 void tx_LOC::onEnable() { localise(); }
 
+bool tx_LOC::rightToLeft() {
+    return PrefsManager::readString(PrefsManager::languageKey, PrefsManager::languageDefault) == "ar";
+}
+
 void tx_LOC::localise() {
-    const std::string language = PrefsManager::readString(PrefsManager::languageKey, PrefsManager::languageDefault);
-    if (language == "ar") {
+    if (rightToLeft()) {
         stopRoutine("WaitSec");
         startRoutine(WaitSec(), "WaitSec");
         return;

@@ -40,6 +40,9 @@ public:
     // there is no label.
     static tx_LOC* of(GameObject* object);
 
+    // Whether the interface language ("Language") is written right to left.
+    [[nodiscard]] static bool rightToLeft();
+
     // The Arabic variant: the text now, the right-to-left layout after two frame ends (once
     // the label has been laid out with its line breaks).
     Routine WaitSec();

@@ -63,8 +63,11 @@ wait 2.5
 tap @SplashScript.continueButton
 wait 1.1
 print @HomeManager.DailyRewardDialog/#1/#0
+print @HomeManager.DailyRewardDialog/#8
 tap @HomeManager.DailyRewardDialog/#9
-wait 1.5
+wait 0.3
+print @HomeManager.DailyRewardDialog/#8
+wait 1.2
 SCRIPT
 
 fail() { echo "$1"; shift; for f in "$@"; do echo "--- $f"; cat "$f"; done; exit 1; }
@@ -92,4 +95,8 @@ links=$(sed -nE 's/.*opening a cross-promotion link: https:\/\/storygame.example
 grep -q '"ev":"print","path":"@HomeManager.DailyRewardDialog/#1/#0","text":"","active":true' "$work/later.jsonl" ||
     fail "day 1 was not offered after a missed day" "$work/later.jsonl"
 grep -q '"ev":"wallet","diamonds":31,"keys":5' "$work/later.jsonl" || fail "day 1 did not pay" "$work/later.jsonl"
+# "Come back tomorrow" shows only once the day's reward is claimed.
+tomorrow=$(sed -nE 's/.*"ev":"print","path":"@HomeManager.DailyRewardDialog\/#8","text":"[^"]*","active":(true|false).*/\1/p' \
+    "$work/later.jsonl" | tr '\n' ' ')
+[[ "$tomorrow" == "false true " ]] || fail "the come-back-tomorrow line (before, after the claim): '$tomorrow'" "$work/later.jsonl"
 echo "daily reward: day 1 (+3 Diamonds), day 2 the next day (+1 Key, +2 pre-registration), day 1 after a missed day; carousel: $links"

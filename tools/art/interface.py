@@ -421,7 +421,10 @@ TAB_GOLD = "#EDCE7B"  # the shop's tab colour: the selected tab's picture, the o
 
 
 def shop():
-    write_svg(f"{UI}/shop_panel.svg", shadowed(-320, -450, 640, 900, 40, "#2E2440", TAB_GOLD, 5, 10), box(650, 930))
+    # The light card of the other dialogs, with a dark band under the tabs: the gold tab and the
+    # other tab's gold label read on it.
+    write_svg(f"{UI}/shop_panel.svg", shadowed(-320, -450, 640, 900, 40, "#FBF7FF", ACCENT2, 6, 10) +
+              [rect(-298, 256, 596, 88, fill=vgrad("#3A2C58", INK), r=44)], box(650, 930))
     write_svg(f"{UI}/shop_tab.svg", [rect(-140, -36, 280, 72, fill=TAB_GOLD, r=36, stroke="#A87A1E", width=3)],
               box(288, 80))
     write_svg(f"{UI}/offer_card.svg", shadowed(-240, -150, 480, 300, 30, "#FBF7FF", TAB_GOLD, 6), box(490, 320))
