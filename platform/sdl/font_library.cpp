@@ -188,6 +188,17 @@ bool attachesToTheLetterBefore(std::uint32_t c) {
 
 constexpr std::size_t shapedRowsKept = 4096;  // rows shaped and kept; then the cache starts over
 
+// The key of a cached measure of a text: the font and the text, after an optional tag.
+std::string textCacheKey(std::string_view tag, std::string_view font, std::string_view utf8) {
+    std::string key;
+    key.reserve(tag.size() + font.size() + utf8.size() + 1);
+    key += tag;
+    key += font;
+    key += '\0';
+    key += utf8;
+    return key;
+}
+
 }  // namespace
 
 bool FontLibrary::drawsNothing(std::uint32_t c) {
@@ -329,12 +340,8 @@ float FontLibrary::shapeRightToLeft(Chain& c, const std::vector<std::uint32_t>& 
 
 const FontLibrary::ShapedRow& FontLibrary::reorderedRow(Chain& c, std::string_view font, std::string_view utf8,
                                                         TextDirection direction) {
-    std::string key;
-    key.reserve(font.size() + utf8.size() + 2);
-    key += static_cast<char>('0' + static_cast<int>(direction));
-    key += font;
-    key += '\0';
-    key += utf8;
+    const char directionTag = static_cast<char>('0' + static_cast<int>(direction));
+    std::string key = textCacheKey({&directionTag, 1}, font, utf8);
     if (auto it = shapedRows_.find(key); it != shapedRows_.end()) return it->second;
     if (shapedRows_.size() >= shapedRowsKept) shapedRows_.clear();
 
@@ -426,11 +433,7 @@ LineMetrics FontLibrary::lineMetrics(std::string_view utf8, int fontSize, std::s
 }
 
 const FontLibrary::Ink& FontLibrary::inkOf(std::string_view font, std::string_view utf8) {
-    std::string key;
-    key.reserve(font.size() + utf8.size() + 1);
-    key += font;
-    key += '\0';
-    key += utf8;
+    std::string key = textCacheKey({}, font, utf8);
     if (auto it = inks_.find(key); it != inks_.end()) return it->second;
     if (inks_.size() >= shapedRowsKept) inks_.clear();
     Ink ink;
