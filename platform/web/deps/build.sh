@@ -17,7 +17,9 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 for tool in emcc emcmake cmake ninja apt-get dpkg-source tclsh make cc; do
     command -v "$tool" > /dev/null || { echo "web deps: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
 done
-compiler=$(emcc --version 2> /dev/null | head -1)
+# sed reads the whole output: head would leave emcc writing into a closed pipe, and pipefail
+# would end this script without a word.
+compiler=$(emcc --version 2> /dev/null | sed -n 1p)
 json_version=$(dpkg-query -W -f='${Version}' nlohmann-json3-dev 2> /dev/null || echo none)
 key=$( { grep -v '^#' "$here/sources.txt"; cat "$here/build.sh" "$here/CMakeLists.txt"; echo "$compiler $json_version"; } |
     sha256sum | cut -c1-16)
