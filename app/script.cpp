@@ -55,6 +55,7 @@ std::string checkArguments(const ScriptCommand& c) {
         return count(1, 1) && isCount(a[0], maxFrames) ? "" : "frames takes a number of frames (0 to 5184000)";
     if (n == "tap" || n == "tap?") return count(1, 1) ? "" : n + " takes 'story' or an object path";
     if (n == "choose" || n == "choose?") return count(1, 1) && isCount(a[0]) ? "" : n + " takes an answer number from 0";
+    if (n == "back") return count(0, 0) ? "" : "back takes no arguments";
     if (n == "print") return count(1, 1) ? "" : "print takes an object path";
     if (n == "idle")
         return count(0, 1) && (a.empty() || isNumber(a[0], maxSeconds)) ? ""

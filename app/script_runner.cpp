@@ -255,6 +255,9 @@ bool ScriptRunner::execute(const ScriptCommand& c, std::string& error) {
         driver_.frames(static_cast<int>(numberArgument(a[0])));
     } else if (c.name == "tap" || c.name == "tap?") {
         return tapObject(a[0], c.name == "tap?", error);
+    } else if (c.name == "back") {
+        engine_.queueBack();
+        driver_.frames(1);
     } else if (c.name == "print") {
         std::string why;
         GameObject* target = resolve(a[0], why);
@@ -352,6 +355,11 @@ bool ScriptRunner::runFrom(const std::vector<ScriptCommand>& commands, std::size
         if (!execute(commands[i], error)) {
             error = "line " + std::to_string(commands[i].line) + ": " + error;
             return false;
+        }
+        // The game was left (the back key on the home screen): what follows is not played.
+        if (engine_.app().quitRequested) {
+            engine_.events().emit("quit", EventFields{{"line", commands[i].line}});
+            return true;
         }
     }
     return true;

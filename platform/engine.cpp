@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/animator.h"
+#include "platform/back_key.h"
 #include "platform/event_system.h"
 #include "platform/log.h"
 
@@ -63,6 +64,7 @@ void Engine::step(double dt) {
         pointerQueue_.pop_front();
         eventSystem_->process(input);
     }
+    for (; backRequests_ > 0; --backRequests_) handleBack(*this);
 
     runStarts();
     runUpdates();

@@ -117,6 +117,8 @@ public:
 
     // ---- input and callbacks (delivered in the next frame's input phase) ----
     void queuePointer(PointerInput input) { pointerQueue_.push_back(input); }
+    // The system's back key (see back_key.h), handled after the queued pointer input.
+    void queueBack() { ++backRequests_; }
     void queueCallback(std::function<void()> callback) { callbackQueue_.push_back(std::move(callback)); }
     // Host callbacks (by name, one text argument) are queued and handed to this between frames.
     void setHostCallbackHandler(std::function<void(const std::string&, const std::string&)> handler) {
@@ -137,6 +139,7 @@ private:
     void runUpdates();
     void advanceAnimators(double dt);
 
+    int backRequests_ = 0;
     RoutineScheduler::Times times_;
     double deltaTime_ = 0;
     TypeRegistry types_;

@@ -2,6 +2,7 @@
 
 #include "platform/animator.h"
 #include "platform/audio.h"
+#include "platform/back_key.h"
 #include "platform/framed_text.h"
 #include "platform/stage.h"
 #include "platform/ui.h"
@@ -26,6 +27,7 @@ void TypeRegistry::registerEngineComponents() {
     registerComponent<Image>();
     registerComponent<Text>();
     registerComponent<Button>();
+    registerComponent<BackKey>();
     registerComponent<ScrollRect>();
     registerComponent<RectMask>();
     registerComponent<FramedText>();

@@ -272,7 +272,7 @@ void SdlWindow::handleEvents(Engine& engine) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-                    quitRequested_ = true;
+                    if (!e.key.repeat) engine.queueBack();
                 } else if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
                     std::filesystem::path file;
                     do {

@@ -4,7 +4,8 @@
 # chosen, then clicks on the story's tap area and on the first answer of each choice move
 # chapter 0 on. Every click lands where the thing is drawn (the window's letterboxing
 # included). The same steps replayed headless tell the same story; what the window shows is
-# not blank and matches a headless shot of the same moment; Escape quits with the store saved.
+# not blank and matches a headless shot of the same moment; Escape goes home, and there quits
+# with the store saved.
 #
 # Grows with the game: add a screen_step per screen (what the player clicks, how long a
 # headless run waits before it, and what the transcript shows once it worked).
@@ -234,9 +235,16 @@ different=$(compare -metric AE -fuzz 10% "$work/window-small.png" "$work/headles
     fail "the window and the headless shot differ in $different of $((width * height / 16)) pixels"
 
 # ---- quitting --------------------------------------------------------------------------------
+# Escape is the back key: from the chapter it goes home, and from the home screen with
+# nothing open it leaves the game.
 xdotool key --window "$window" Escape
+home_again() { [[ $(grep -c '"ev":"scene","name":"Start"' "$work/t.jsonl") -ge 2 ]]; }
+wait_for 10 home_again || fail "Escape in the chapter did not go home"
 exited() { ! kill -0 "$game_pid" 2> /dev/null; }
-wait_for 10 exited || fail "Escape did not quit"
+wait_for 2 exited && fail "Escape in the chapter left the game"
+grep -q '"ev":"back","outcome":"pressed","key":"GoHome"' "$work/t.jsonl" || fail "Escape did not press the Home button"
+xdotool key --window "$window" Escape
+wait_for 10 exited || fail "Escape on the home screen did not quit"
 status=0
 wait "$game_pid" || status=$?
 game_pid=""
@@ -249,4 +257,4 @@ stored() { sqlite3 "$work/save.db" "select value from prefs where key = '$1'"; }
     fail "the store does not hold the chapter's parts count ('$(stored ChapterPartsCount0)')"
 echo "window test: splash, home, the day's reward collected, chapter 0 opened, a look chosen, $effective story steps ($choices answers) by mouse," \
     "as headless; screen and F12 shot drawn ($different of $((width * height / 16)) quarter-size pixels differ" \
-    "from the headless shot); Escape quit, store saved"
+    "from the headless shot); Escape home, then quit, store saved"

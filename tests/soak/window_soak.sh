@@ -158,13 +158,22 @@ play_round() {  # round number, chapter, seconds
     [[ -n "$mid_rss" ]] || mid_rss=$start_rss
     peak=$(hwm_mib "$game_pid")
 
-    xdotool key --window "$window" Escape 2> /dev/null
+    # Escape is the back key: it closes what is open, goes home from a chapter and quits from
+    # the home screen, so a few presses end the game from wherever the play left it.
     local status=""
+    for _ in $(seq 6); do
+        kill -0 "$game_pid" 2> /dev/null || break
+        xdotool key --window "$window" Escape 2> /dev/null
+        sleep 3
+    done
+    # A screen that holds back (a chapter still loading): closing the window, as SDL reports a
+    # SIGTERM, quits as well.
+    kill -0 "$game_pid" 2> /dev/null && kill -TERM "$game_pid"
     for _ in $(seq 600); do
         if ! kill -0 "$game_pid" 2> /dev/null; then wait "$game_pid"; status=$?; break; fi
         sleep 0.05
     done
-    [[ -n "$status" ]] || fail "round $round: the game did not quit on Escape within 30 s"
+    [[ -n "$status" ]] || fail "round $round: the game did not quit on Escape within 48 s"
     game_pid=""
     if grep -qE "ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: (Address|Undefined|Leak)" "$work/game.log"; then
         fail "round $round: a sanitizer report"
