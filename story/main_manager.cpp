@@ -146,6 +146,7 @@ void MainManager::update() {
     placeBubble();
     updateTapHint();
     updateHomeButton();
+    updateBuyButton();
 }
 
 void MainManager::updateHomeButton() {

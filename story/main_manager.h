@@ -108,6 +108,10 @@ public:
     Ref<Text> NameOfCloth;
     Ref<Text> Price;
     std::optional<float> buyLabelX_;  // where the scene puts the buy button's word beside the price
+    // The buy button's price and whether the wallet covers it as last shown; its authored colours.
+    int buyPrice_ = 0;
+    std::optional<bool> buyAffordable_;
+    std::optional<Color> buyPriceColor_, buyButtonColor_;
     std::vector<Vec3> PositionCloth;
     float DressRoomScale = 1;  // she is shown this much smaller (or larger) in the dress room
     static int counterCloth;  // the dress room's browsing index
@@ -349,6 +353,8 @@ public:
     void CheckStatement(int i);
     // Button [2]'s price and word: the Diamonds and "Buy", or "Free" without a price.
     void showPrice(int price);
+    // Marks a price the wallet does not cover (the tap still opens the shop); follows the wallet.
+    void updateBuyButton();
     // The arrows (true next, false previous), wrapping round; the browsed outfit is put on as
     // a preview and nothing is stored.
     void Arrows(bool i);

@@ -307,6 +307,28 @@ void MainManager::showPrice(int price) {
         if (!buyLabelX_) buyLabelX_ = rect->anchoredPosition.x;
         rect->anchoredPosition.x = price > 0 ? *buyLabelX_ : 0;
     }
+    buyPrice_ = price;
+    buyAffordable_.reset();
+    updateBuyButton();
+}
+
+void MainManager::updateBuyButton() {
+    GameObject* buy = Buttons.size() > 2 ? Buttons[2].get() : nullptr;
+    if (!buy || !buy->activeInHierarchy()) return;
+    const bool affordable = ValueManager::Diamonds >= buyPrice_;
+    if (buyAffordable_ == affordable) return;  // set only on a change: the pressed colour is the button's own
+    buyAffordable_ = affordable;
+    // The price in a warning red and the button dimmed, but still a button: a tap opens the shop.
+    constexpr Color shortPrice{0.70f, 0.11f, 0.11f, 1};
+    constexpr Color dimmed{0.74f, 0.72f, 0.78f, 1};
+    if (Text* price = Price.get()) {
+        if (!buyPriceColor_) buyPriceColor_ = price->color;
+        price->color = affordable ? *buyPriceColor_ : shortPrice;
+    }
+    if (auto* image = buy->getComponent<Image>()) {
+        if (!buyButtonColor_) buyButtonColor_ = image->color;
+        image->color = affordable ? *buyButtonColor_ : dimmed;
+    }
 }
 
 void MainManager::Arrows(bool i) {

@@ -184,7 +184,16 @@ TEST_F(WardrobeTest, ShortOfDiamondsTheShopOpensAndTheRoomStaysForLater) {
     pendingStore->setInt("DiamondsCount", 29);
     writeChapter(0, onePart({dressRoomNode(), "{}"}));
     startInDressRoom();
-    for (int i = 0; i < 3; ++i) next();
+    // The price and the button read as out of reach only for the outfit the wallet does not cover.
+    auto& buyImage = *stage().Buttons[2]->getComponent<Image>();
+    const Color authoredPrice = stage().Price->color, authoredButton = buyImage.color;
+    auto readsShort = [&] { return std::pair(stage().Price->color != authoredPrice, buyImage.color != authoredButton); };
+    for (int i = 0; i < 2; ++i) next();
+    ASSERT_EQ(priceShown(), "20");
+    EXPECT_EQ(readsShort(), std::pair(false, false));
+    next();
+    ASSERT_EQ(priceShown(), "30");
+    EXPECT_EQ(readsShort(), std::pair(true, true));
     tap(*stage().Buttons[2]);
     EXPECT_EQ(dialogs(), (Strings{"Clothroom:open", "Shop:open"}));
     EXPECT_EQ(ValueManager::Diamonds, 29);
@@ -200,6 +209,7 @@ TEST_F(WardrobeTest, ShortOfDiamondsTheShopOpensAndTheRoomStaysForLater) {
     ValueManager::instance->AdDiamonds(1);
     ValueManager::instance->ShopEdDiamond(false);
     frames(2);
+    EXPECT_EQ(readsShort(), std::pair(false, false)) << "the Diamonds bought in the shop cover it now";
     tap(*stage().Buttons[2]);
     EXPECT_EQ(ValueManager::Diamonds, 0);
     EXPECT_EQ(stored("Wardrobe"), 3);
