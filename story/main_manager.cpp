@@ -318,12 +318,16 @@ void MainManager::placeTapHint() {
             if (const GameObject* message = column->child(k); message && message->activeInHierarchy() && message->rectTransform())
                 keepClear.push_back(message->rectTransform()->worldRect());
     } else if (box && box->gameObject().activeInHierarchy()) {
-        // Half in the box's padding (no row of its text enters it), half outside, near a
-        // corner: the lower right first, then the lower left, then the upper corners.
+        // Just outside the box, a clear gap from its frame, near a corner: under the lower right
+        // first, then under the lower left, then over the upper corners.
         const Rect b = box->worldRect();
         constexpr float inset = 28;
         const float right = b.x + b.width - inset - size.x / 2, left = b.x + inset + size.x / 2;
-        candidates = {{right, b.y}, {left, b.y}, {right, b.y + b.height}, {left, b.y + b.height}};
+        const float below = b.y - tapHintGap - size.y / 2, above = b.y + b.height + tapHintGap + size.y / 2;
+        candidates = {{right, below}, {left, below}, {right, above}, {left, above}};
+        // Every frame around the box (its tail, its name tag) keeps the same gap.
+        for (Rect& r : keepClear) r = {r.x - tapHintGap, r.y - tapHintGap, r.width + 2 * tapHintGap, r.height + 2 * tapHintGap};
+        keepClear.push_back({b.x - tapHintGap, b.y - tapHintGap, b.width + 2 * tapHintGap, b.height + 2 * tapHintGap});
     }
     if (candidates.empty()) {
         // No box: along the foot of the screen from the middle outwards, between the feet; above
@@ -335,14 +339,23 @@ void MainManager::placeTapHint() {
         }
         candidates.push_back({middle, y + 90});
     }
-    Vec2 centre = candidates.front();
+    // Where every place meets something, the first that is on the screen.
+    std::optional<Vec2> firstOnScreen;
+    Vec2 centre{};
+    bool placed = false;
     for (const Vec2& c : candidates) {
         const Rect plate{c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
+        const bool onScreen = plate.x >= p.x && plate.y >= p.y && plate.x + plate.width <= p.x + p.width &&
+                              plate.y + plate.height <= p.y + p.height;
+        if (!onScreen) continue;
         if (std::none_of(keepClear.begin(), keepClear.end(), [&](const Rect& r) { return meets(plate, r); })) {
             centre = c;
+            placed = true;
             break;
         }
+        if (!firstOnScreen) firstOnScreen = c;
     }
+    if (!placed) centre = firstOnScreen.value_or(candidates.front());
     hint->anchoredPosition = {centre.x - offset.x, centre.y - offset.y};
 }
 

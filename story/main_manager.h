@@ -218,6 +218,8 @@ public:
     // the next line, message or call line.
     [[nodiscard]] bool storyTapWouldAct(const GameObject* target) const;
     [[nodiscard]] bool storyTapWouldAct() const;
+    // The clear space the tap hint keeps from the box being read and that box's frames.
+    static constexpr float tapHintGap = 12;
 
     // ==== background, cover, overlays, effects ====
     void SetBg(const std::string& Bg);
@@ -417,8 +419,8 @@ private:
     Routine debounceTap();
     Routine showTapHint();
     void updateTapHint();
-    // Where the shown hint goes: on the lower edge of the box being read (or its upper edge),
-    // clear of every head, the box's tail and its name tag; at its authored place without a box.
+    // Where the shown hint goes: under the box being read (or over it), a gap of tapHintGap clear
+    // of its frame, every head, the box's tail and its name tag; at its authored place without a box.
     void placeTapHint();
     void updateHomeButton();
     std::optional<Vec2> tapHintHome_;  // the hint's authored place

@@ -207,12 +207,17 @@ TEST_F(LayoutCheckTest, TheTapHintHangsOnTheBoxBeingReadAndIsNamedOverItsRowsOrO
     driver->advance(3);
     ASSERT_TRUE(m.storyTapWouldAct()) << "the line is read: a tap moves the story on";
     EXPECT_TRUE(stageLayoutProblems(m).empty()) << listed(stageLayoutProblems(m));
-    // The game hangs it on the box's lower edge, half in its padding.
+    // The game puts it under the box, a clear gap from its frame, within the box's width.
     const Rect box = m.NaratorDialog->worldRect();
     RectTransform& hint = *m.Tap->rectTransform();
-    EXPECT_NEAR(hint.worldRect().center().y, box.y, 1);
+    EXPECT_NEAR(hint.worldRect().y + hint.worldRect().height, box.y - MainManager::tapHintGap, 1);
     EXPECT_GT(hint.worldRect().x, box.x);
     EXPECT_LT(hint.worldRect().x + hint.worldRect().width, box.x + box.width);
+    // Hung on the box's edge, it is named for touching the frame.
+    const Vec2 placed = hint.anchoredPosition;
+    hint.anchoredPosition = placed + Vec2{0, box.y - hint.worldRect().center().y};
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "of the narrator box's frame")) << listed(stageLayoutProblems(m));
+    hint.anchoredPosition = placed;
     // Moved onto the box's text (the check looks before the game places it again).
     Text* line = nullptr;
     for (Text* label : [&] { std::vector<Text*> l; m.NaratorDialog->gameObject().getComponentsInChildren(l); return l; }())

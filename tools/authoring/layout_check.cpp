@@ -386,9 +386,10 @@ private:
             const Rect r = part->rectTransform()->worldRect();
             if (overlaps(plate, r)) problems_.push_back("the tap hint " + rectText(plate) + " meets the " + what + " " + rectText(r));
         };
-        // It may hang on the edge of the box being read, in its padding: never on a row of its text.
-        auto clearOfRows = [&](const GameObject* box, const std::string& what) {
-            if (!shown(box)) return;
+        // The box being read keeps a clear gap round its frame, so that the hint never reads as
+        // part of it; a hint on the text itself is named by the row it covers.
+        auto clearOfBox = [&](const GameObject* box, const std::string& what) {
+            if (!shown(box) || !box->rectTransform()) return;
             std::vector<Text*> labels;
             box->getComponentsInChildren(labels, false);
             for (Text* label : labels)
@@ -398,10 +399,16 @@ private:
                                             rectText(row) + " of the " + what);
                         return;
                     }
+            const Rect r = box->rectTransform()->worldRect();
+            constexpr float gap = MainManager::tapHintGap - 0.5f;  // half a unit for rounding
+            if (overlaps(plate, {r.x - gap, r.y - gap, r.width + 2 * gap, r.height + 2 * gap}))
+                problems_.push_back("the tap hint " + rectText(plate) + " comes within " +
+                                    std::to_string(static_cast<int>(MainManager::tapHintGap)) + " of the " + what + "'s frame " +
+                                    rectText(r));
         };
         for (const DialoguePart& part : shownDialogueParts()) {
             const bool box = part.what == "narrator box" || part.what == "speech bubble" || part.what == "thought bubble";
-            if (box) clearOfRows(part.object, part.what);
+            if (box) clearOfBox(part.object, part.what);
             else clear(part.object, part.what);
         }
         // Nor on anyone's feet, at the foot of the screen (the chat's phone hides the stage).
