@@ -53,7 +53,9 @@ def dialogue():
     write_svg(f"{UI}/thought_tail.svg", [ell(0, -4, 18, 15, fill=PAPER, stroke=INK, width=4),
                                           ell(0, -42, 12, 10, fill=PAPER, stroke=INK, width=4),
                                           ell(0, -70, 7, 6, fill=PAPER, stroke=INK, width=3)], (-22, -80, 22, 18))
-    write_svg(f"{UI}/narrator_box.svg", [rect(-320, -100, 640, 200, fill="#1E1A2E", r=28, opacity=0.86),
+    # All but opaque: the stage's weather and sparkles drift behind it and never show through
+    # the words.
+    write_svg(f"{UI}/narrator_box.svg", [rect(-320, -100, 640, 200, fill="#1E1A2E", r=28, opacity=0.97),
                                           rect(-306, -86, 612, 172, fill=None, r=20, stroke=GOLD, width=3, opacity=0.8)],
               box(644, 204))
     write_svg(f"{UI}/name_plate.svg", [rect(-130, -30, 260, 60, fill=ACCENT, r=30, stroke=PAPER, width=4)], box(268, 68))
