@@ -19,7 +19,7 @@ SKETCHBOOK = ("Sketchbook", 0, -566, 260, 125)
 def chapter0(ch):
     # ---- the café ----
     ch.bg("cofeeny")
-    ch.node([narr("Monday, 8:02 a.m. A new city, a new job, and exactly one coffee between Destiny and panic.")])
+    ch.node([narr("Monday, 8:02\u00a0a.m. A new city, a new job, and exactly one coffee between Destiny and panic.")])
     ch.node([say("Destiny", "Okay. Big day. Destiny Hart, architect, reporting for caffeine.", "HAPPYP1")],
             enter=[("Destiny", OFFL, CAFE_L)])
     ch.node([say("George", "Good morning! You look like someone who needs the house special.", "HAPPYP1",
@@ -71,7 +71,7 @@ def chapter0(ch):
     ch.node([say("Sophia", "Don't mind her. She bites, but only on weekdays.", "NORMALP1",
                  custom=(-40, "left", -120), rot=0.2)])
     ch.node([narr("Maria walks off without waiting for an answer.")], leave=[("Maria", OFFR)])
-    ch.node([say("Richard", "Miss Hart. Welcome to Harbor & Vale. I hope you like deadlines.", "NORMALP1",
+    ch.node([say("Richard", "Miss\u00a0Hart. Welcome to Harbor & Vale. I hope you like deadlines.", "NORMALP1",
                  extra=[("Destiny", "SMILE*", 0.8)])], enter=[("Richard", OFFR, FR + 0.1, False, 1)])
     ch.node([say("Richard", "On Friday we pitch a new city library to the Logan Group. I want fresh eyes on it. Yours.")])
     ch.node([say("Destiny", "Me? In my first week?", "NORMALP1", extra=[("Destiny", "SUPRISED*", 0.4)])])
@@ -161,7 +161,7 @@ def chapter0(ch):
     ch.node(sms=dict(incoming=True, name="Sophia", msgs=[
         ("Sophia", False, "Are you awake?? I can't stop thinking about the pitch"),
         ("Destiny", True, "Me neither. Also... I met someone."),
-        ("Sophia", False, "WHAT. Details. Tomorrow. 8 a.m. Coffee."),
+        ("Sophia", False, "WHAT. Details. Tomorrow. 8\u00a0a.m. Coffee."),
         ("Destiny", True, "George's place. Deal. Goodnight!")]))
     ch.node([narr("In her dream a library grows out of the harbour, all glass and light, and someone is taking its picture.",
                   place="middle")], blur=(720, 1280, 0, 0))
@@ -215,7 +215,7 @@ def chapter1(ch):
     ch.node([say("Logan", "Tomorrow? The pitch is on Friday. Who told you tomorrow?", "NORMALP1",
                  extra=[("Destiny", "ANGRYR*", 1.0)])], cam=dict(Move=0, MoveVertical=0, Zoom=5))
     ch.node(call=dict(incoming=True, p1="Richard", p2="Destiny", bg1="hoffice", bg2="elevator", lines=[
-        (True, "PHONECALL", "Miss Hart. The pitch is on Friday, as it always was. Go home and sleep.", "PHONECALLIDDLEHAPPY", 0),
+        (True, "PHONECALL", "Miss\u00a0Hart. The pitch is on Friday, as it always was. Go home and sleep.", "PHONECALLIDDLEHAPPY", 0),
         (False, "PHONECALLHAPPY", "Friday. Yes. Thank you, Mr Vale!", "PHONECALLIDDLE", 0.4),
         (True, "PHONECALL", "And wear something sharp. The Logan Group notices details.", "PHONECALLIDDLE", 0)]),
         only=["Destiny", "Richard"], cloth=dict(cloths=[("Richard", 0)]))
@@ -234,10 +234,10 @@ def chapter1(ch):
     ch.node([think("Destiny", "Maria lied to me. Logan told me the truth. And somebody sent me a sketchbook.",
                    "IDDLENORMAL")], enter=[("Destiny", C, C)])
     ch.node(sms=dict(incoming=True, name_key=("c1_unknown_number", "Unknown number"), msgs=[
-        ("NONE", False, "Did you like the drawings? Page 31 is the one that matters."),
+        ("NONE", False, "Did you like the drawings? Page\u00a031 is the one that matters."),
         ("Destiny", True, "Who is this?"),
         ("NONE", False, "Someone who believes in you. Good luck on Friday.")]))
     ch.node(cam=dict(Move=C, zoomForPhoneCall=True, zoomPosition="up", SpeedMove=1.5, SpeedZoom=1.5))
-    ch.node([think("Destiny", "Page 31... a pavilion made of glass.", "THINKING1*")],
+    ch.node([think("Destiny", "Page\u00a031... a pavilion made of glass.", "THINKING1*")],
             cam=dict(Move=C, MoveVertical=1.6, Zoom=3.2, SpeedMove=1.5, SpeedZoom=1.5))
     ch.node([narr("End of chapter two.")], cam=dict(Move=0, MoveVertical=0, Zoom=5, SpeedMove=2, SpeedZoom=2))

@@ -13,7 +13,7 @@ def chapter2(ch):
     # Destiny walks in under the narrator's line, so she stands beside Richard when he speaks.
     ch.node([narr("Friday. The pitch went well. Better than well: Logan himself clapped.", place="top")],
             enter=[("Richard", R, R), ("Destiny", OFFL, L, True)])
-    ch.node([say("Richard", "Not bad, Miss Hart. Not bad at all.", "NORMALP1", extra=[("Richard", "SMILE*", 0.6)])])
+    ch.node([say("Richard", "Not bad, Miss\u00a0Hart. Not bad at all.", "NORMALP1", extra=[("Richard", "SMILE*", 0.6)])])
     ch.node([say("Destiny", "Was that... a compliment?", "HAPPYP1", extra=[("Destiny", "EXCITED*", 0.8)])])
     ch.node([say("Richard", "Don't get used to it. Round two is in a month.", "NORMALP1")])
     ch.node([narr("Richard leaves. Destiny's phone buzzes on the desk.")], leave=[("Richard", OFFR)])
@@ -101,7 +101,7 @@ def chapter3(ch):
                  extra=[("Olivia", "DANCE1*", 0.4)])],
             enter=[("Olivia", -0.3, -0.3, True, 1), ("Jack", 1.4, 1.4, False, 0), ("Destiny", OFFL, -2.0, True, 0, 0.4)])
     ch.node([say("Olivia", "Destiny, tell them about the mystery sketchbook!", "HAPPYP1")])
-    ch.node([say("Destiny", "There's a drawing of a glass pavilion on page 31. And someone texted me about it.", "NORMALP1",
+    ch.node([say("Destiny", "There's a drawing of a glass pavilion on page\u00a031. And someone texted me about it.", "NORMALP1",
                  extra=[("Jack", "CONFUSED*", 0.5)])])
     ch.node([narr("A shape moves past the window: a man in a long coat, watching. Then he is gone.", place="low")],
             obj=("Man", 317, 205, 151, 425), anims=[("Olivia", "SCARED*"), ("Destiny", "SCARED*", 0.3)])
@@ -139,7 +139,7 @@ def chapter3(ch):
     ch.node([think("Destiny", "HV-1. Harbor and Vale. But who? And why the drawings?", "THINKING1*")])
 
     ch.bg("kitchen")
-    ch.node([narr("Monday morning. Emma makes pancakes while Destiny stares at page 31.")])
+    ch.node([narr("Monday morning. Emma makes pancakes while Destiny stares at page\u00a031.")])
     ch.node([say("Emma", "Mum had a book like that. Grandma's drawings. She gave it away years ago.", "NORMALP1")],
             enter=[("Emma", R, R), ("Destiny", L, L, True)], cloth=dict(cloths=[("Emma", 2), ("Destiny", 0)]))
     ch.node([say("Destiny", "Grandma Margaret? She was an architect?", "NORMALP1", extra=[("Destiny", "SUPRISED*", 0.3)])])
@@ -162,7 +162,7 @@ def chapter4(ch):
     ch.node([say("Richard", "Would you have believed a man who never smiles?", "NORMALP1",
                  extra=[("Richard", "SMILE*", 0.8)])], cam=dict(Move=0, MoveVertical=0, Zoom=5))
     ch.node(call=dict(incoming=False, p1="Destiny", p2="Logan", bg1="hoffice", bg2="sity", lines=[
-        (True, "PHONECALL", "Logan? Put the glass pavilion into the library. Page 31. I'll send it now.",
+        (True, "PHONECALL", "Logan? Put the glass pavilion into the library. Page\u00a031. I'll send it now.",
          "PHONECALLIDDLEHAPPY", 0),
         (False, "PHONECALLHAPPY", "A pavilion on the harbour... The board will love it. So do I.", "PHONECALLIDDLEHAPPY", 0.5),
         (False, "PHONECALL", "Dinner to celebrate? Just us this time.", "PHONECALLIDDLESAD", 0),

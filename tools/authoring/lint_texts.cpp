@@ -71,6 +71,7 @@ public:
                 break;
             case CatalogueLineEffect::Text:
                 quoteCheck(l, "text");
+                splittableUnit(l);
                 if (previous_ == CatalogueLineEffect::Text)
                     error(at, "a second text line for '" + lastKey_ + "': it replaces the first");
                 else if (previous_ != CatalogueLineEffect::Key)
@@ -121,6 +122,19 @@ private:
             error(static_cast<int>(l.number), std::string("the ") + what +
                                                   " line does not end with its closing quote: its last character is dropped");
         }
+    }
+    // A plain blank inside what reads as one unit lets a row break there ("8" at a row's end,
+    // "a.m." starting the next): a time and its "a.m."/"p.m."/"Uhr", a page and its number, a
+    // form of address and the name, a counted number and its word.
+    void splittableUnit(const CatalogueLine& l) {
+        static const std::regex units(
+            "[0-9] (a\\.m\\.|p\\.m\\.|Uhr\\b)|\\b(Page|page|Seite) [0-9]|\xD8\xA7\xD9\x84\xD8\xB5\xD9\x81\xD8\xAD\xD8\xA9 [0-9]|"
+            "\\b(Miss|Mrs?\\.|Ms\\.|Dr\\.|Frau|Herr) [A-Z]|\\{[0-9]\\} [^ ]|[^ :;,.!?()/\\[\\]] \\{[0-9]\\}");
+        const std::string text(l.text);
+        std::smatch m;
+        if (!std::regex_search(text, m, units)) return;
+        warning(static_cast<int>(l.number), "\"" + m.str() + "\" can be split across two rows at its blank: write a "
+                                            "no-break space (U+00A0) there");
     }
     bool wideInInterface(const CatalogueLine& l) {
         if (kind_ != CatalogueKind::Interface) return false;
