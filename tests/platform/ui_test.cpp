@@ -179,7 +179,7 @@ TEST_F(UiTest, TextBreaksIntoRowsAtBlanksAndLineFeeds) {
         {"abcdefghij", 40, {{0, 4}, {4, 4}, {8, 2}}},  // a word wider than the row breaks inside
         {"", 100, {{0, 0}}},
         {"h\xC3\xA9llo w\xC3\xB6rld", 50, {{0, 5}, {6, 5}}},  // characters, not bytes
-        {"at 8\xC2\xA0a.m.", 80, {{0, 2}, {3, 6}}},  // a no-break space holds its unit together
+        {"at 8\xC2\xA0" "a.m.", 80, {{0, 2}, {3, 6}}},  // a no-break space holds its unit together
     };
     for (const Case& c : cases) {
         GameObject& o = box("t", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {c.width, 100});
