@@ -527,11 +527,11 @@ def settings():
     write_svg(f"{UI}/button_back.svg", [rect(-83, -27, 166, 54, fill=vgrad("#9A70D0", ACCENT2), r=27, stroke="#4E2E80", width=3),
                                          chevron(-56, 0, 10, PAPER, left=True)], box(170, 58))
     settings_icons()
-    # The chapter dialogs' marks ("Free", "Coming soon") are labels, not buttons: a flat tint with
-    # a thin rule under it, no shadow, no pill and no raised edge.
+    # The chapter dialogs' marks ("Free", "Coming soon") are labels, not buttons: a flat tag, its
+    # tint outlined all round in the mark's colour, no shadow and no raised edge.
     for name, fill, edge in (("free", "#E2F4E8", "#4EB87A"), ("soon", "#ECEAF0", "#A8A4B0")):
-        write_svg(f"{UI}/badge_{name}.svg", [rect(-156, -30, 312, 60, fill=fill, r=10),
-                                              rect(-120, -27, 240, 3, fill=edge, r=1.5)], box(320, 64))
+        write_svg(f"{UI}/badge_{name}.svg", [rect(-154, -29, 308, 58, fill=fill, r=14, stroke=edge, width=2.5)],
+                  box(320, 64))
     write_svg(f"{UI}/bookmark.svg", [poly([(-10, 20), (10, 20), (10, -20), (0, -12), (-10, -20)], fill=vgrad("#D88AE4", "#A84EC0"))],
               box(20, 40))
     write_svg(f"{UI}/time_back.svg", [rect(-206, -61, 412, 122, fill=vgrad("#2E2248", "#221A36"), r=30, stroke="#5A4A80", width=3)],
