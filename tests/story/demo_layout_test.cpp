@@ -2,8 +2,10 @@
 // head is, a bubble waits for a speaker still walking in and then sits clear of her face with
 // its tail towards her mouth, and the dress room shows the heroine alone, clear of its
 // controls, giving her her size back when it closes; a call line reads at a bubble's size unless
-// its box is too small for it.
+// its box is too small for it, and an Arabic thought reads at the size of the same line spoken.
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -190,6 +192,45 @@ TEST_F(DemoLayoutTest, TheDressRoomShowsHerAloneClearOfItsControlsAndGivesHerSiz
     EXPECT_EQ(cast(0).transform().localScale().x, before.x);
     EXPECT_EQ(cast(0).transform().localScale().y, before.y);
     EXPECT_TRUE(m.GoToHomeButton->activeSelf());
+}
+
+}  // namespace
+}  // namespace sg::test
+
+namespace sg::test {
+namespace {
+
+// The demo's thoughts in a language whose rows a fallback face draws, as tall as their ink.
+std::vector<std::string> thoughtsOf(const std::string& catalogue) {
+    std::ifstream in(std::filesystem::path(SG_SOURCE_DIR) / "content" / catalogue);
+    std::vector<std::string> thoughts;
+    std::string line;
+    bool thought = false;
+    while (std::getline(in, line)) {
+        if (line.starts_with("msgid \"")) thought = line.ends_with("_think\"");
+        else if (thought && line.starts_with("msgstr \"") && line.size() > 9) thoughts.push_back(line.substr(8, line.size() - 9));
+    }
+    return thoughts;
+}
+
+TEST_F(DemoLayoutTest, AnArabicThoughtReadsAtTheSizeOfTheSameLineSpoken) {
+    MainManager& m = stage();
+    std::vector<std::string> thoughts;
+    for (int k = 1; k <= 5; ++k)
+        for (std::string& t : thoughtsOf("Languages/chapter" + std::to_string(k) + "/local_ar.txt")) thoughts.push_back(std::move(t));
+    ASSERT_GE(thoughts.size(), 10u);
+    for (const std::string& line : thoughts) {
+        m.SetText(line, 0, "Destiny");
+        driver->advance(4);
+        ASSERT_EQ(m.ConversationText->text, line);
+        const int spoken = m.ConversationText->fontSize;
+        m.SetText(line, 1, "Destiny");
+        driver->advance(4);
+        ASSERT_EQ(m.ThinkText->text, line);
+        // The cloud's oval leaves less room than the bubble's corners: it may cost a size, no more.
+        EXPECT_GE(m.ThinkText->fontSize, spoken - 1) << '"' << line << '"';
+        EXPECT_EQ(m.ThinkText->gameObject().getComponent<FramedText>()->overflow(), "") << '"' << line << '"';
+    }
 }
 
 }  // namespace
