@@ -10,6 +10,15 @@
 
 namespace sg {
 
+TextAnchor rightToLeftAnchor(TextAnchor authored) {
+    switch (authored) {
+        case TextAnchor::UpperLeft: return TextAnchor::UpperRight;
+        case TextAnchor::MiddleLeft: return TextAnchor::MiddleRight;
+        case TextAnchor::LowerLeft: return TextAnchor::LowerRight;
+        default: return authored;
+    }
+}
+
 // ---- Canvas -------------------------------------------------------------------------------
 
 void Canvas::awake() {

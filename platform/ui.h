@@ -95,6 +95,10 @@ public:
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
+// The alignment a label authored for left-to-right text takes when it shows right-to-left text:
+// rows that start at the left edge start at the right one; centred and right alignments stay.
+TextAnchor rightToLeftAnchor(TextAnchor authored);
+
 struct TextRow {
     int firstCharacter = 0;  // index (in characters, not bytes) of the row's first character
     int length = 0;          // characters in the row, the breaking blank or line feed not counted

@@ -19,7 +19,14 @@ bool tx_LOC::rightToLeft() {
     return PrefsManager::readString(PrefsManager::languageKey, PrefsManager::languageDefault) == "ar";
 }
 
+void tx_LOC::align(Text& label) {
+    if (!mirrorInRightToLeft) return;
+    if (!authoredAlignment_) authoredAlignment_ = label.alignment;
+    label.alignment = rightToLeft() ? rightToLeftAnchor(*authoredAlignment_) : *authoredAlignment_;
+}
+
 void tx_LOC::localise() {
+    if (Text* label = gameObject().getComponent<Text>()) align(*label);
     if (rightToLeft()) {
         stopRoutine("WaitSec");
         startRoutine(WaitSec(), "WaitSec");

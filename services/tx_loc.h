@@ -11,6 +11,7 @@
 
 #include "platform/component.h"
 #include "platform/routine.h"
+#include "platform/ui.h"
 
 namespace sg {
 
@@ -22,6 +23,9 @@ class tx_LOC final : public Component {
 public:
     std::string STRING;         // the key in the interface catalogue
     bool textMeshbool = false;  // authored; nothing depends on it
+    // A label authored left-aligned that reads from the right edge in a right-to-left language
+    // (a caption beside a picture); the others keep their authored alignment.
+    bool mirrorInRightToLeft = false;
     // Given by the code that shows the label, never authored: the values of the text's
     // placeholders {0}, {1}, ..., or the count of a counted text (TxtUIMng::GetCount).
     std::vector<std::string> arguments;
@@ -54,6 +58,7 @@ public:
     void visitFields(FieldVisitor& v) override {
         field(v, "STRING", STRING);
         field(v, "textMeshbool", textMeshbool);
+        field(v, "mirrorInRightToLeft", mirrorInRightToLeft);
     }
 
 protected:
@@ -61,6 +66,8 @@ protected:
 
 private:
     void localise();
+    void align(Text& label);
+    std::optional<TextAnchor> authoredAlignment_;  // read at the first localisation
 };
 
 }  // namespace sg

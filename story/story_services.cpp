@@ -9,13 +9,7 @@ namespace sg {
 std::string translate(std::string_view key) { return TextManager::GetText(key); }
 
 TextAnchor storyAlignment(TextAnchor authored) {
-    if (PrefsManager::getSelectedLanguage() != "ar") return authored;
-    switch (authored) {
-        case TextAnchor::UpperLeft: return TextAnchor::UpperRight;
-        case TextAnchor::MiddleLeft: return TextAnchor::MiddleRight;
-        case TextAnchor::LowerLeft: return TextAnchor::LowerRight;
-        default: return authored;
-    }
+    return PrefsManager::getSelectedLanguage() == "ar" ? rightToLeftAnchor(authored) : authored;
 }
 
 void playMusic(std::string_view name) {

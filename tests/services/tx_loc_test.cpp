@@ -1,5 +1,5 @@
 // Self-localising labels: the text on activation, the refresh after a load, and the Arabic
-// variant with its right-to-left layout two frame ends later.
+// variant with its right-to-left layout two frame ends later, a caption that reads from the right.
 
 #include <gtest/gtest.h>
 
@@ -179,6 +179,49 @@ TEST_F(ArabicLabel, DeactivatedBeforeTheFrameEndsItIsNotLaidOut) {
     EXPECT_EQ(textOf(loc).text, expectedRtl);
     frames(2);
     EXPECT_EQ(textOf(loc).text, expectedRtl);
+}
+
+}  // namespace
+}  // namespace sg::test
+
+namespace sg::test {
+namespace {
+
+TEST_F(SelfLocalisingLabel, AMirroredCaptionReadsFromTheRightInArabicAndTheOthersKeepTheirAlignment) {
+    pack.write("Languages/Other/local_en.txt", catalogue({{"k", "English"}}));
+    pack.write("Languages/Other/local_ar.txt", catalogue({{"k", "\u0639\u0631\u0628\u064a"}}));
+    prefs().setString("Language", "ar");
+    startEngine();
+    TxtUIMng::Instance();
+    GameObject& canvas = makeCanvas();
+    struct Case {
+        TextAnchor authored;
+        bool mirrored;
+        TextAnchor inArabic;
+    };
+    const Case cases[] = {
+        {TextAnchor::MiddleLeft, true, TextAnchor::MiddleRight},
+        {TextAnchor::UpperLeft, true, TextAnchor::UpperRight},
+        {TextAnchor::MiddleCenter, true, TextAnchor::MiddleCenter},
+        {TextAnchor::MiddleLeft, false, TextAnchor::MiddleLeft},
+    };
+    std::vector<tx_LOC*> labels;
+    for (const Case& c : cases) {
+        Text& label = makeLabel(canvas, 600, "authored");
+        label.alignment = c.authored;
+        label.gameObject().setActive(false);
+        auto& loc = label.gameObject().addComponent<tx_LOC>();
+        loc.STRING = "k";
+        loc.mirrorInRightToLeft = c.mirrored;
+        label.gameObject().setActive(true);
+        labels.push_back(&loc);
+    }
+    frames(2);
+    for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(textOf(*labels[i]).alignment, cases[i].inArabic) << i;
+    // Back in English, the authored alignment returns.
+    Ads::SetLanguage("en");
+    frames(2);
+    for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_EQ(textOf(*labels[i]).alignment, cases[i].authored) << i;
 }
 
 }  // namespace
