@@ -106,14 +106,18 @@ def head_shapes(g, head=None):
 def nose_shapes(kind):
     """The nose as a painter would put it on a face turned a little: the shade on its far side
     fading up the bridge, a soft shadow under the tip, the line drawn firm only round the tip and
-    the wing, and the nostril as a short dark curve."""
+    the wing, and the nostril as a small dark shade under it."""
     side, (nx, ny), light = NOSES[kind]
     tip = min(side, key=lambda p: p[0])
-    out = [blob(light, fill="#E4E4E4", opacity=0.9),
+    out = [blob(light, fill="#E4E4E4", opacity=0.7),
            ell(tip[0] + 8, side[-1][1] - 3.5, 7, 2.2, fill="#DADADA", opacity=0.4),
-           curve(side[:2], stroke=NOSE_LINE, width=1.8, opacity=0.35),
            curve(side[1:], stroke=NOSE_LINE, width=2.2, opacity=0.9),
-           curve([(nx - 2.5, ny + 1), (nx, ny - 0.6), (nx + 2.8, ny + 0.4)], stroke="#6E6E6E", width=2, opacity=0.75)]
+           ell(nx + 0.5, ny + 0.6, 2.0, 1.1, fill="#6E6E6E", opacity=0.5)]
+    (x0, y0), (x1, y1) = side[0], side[1]  # the bridge's line fades out upwards
+    for i, op in enumerate((0.2, 0.4, 0.65)):
+        t0, t1 = i / 3, (i + 1) / 3
+        out.append(line([(x0 + (x1 - x0) * t0, y0 + (y1 - y0) * t0), (x0 + (x1 - x0) * t1, y0 + (y1 - y0) * t1)],
+                        stroke=NOSE_LINE, width=1.6 + 0.2 * i, opacity=op, cap="butt"))
     if kind in ("wide", "broad", "bulb"):  # the near nostril's wing
         out.append(curve([(-9, 45), (-6.5, 41), (-10, 38.5)], stroke=NOSE_LINE, width=1.8, opacity=0.7))
     return out
@@ -177,10 +181,12 @@ def _curls(curls, core=()):
     core fills the middle of the mass (behind the head) in shade."""
     out = [ell(cx, cy, r, r, fill=OL, stroke=OL, width=LW * 2) for cx, cy, r in curls]
     out += [ell(cx, cy, rx, ry, fill=SH) for cx, cy, rx, ry in core]
-    for cx, cy, r in curls:
+    for i, (cx, cy, r) in enumerate(curls):
+        turn = (i * 47) % 100 - 50  # each ringlet's inner turn lies its own way
         out.append(ell(cx, cy, r, r, fill=CURL_FILL))
         out.append(curve(_arc(cx, cy, r - 1, 195, 335), stroke=CURL_EDGE, width=2.2, opacity=0.85))
-        out.append(curve(_arc(cx - r * 0.1, cy - r * 0.05, r * 0.5, 250, 400, 5), stroke=CURL_EDGE, width=1.8, opacity=0.6))
+        out.append(curve(_arc(cx - r * 0.1, cy - r * 0.05, r * 0.5, 250 + turn, 390 + turn, 5), stroke=CURL_EDGE,
+                         width=1.8, opacity=0.6))
         out.append(curve(_arc(cx, cy, r * 0.66, 110, 160, 3), stroke=SHINE, width=max(2.2, r * 0.15), opacity=0.8))
     return out
 
