@@ -73,13 +73,13 @@ def phone_geometry(g):
     a = math.radians(22)
     up, face = (math.sin(a), math.cos(a)), (-math.cos(a), math.sin(a))
     # Over the ear and the back of the cheek, in front of the hair that falls behind the ear.
-    phone = (nx + 27 * k, ny + 56)
+    phone = (nx + 31 * k, ny + 54)
     fist = (phone[0] - 11 * k * up[0], phone[1] - 11 * k * up[1])
 
     def at(o, u, v):  # u along the phone's axis, v towards the face
         return (o[0] + u * up[0] + v * face[0], o[1] + u * up[1] + v * face[1])
     wrist = at(fist, -19 * k, -8 * k)
-    elbow = (sx + 24 * k, sy - 62 * k)
+    elbow = (sx + 6 * k, sy - 60 * k)
     upper = math.hypot(elbow[0] - sx, elbow[1] - sy)
     fore = math.hypot(wrist[0] - elbow[0], wrist[1] - elbow[1])
     armf = direction_angle(elbow[0] - sx, elbow[1] - sy)
