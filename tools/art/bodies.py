@@ -34,9 +34,11 @@ FAR = Gradient("linear", [(0, "#EAEAEA"), (1, "#D2D2D2")], x1=0, y1=0, x2=1, y2=
 
 
 def shading(dark=0.88):
-    """The soft light of a rounded part: light from the left (the side a figure faces)."""
+    """The soft light of a rounded part: light from the left (the side a figure faces), a
+    highlight a little in from the lit edge and the shadow side turning away on the right."""
     d = "#%02X%02X%02X" % ((round(255 * dark),) * 3)
-    return Gradient("linear", [(0, "#FFFFFF"), (0.55, "#FFFFFF"), (1, d)], x1=0, y1=0, x2=1, y2=0)
+    edge = "#%02X%02X%02X" % ((round(255 * (1 - (1 - dark) * 0.35)),) * 3)
+    return Gradient("linear", [(0, edge), (0.28, "#FFFFFF"), (0.5, "#FFFFFF"), (1, d)], x1=0, y1=0, x2=1, y2=0)
 
 
 def arc(cx, cy, r, a0, a1, n):
