@@ -191,8 +191,8 @@ def _curls(curls, core=()):
     return out
 
 
-# Destiny's curls: small ringlets round the crown and down past the jaw, in front to back order of
-# drawing from the nape up, so the crown's curls lie over the lower ones.
+# Destiny's curls: ringlets round the crown and down past the jaw, drawn from the nape up, so the
+# crown's curls lie over the lower ones.
 CURLS_BACK = [(-60, 0, 24), (58, 0, 24), (-72, 34, 26), (70, 34, 26), (-30, 16, 28), (28, 16, 28),
               (-76, 70, 25), (74, 70, 25), (-74, 104, 25), (72, 104, 25), (-58, 134, 25), (56, 134, 25),
               (-32, 152, 24), (30, 152, 24), (-1, 158, 24)]

@@ -10,8 +10,7 @@ seconds (default 0; keyframes hold, so the pose at a time is the last keyframe a
 Pictures are composed as the stage composes them: each object's own scale, then its turn
 (counter-clockwise) and position, then its parent's transform and so on up (so a part turned
 within a part scaled along one axis is drawn skewed), its picture's pivot on its origin, tinted
-by the renderer's colour. Render
-OUT.svg with any SVG viewer (SDL_image draws it like the game).
+by the renderer's colour. Render OUT.svg with any SVG viewer (SDL_image draws it like the game).
 """
 
 import argparse
