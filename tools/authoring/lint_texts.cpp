@@ -125,11 +125,11 @@ private:
     }
     // A plain blank inside what reads as one unit lets a row break there ("8" at a row's end,
     // "a.m." starting the next): a time and its "a.m."/"p.m."/"Uhr", a page and its number, a
-    // form of address and the name, a counted number and its word.
+    // form of address and the name.
     void splittableUnit(const CatalogueLine& l) {
         static const std::regex units(
             "[0-9] (a\\.m\\.|p\\.m\\.|Uhr\\b)|\\b(Page|page|Seite) [0-9]|\xD8\xA7\xD9\x84\xD8\xB5\xD9\x81\xD8\xAD\xD8\xA9 [0-9]|"
-            "\\b(Miss|Mrs?\\.|Ms\\.|Dr\\.|Frau|Herr) [A-Z]|\\{[0-9]\\} [^ ]|[^ :;,.!?()/\\[\\]] \\{[0-9]\\}");
+            "\\b(Miss|Mrs?\\.|Ms\\.|Dr\\.|Frau|Herr) [A-Z]");
         const std::string text(l.text);
         std::smatch m;
         if (!std::regex_search(text, m, units)) return;
