@@ -42,6 +42,17 @@ float tagClearance(const BubbleShape& shape, BubbleSide side, float towardsMouth
     return shape.tailWidth / 2 * std::cos(lean / degrees) + shape.tailLength * std::sin(lean / degrees) + 4;
 }
 
+// How much nearer the nearest other head lies to the tag than the speaker's (sideways, from the
+// tag's middle to each head's middle): above zero, a neighbour's is nearer.
+float strayMargin(const Rect& tag, const Rect& speakerHead, const std::vector<Rect>& others) {
+    const float middle = tag.x + tag.width / 2;
+    auto distance = [&](const Rect& r) { return std::abs(r.x + r.width / 2 - middle); };
+    const float own = distance(speakerHead);
+    float nearest = own;
+    for (const Rect& other : others) nearest = std::min(nearest, distance(other));
+    return own - nearest;
+}
+
 // Tail, tag and the verdict for a bubble at `bubble` on `side` of the head.
 BubblePlacement finish(const BubbleStage& stage, const BubbleShape& shape, Rect bubble, BubbleSide side) {
     BubblePlacement p;
@@ -84,12 +95,7 @@ BubblePlacement finish(const BubbleStage& stage, const BubbleShape& shape, Rect 
         const float lo = bubble.x + shape.tagInset, hi = right(bubble) - shape.tagInset - shape.tagSize.x;
         const float leftX = p.tailBase.x - clearance - shape.tagSize.x, rightX = p.tailBase.x + clearance;
         auto strayBy = [&](float x) {
-            const Rect tag = tagFrom(true, x - bubble.x);
-            const float middle = x + shape.tagSize.x / 2;
-            const float own = std::abs(stage.speakerHead.x + stage.speakerHead.width / 2 - middle);
-            float nearest = own;
-            for (const Rect& other : stage.otherHeads) nearest = std::min(nearest, std::abs(other.x + other.width / 2 - middle));
-            return strays(tag) ? own - nearest : 0.0f;
+            return std::max(0.0f, strayMargin(tagFrom(true, x - bubble.x), stage.speakerHead, stage.otherHeads));
         };
         std::optional<float> best;
         for (const float x : {leftX, rightX}) {
@@ -178,11 +184,8 @@ bool tagStrays(const Rect& tag, const Rect& speakerHead, const std::vector<Rect>
         if (gap >= -0.5f && gap <= beside && tag.y < top(*tail) && tail->y < top(tag)) return false;
     }
     // Sideways: a tag above or below a row of heads reads as the one it lies over or under.
-    const float middle = tag.x + tag.width / 2;
-    auto distance = [&](const Rect& r) { return std::abs(r.x + r.width / 2 - middle); };
-    const float own = distance(speakerHead);
     constexpr float slack = 1;  // heads as near as the speaker's leave the tag hers
-    return std::any_of(others.begin(), others.end(), [&](const Rect& other) { return distance(other) + slack < own; });
+    return strayMargin(tag, speakerHead, others) > slack;
 }
 
 bool tailStrays(Vec2 tip, Vec2 speakerMouth, const std::vector<Vec2>& otherMouths) {

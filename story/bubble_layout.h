@@ -6,9 +6,8 @@
 // name tag, tail) may meet any character's head; among the places that keep clear, the first
 // in that order wins. Among neighbours the name tag keeps to its speaker's side of the bubble;
 // where no corner is hers (a speaker between two others) it sits right beside the tail, which
-// keeps to her mouth. Horizontally the bubble starts where the line's
-// placement rule puts it and moves only as far as it must to reach the mouth and stay on the
-// screen.
+// keeps to her mouth. Horizontally the bubble starts where the line's placement rule puts it
+// and moves only as far as it must to reach the mouth and stay on the screen.
 //
 // Pure geometry in canvas units (x right, y up), so it can be tested without a stage.
 
