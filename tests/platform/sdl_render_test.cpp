@@ -657,6 +657,25 @@ TEST_F(RenderTest, ChangedPicturesMakeRoomForTheNextOnes) {
         frames(301);  // the last set's rasters unused long enough to be freed
     }
     EXPECT_LE(renderer.textureBytes(), 2LL * 512 * 512 * 4) << "the pages' freed slots were used again";
+
+    // A picture drawn larger (a character come nearer): once its raster of the new size is in,
+    // the old one goes within a few frames, not seconds later.
+    pack.write("images/figure.svg", svg(100, 100, "<rect width='100' height='100' rx='20' fill='#40a040'/>"));
+    const long long before = renderer.textureBytes();
+    Image& figure = image(ui, {100, 300, 300, 300}, white, "images/figure.svg");
+    auto heldUntil = [&](long long bytes) {
+        for (int i = 0; i < 300 && renderer.textureBytes() - before < bytes; ++i) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return renderer.textureBytes() - before;
+    };
+    EXPECT_GE(heldUntil(4LL * 300 * 300), 4LL * 300 * 300);
+    frames(30);
+    figure.gameObject().rectTransform()->sizeDelta = {420, 420};
+    EXPECT_GE(heldUntil(4LL * 420 * 420), 4LL * 420 * 420) << "the new size rasterised";
+    frames(20);
+    EXPECT_EQ(renderer.textureBytes() - before, 4LL * 420 * 420) << "the old size let go";
     engine->setRenderer(nullptr);
 }
 
