@@ -916,13 +916,27 @@ SDL_Texture* FrameDrawer::turnedPixels(const Command& c, const TurnedDrawing& ho
 }
 
 SDL_Texture* FrameDrawer::scratchTexture(int width, int height) {
-    Scratch* best = nullptr;
-    for (auto& s : scratch_)
-        if (s.lastUsed != frame_ && s.width >= width && s.height >= height && (!best || s.width * s.height < best->width * best->height))
-            best = &s;
+    auto smallestFit = [&](bool freeOnly) {
+        Scratch* best = nullptr;
+        for (auto& s : scratch_)
+            if ((!freeOnly || s.lastUsed != frame_) && s.width >= width && s.height >= height &&
+                (!best || s.width * s.height < best->width * best->height))
+                best = &s;
+        return best;
+    };
+    Scratch* best = smallestFit(true);
+    // Made a little larger than asked, so that the limbs of the next frames fit it too.
+    const int w = (width + 63) / 64 * 64, h = (height + 63) / 64 * 64;
     if (!best) {
-        // Made a little larger than asked, so that the limbs of the next frames fit it too.
-        const int w = (width + 63) / 64 * 64, h = (height + 63) / 64 * 64;
+        // At most an output's worth of pixels: beyond it, one drawn already in this frame is
+        // drawn into again (locking it first draws what was queued from it).
+        long long held = static_cast<long long>(w) * h;
+        for (const auto& s : scratch_) held += static_cast<long long>(s.width) * s.height;
+        if (held > static_cast<long long>(view_.outputWidth) * view_.outputHeight && (best = smallestFit(false))) {
+            std::erase_if(turnedOnce_, [&](const auto& entry) { return entry.second == best->texture; });
+        }
+    }
+    if (!best) {
         SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (!texture) return nullptr;
         best = &scratch_.emplace_back(Scratch{texture, w, h, 0});
@@ -932,8 +946,8 @@ SDL_Texture* FrameDrawer::scratchTexture(int width, int height) {
 }
 
 bool FrameDrawer::makeRoomForTurned(int width, int height) {
-    // At most an output and a half's worth of pixels: the copies least lately drawn make room,
-    // but not those of this frame.
+    // At most four outputs' worth of pixels (the parts of a few figures, each part
+    // turned or mirrored): the copies least lately drawn make room, but not those of this frame.
     const long long budget = 16LL * view_.outputWidth * view_.outputHeight;
     long long held = 4LL * width * height;
     for (const auto& [k, t] : turned_) held += 4LL * t.width * t.height;
