@@ -170,12 +170,10 @@ Routine MainManager::SetText(int which) {
         if (heldForWalk_) startTapDebounce();
     }
     TypingPace pace(TextToSet.size(), charactersPerStep);
-    for (std::size_t shown = 0; !TextToSet.empty();) {
+    while (!TextToSet.empty()) {
         co_await endOfFrame();
-        const double now = engine() ? engine()->realTime() : 0;
-        if (Text* label = typed.get())
-            for (const std::size_t due = pace.shownAt(now); shown < due; ++shown) label->text += TextToSet[shown];
-        if (pace.completeAt(now)) break;
+        Text* label = typed.get();
+        if (pace.typeDue(TextToSet, label ? &label->text : nullptr, engine() ? engine()->realTime() : 0)) break;
     }
     if (Text* label = typed.get()) label->finalText.clear();
     stopTalking();

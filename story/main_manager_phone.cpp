@@ -203,12 +203,10 @@ Routine MainManager::CreatePhone(std::string Text, bool Who, std::string Anim1, 
         label->finalText = Text;  // laid out as the whole line while it is typed
     }
     TypingPace pace(TextToSetPhone.size(), charactersPerStep);
-    for (std::size_t shown = 0; !TextToSetPhone.empty();) {
+    while (!TextToSetPhone.empty()) {
         co_await endOfFrame();
-        const double now = engine() ? engine()->realTime() : 0;
-        if (sg::Text* label = typed.get())
-            for (const std::size_t due = pace.shownAt(now); shown < due; ++shown) label->text += TextToSetPhone[shown];
-        if (pace.completeAt(now)) break;
+        sg::Text* label = typed.get();
+        if (pace.typeDue(TextToSetPhone, label ? &label->text : nullptr, engine() ? engine()->realTime() : 0)) break;
     }
     if (sg::Text* label = typed.get()) label->finalText.clear();
     NodeManager::CanPhone = true;

@@ -32,4 +32,11 @@ bool TypingPace::completeAt(double now) {
     return framesSinceStart(now) >= static_cast<double>(2 * steps - 1);
 }
 
+bool TypingPace::typeDue(const std::vector<std::string>& characters, std::string* typed, double now) {
+    const std::size_t due = std::min(shownAt(now), characters.size());
+    for (; typed_ < due; ++typed_)
+        if (typed) *typed += characters[typed_];
+    return completeAt(now);
+}
+
 }  // namespace sg

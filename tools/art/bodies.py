@@ -34,9 +34,11 @@ FAR = Gradient("linear", [(0, "#EAEAEA"), (1, "#D2D2D2")], x1=0, y1=0, x2=1, y2=
 
 
 def shading(dark=0.88):
-    """The soft light of a rounded part: light from the left (the side a figure faces)."""
+    """The soft light of a rounded part: light from the left (the side a figure faces), a
+    highlight a little in from the lit edge and the shadow side turning away on the right."""
     d = "#%02X%02X%02X" % ((round(255 * dark),) * 3)
-    return Gradient("linear", [(0, "#FFFFFF"), (0.55, "#FFFFFF"), (1, d)], x1=0, y1=0, x2=1, y2=0)
+    edge = "#%02X%02X%02X" % ((round(255 * (1 - (1 - dark) * 0.35)),) * 3)
+    return Gradient("linear", [(0, edge), (0.28, "#FFFFFF"), (0.5, "#FFFFFF"), (1, d)], x1=0, y1=0, x2=1, y2=0)
 
 
 def arc(cx, cy, r, a0, a1, n):
@@ -286,6 +288,8 @@ def torso_parts(g, grow=0.0, low=None, flare=0.0):
     body_r = [(af[0] + 8 + grow, sy - 40), (wa + 11, sy - 76)] if f else [(af[0] + 6 + grow, sy - 44), (wa + 11, sy - 90)]
     waist_y = 112 if f else 118
     hips_r = [(wa, waist_y), (hp - 10, 62), (hp - 1, 20)]
+    if low is not None:  # a short hem ends the side above the hips, with no corner turning back up
+        hips_r = [q for q in hips_r if q[1] > low + 12]
     hips_l = [(-x, y) for x, y in reversed(hips_r)]
     body_l = [(-x - (4 if f else 0), y) for x, y in reversed(body_r)]
     if f:  # the bust on the side she faces
@@ -298,6 +302,14 @@ def torso_parts(g, grow=0.0, low=None, flare=0.0):
     neck_r = [(nw + grow, top + 30), (nw + grow, top - 6), (nw + 5 + grow, top - 20), (nw + 18 + grow, top - 29)]
     return dict(neck_r=neck_r, right=right_sh + body_r + hips_r + bottom_r, left=bottom_l + hips_l + body_l + left_sh,
                 neck_l=[(-x, y) for x, y in reversed(neck_r)])
+
+
+def side_x(pts, y):
+    """Where an outline's side (a point list running down one side) crosses the height y: the
+    crossing farthest from the middle."""
+    xs = [x0 + (x1 - x0) * (y - y0) / (y1 - y0) for (x0, y0), (x1, y1) in zip(pts, pts[1:])
+          if y0 != y1 and min(y0, y1) <= y <= max(y0, y1)]
+    return max(xs, key=abs)
 
 
 def torso_outline(g, grow=0.0, low=None, flare=0.0):
@@ -488,13 +500,14 @@ def garment_over(kind, g):
                           (-nw + 2, nk[1] - 40)], fill=SH, stroke=OL, width=2),
                     ell(gap + 8, lap - 60, 4, 4, fill=OL), ell(gap + 8, lap - 110, 4, 4, fill=OL)]
         if kind in ("denim", "jacket", "leather"):
-            y = nk[1] - 100
-            out += [line([(sk["waist"] + 10, y), (gap, y)], stroke=OL, width=2),
-                    line([(-sk["waist"] - 12, y), (-gap, y)], stroke=OL, width=2),
+            # The yoke seam and the waistband end inside the panels' outlines, never past their sides.
+            y, band = nk[1] - 100, low + 14
+            out += [line([(side_x(p["right"], y) - 4, y), (gap, y)], stroke=OL, width=2),
+                    line([(side_x(p["left"], y) + 4, y), (-gap, y)], stroke=OL, width=2),
                     blob([(-44, y - 10), (-26, y - 10), (-26, y - 38), (-44, y - 38)], fill=SH, stroke=OL, width=2),
                     blob([(26, y - 10), (44, y - 10), (44, y - 38), (26, y - 38)], fill=SH, stroke=OL, width=2),
-                    line([(-sk["hip"] - 4, low + 14), (-gap, low + 14)], stroke=SH, width=5),
-                    line([(gap, low + 14), (sk["hip"] + 4, low + 14)], stroke=SH, width=5)]
+                    line([(side_x(p["left"], band) + 6, band), (-gap - 3, band)], stroke=SH, width=5, cap="butt"),
+                    line([(gap + 3, band), (side_x(p["right"], band) - 6, band)], stroke=SH, width=5, cap="butt")]
         if kind == "leather":
             out += [line([(-gap, nk[1] - 30), (-gap - 14, nk[1] - 80)], stroke=OL, width=2),
                     line([(gap + 2, nk[1] - 60), (gap + 2, low + 10)], stroke=SH, width=3)]

@@ -29,7 +29,7 @@ class Outfit:
 # The cast and their wardrobes.
 DESTINY_SKINS = [
     dict(skin="#E8B48E", hair="long_wavy", hair_c="#6B3E26", swatch="#E8B48E"),
-    dict(skin="#8C5A3C", hair="curly", hair_c="#2B1D17", swatch="#8C5A3C"),
+    dict(skin="#8C5A3C", hair="curly", hair_c="#4A3226", swatch="#8C5A3C"),
     dict(skin="#F7D5BC", hair="ponytail", hair_c="#E2BE6C", swatch="#F7D5BC"),
 ]
 

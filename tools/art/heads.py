@@ -2,6 +2,8 @@
 extras, drawn in white and greys and tinted by skin or hair colour. Coordinates: pixels around
 the neck joint, y up. The features that change with the expression are in faces.py."""
 
+import math
+
 from faces import EYE_L, EYE_R, EYE_Y
 from svgkit import Gradient, blob, curve, ell, line
 
@@ -50,6 +52,7 @@ NOSES = {  # the side line from the bridge round the tip, the nostril, the light
 }
 
 SKIN_LINE = "#9A9A9A"
+NOSE_LINE = "#7E7E7E"
 
 
 def marks_shapes(marks):
@@ -92,14 +95,31 @@ def head_shapes(g, head=None):
     head = head or (Head() if g == "f" else MALE_HEAD)
     ex, ey = head.cheek_r[0] - 5, 62
     skin = Gradient("radial", [(0, "#FFFFFF"), (0.7, "#FFFFFF"), (1, "#E4E4E4")], cx=0.42, cy=0.42, r=0.62)
-    side, nostril, light = NOSES[head.nose]
     out = [ell(ex, ey, 9, 14, fill=W, stroke=OL, width=LW),
            curve([(ex, ey + 10), (ex + 4, ey + 2), (ex + 1, ey - 8)], stroke=OL, width=2),
            blob(head.outline(), fill=skin, stroke=OL, width=LW)]
     out += marks_shapes(head.marks)
-    out += [blob(light, fill="#E6E6E6"), curve(side, stroke=OL, width=2.4), ell(*nostril, 2.0, 1.4, fill=OL, opacity=0.6)]
-    if head.nose in ("wide", "broad", "bulb"):  # the near nostril's wing
-        out.append(curve([(-9, 45), (-6.5, 41), (-10, 38.5)], stroke=OL, width=2, opacity=0.8))
+    out += nose_shapes(head.nose)
+    return out
+
+
+def nose_shapes(kind):
+    """The nose as a painter would put it on a face turned a little: the shade on its far side
+    fading up the bridge, a soft shadow under the tip, the line drawn firm only round the tip and
+    the wing, and the nostril as a small dark shade under it."""
+    side, (nx, ny), light = NOSES[kind]
+    tip = min(side, key=lambda p: p[0])
+    out = [blob(light, fill="#E4E4E4", opacity=0.7),
+           ell(tip[0] + 8, side[-1][1] - 3.5, 7, 2.2, fill="#DADADA", opacity=0.4),
+           curve(side[1:], stroke=NOSE_LINE, width=2.2, opacity=0.9),
+           ell(nx + 0.5, ny + 0.6, 2.0, 1.1, fill="#6E6E6E", opacity=0.5)]
+    (x0, y0), (x1, y1) = side[0], side[1]  # the bridge's line fades out upwards
+    for i, op in enumerate((0.2, 0.4, 0.65)):
+        t0, t1 = i / 3, (i + 1) / 3
+        out.append(line([(x0 + (x1 - x0) * t0, y0 + (y1 - y0) * t0), (x0 + (x1 - x0) * t1, y0 + (y1 - y0) * t1)],
+                        stroke=NOSE_LINE, width=1.6 + 0.2 * i, opacity=op, cap="butt"))
+    if kind in ("wide", "broad", "bulb"):  # the near nostril's wing
+        out.append(curve([(-9, 45), (-6.5, 41), (-10, 38.5)], stroke=NOSE_LINE, width=1.8, opacity=0.7))
     return out
 
 
@@ -145,23 +165,47 @@ def _(part):
                   shine=[(-34, 128), (-14, 138), (6, 140)])
 
 
+CURL_FILL = Gradient("radial", [(0, "#DEDEDE"), (0.55, "#C4C4C4"), (1, "#969696")], cx=0.38, cy=0.3, r=0.78)
+CURL_EDGE = "#6E6E6E"
+
+
+def _arc(cx, cy, r, a0, a1, n=5):
+    return [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / (n - 1))),
+             cy + r * math.sin(math.radians(a0 + (a1 - a0) * i / (n - 1)))) for i in range(n)]
+
+
+def _curls(curls, core=()):
+    """A mass of curls as one silhouette: every curl's outline is drawn first, wide, under all the
+    fills, so only the outer edge of the whole mass shows; then each curl, back to front, gets its
+    round shading, its lower rim (where it lies over the curls behind it) and a glint of light; the
+    core fills the middle of the mass (behind the head) in shade."""
+    out = [ell(cx, cy, r, r, fill=OL, stroke=OL, width=LW * 2) for cx, cy, r in curls]
+    out += [ell(cx, cy, rx, ry, fill=SH) for cx, cy, rx, ry in core]
+    for i, (cx, cy, r) in enumerate(curls):
+        turn = (i * 47) % 100 - 50  # each ringlet's inner turn lies its own way
+        out.append(ell(cx, cy, r, r, fill=CURL_FILL))
+        out.append(curve(_arc(cx, cy, r - 1, 195, 335), stroke=CURL_EDGE, width=2.2, opacity=0.85))
+        out.append(curve(_arc(cx - r * 0.1, cy - r * 0.05, r * 0.5, 250 + turn, 390 + turn, 5), stroke=CURL_EDGE,
+                         width=1.8, opacity=0.6))
+        out.append(curve(_arc(cx, cy, r * 0.66, 110, 160, 3), stroke=SHINE, width=max(2.2, r * 0.15), opacity=0.8))
+    return out
+
+
+# Destiny's curls: ringlets round the crown and down past the jaw, drawn from the nape up, so the
+# crown's curls lie over the lower ones.
+CURLS_BACK = [(-60, 0, 24), (58, 0, 24), (-72, 34, 26), (70, 34, 26), (-30, 16, 28), (28, 16, 28),
+              (-76, 70, 25), (74, 70, 25), (-74, 104, 25), (72, 104, 25), (-58, 134, 25), (56, 134, 25),
+              (-32, 152, 24), (30, 152, 24), (-1, 158, 24)]
+CURLS_CORE = [(-1, 80, 70, 76)]
+CURLS_FRONT = [(-54, 92, 12), (52, 92, 12), (-46, 112, 16), (44, 112, 16), (-24, 126, 17), (22, 126, 17),
+               (-1, 131, 17)]
+
+
 @hair_style("curly")
 def _(part):
     if part == "back":
-        s = []
-        for cx, cy, r in [(-56, 96, 34), (-66, 50, 32), (-58, 6, 30), (56, 96, 34), (64, 48, 32), (54, 6, 28),
-                          (0, 140, 40), (-34, 136, 34), (34, 136, 34), (-10, 40, 44)]:
-            s.append(ell(cx, cy, r, r, fill=HAIR_FILL, stroke=OL, width=LW))
-        for cx, cy, r in [(-44, 110, 20), (40, 112, 20), (-50, 30, 16)]:
-            s.append(ell(cx, cy, r, r, fill=SH))
-        return s
-    s = []
-    for cx, cy, r in [(-44, 112, 18), (-24, 128, 19), (0, 134, 19), (24, 128, 19), (44, 110, 18), (52, 86, 14),
-                      (-54, 88, 13)]:
-        s.append(ell(cx, cy, r, r, fill=HAIR_FILL, stroke=OL, width=LW))
-        s.append(curve([(cx - r * 0.6, cy + r * 0.2), (cx - r * 0.2, cy + r * 0.6), (cx + r * 0.3, cy + r * 0.55)],
-                       stroke=SHINE, width=3, opacity=0.45))
-    return s
+        return _curls(CURLS_BACK, CURLS_CORE)
+    return _curls(CURLS_FRONT)
 
 
 @hair_style("ponytail")

@@ -7,10 +7,10 @@ without running the game.
 Each TEMPLATE (a path under content/, e.g. templates/outfits/destiny/destiny_s0_00_jeans.json)
 is drawn in every listed state (default: all states of its controller) at the given time in
 seconds (default 0; keyframes hold, so the pose at a time is the last keyframe at or before it).
-Pictures are composed as the stage composes them: each object at its parent's transform of its
-position, turned counter-clockwise by the sum of the rotations down to it, scaled by the product
-of the scales, its picture's pivot on its origin, tinted by the renderer's colour. Render
-OUT.svg with any SVG viewer (SDL_image draws it like the game).
+Pictures are composed as the stage composes them: each object's own scale, then its turn
+(counter-clockwise) and position, then its parent's transform and so on up (so a part turned
+within a part scaled along one axis is drawn skewed), its picture's pivot on its origin, tinted
+by the renderer's colour. Render OUT.svg with any SVG viewer (SDL_image draws it like the game).
 """
 
 import argparse
@@ -78,9 +78,8 @@ def pose_at(controller, state, t):
 
 
 def draw(obj, path, pose, out, parent=None):
-    """Draws obj and its children as the stage does: each object at its parent's transform of
-    its position, turned by the sum of the rotations down to it and scaled by the product of the
-    scales (so a scaled parent never shears a turned child)."""
+    """Draws obj and its children as the stage does: every point of a picture through the
+    object's scale, turn and position and then its parents' transforms."""
     if obj.get("active", True) is False and not pose.get(path, {}).get("visible"):
         return
     p = pose.get(path, {})
@@ -94,11 +93,6 @@ def draw(obj, path, pose, out, parent=None):
         rot = rot[-1]
     sx, sy = p.get("scale", tr.get("scale", [1, 1, 1]))[:2]
     local = (x + off[0], y + off[1])
-    if parent:
-        wx, wy = parent["point"](local)
-        world_rot, lossy = parent["rot"] + rot, (parent["scale"][0] * sx, parent["scale"][1] * sy)
-    else:
-        (wx, wy), world_rot, lossy = local, rot, (sx, sy)
 
     def point(q, r=math.radians(rot), s=(sx, sy), up=parent):
         qx, qy = q[0] * s[0], q[1] * s[1]
@@ -110,10 +104,14 @@ def draw(obj, path, pose, out, parent=None):
         if c["type"] == "SpriteRenderer":
             w, h, body = picture(p.get("sprite", c["sprite"]))
             px, py = c.get("pivot", [0.5, 0.5])
-            out.append(f'<g transform="translate({wx * PX:.2f} {-wy * PX:.2f}) rotate({-world_rot:.2f}) '
-                       f'scale({lossy[0]:.4f} {lossy[1]:.4f}) translate({-px * w:.2f} {-(1 - py) * h:.2f})">'
+            # The picture's corners go through the whole chain of transforms, as the stage draws
+            # them: a part turned within a part scaled along one axis comes out skewed.
+            o, ux, uy = point((0, 0)), point((1, 0)), point((0, 1))
+            ex, ey = (ux[0] - o[0], ux[1] - o[1]), (uy[0] - o[0], uy[1] - o[1])
+            out.append(f'<g transform="matrix({ex[0]:.4f} {-ex[1]:.4f} {-ey[0]:.4f} {ey[1]:.4f} {o[0] * PX:.2f} '
+                       f'{-o[1] * PX:.2f}) translate({-px * w:.2f} {-(1 - py) * h:.2f})">'
                        f'{unique_ids(tint_text(body, c.get("color")))}</g>')
-    me = {"point": point, "rot": world_rot, "scale": lossy}
+    me = {"point": point}
     for ch in obj.get("children", []):
         draw(ch, (path + "/" if path else "") + ch["name"], pose, out, me)
 

@@ -73,13 +73,17 @@ def phone_geometry(g):
     a = math.radians(22)
     up, face = (math.sin(a), math.cos(a)), (-math.cos(a), math.sin(a))
     # Over the ear and the back of the cheek, in front of the hair that falls behind the ear.
-    phone = (nx + 27 * k, ny + 56)
+    phone = (nx + 31 * k, ny + 54)
     fist = (phone[0] - 11 * k * up[0], phone[1] - 11 * k * up[1])
 
     def at(o, u, v):  # u along the phone's axis, v towards the face
         return (o[0] + u * up[0] + v * face[0], o[1] + u * up[1] + v * face[1])
     wrist = at(fist, -19 * k, -8 * k)
-    elbow = (sx + 24 * k, sy - 62 * k)
+    # The elbow on the line from the wrist through the shoulder, so the forearm folds straight
+    # back over the upper arm: the stage draws a part turned within a part scaled along one axis
+    # skewed, and a forearm turned by half a turn within the foreshortened upper arm stays unskewed.
+    d = math.hypot(sx - wrist[0], sy - wrist[1])
+    elbow = (sx + (sx - wrist[0]) * 64 * k / d, sy + (sy - wrist[1]) * 64 * k / d)
     upper = math.hypot(elbow[0] - sx, elbow[1] - sy)
     fore = math.hypot(wrist[0] - elbow[0], wrist[1] - elbow[1])
     armf = direction_angle(elbow[0] - sx, elbow[1] - sy)
@@ -88,21 +92,25 @@ def phone_geometry(g):
     lossy = fore / sk["fore"]  # the forearm's drawn scale: its own times the upper arm's
     pose = dict(armb=-3, armf=_norm(armf), fore=_norm(total - armf), armfs=round(armfs, 4),
                 fores=round(lossy / armfs, 4), hand=False, phone=True)
-    return pose, dict(elbow=elbow, wrist=wrist, turn=total, lossy=round(armfs, 4) * round(lossy / armfs, 4), head=k,
-                      phone=phone, fist=fist, up=up, face=face, at=at)
+    return pose, dict(elbow=elbow, wrist=wrist, head=k, phone=phone, fist=fist, up=up, face=face, at=at)
 
 
 def phone_space(g):
-    """Maps figure points into the front forearm's own picture space in the phone pose (the
-    inverse of the stage's transforms: position, the sum of rotations, the product of scales)."""
-    _, geo = phone_geometry(g)
-    ex, ey = geo["elbow"]
-    t = math.radians(geo["turn"])
+    """Maps figure points into the front forearm's own picture space in the phone pose: the
+    inverse of the stage's transforms, from the shoulder through the upper arm (turned, then
+    foreshortened along its length) to the forearm at the elbow (turned, then scaled)."""
+    pose, _ = phone_geometry(g)
+    sk = SKELETONS[g]
+    sx, sy = sk["armf"]
+
+    def undo(x, y, deg, scale_y):
+        a = math.radians(-deg)
+        x, y = x * math.cos(a) - y * math.sin(a), x * math.sin(a) + y * math.cos(a)
+        return x, y / scale_y
 
     def to_local(p):
-        x, y = p[0] - ex, p[1] - ey
-        x, y = x * math.cos(-t) - y * math.sin(-t), x * math.sin(-t) + y * math.cos(-t)
-        return (x, y / geo["lossy"])
+        x, y = undo(p[0] - sx, p[1] - sy, pose["armf"], pose["armfs"])
+        return undo(x, y + sk["upper"], pose["fore"], pose["fores"])
     return to_local
 
 
