@@ -371,6 +371,7 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     turnedBefore_.swap(turnedNow_);
     turnedNow_.clear();
     turnedOnce_.clear();
+    smoothPixels_ = 0;
     turnsMade_ = 0;
     std::erase_if(turned_, [&](const auto& entry) {
         const bool stale = entry.second.lastUsed + 30 < frame_;
@@ -859,8 +860,13 @@ void FrameDrawer::copyTurned(const Command& c) {
         texture = once->second;  // drawn already in another damaged region of this frame
     } else if (SDL_Texture* scratch = scratchTexture(box.width, box.height)) {
         // Turned another way each frame (a swinging leg): a copy for this frame alone.
+        // Sampled smoothly while this frame's one-frame copies stay within a share of an
+        // output's pixels; beyond (several figures walking), from the nearest pixel, which is
+        // several times faster.
         TurnedDrawing quick = how;
-        quick.smooth = false;
+        const long long pixels = static_cast<long long>(box.width) * box.height;
+        quick.smooth = smoothPixels_ + pixels <= static_cast<long long>(view_.outputWidth) * view_.outputHeight * 2 / 5;
+        if (quick.smooth) smoothPixels_ += pixels;
         texture = turnedPixels(c, quick, box.width, box.height, scratch);
         if (texture) turnedOnce_.emplace(key, texture);
     }

@@ -178,6 +178,7 @@ private:
     };
     std::vector<Scratch> scratch_;
     std::map<TurnKey, SDL_Texture*> turnedOnce_;  // this frame's copies in scratch textures
+    long long smoothPixels_ = 0;                   // ... the pixels of those sampled smoothly
     // How picture textures are made: with SDL's software renderer, streaming, so that their
     // pixels can be read for turned and mirrored copies.
     [[nodiscard]] SDL_TextureAccess pictureAccess() const {
