@@ -26,6 +26,7 @@
 #include "platform/utf8.h"
 
 namespace sg {
+
 namespace {
 
 constexpr int glyphPageSize = 512;
@@ -1586,10 +1587,14 @@ bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out)
     const bool shared = !decoded.opaque && decoded.surface->w <= maxSharedRaster && decoded.surface->h <= maxSharedRaster &&
                         placeInPicturePage(decoded.surface, out);
     if (!shared) {
-        out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, pictureAccess(), decoded.surface->w, decoded.surface->h);
-        if (out.texture && SDL_UpdateTexture(out.texture, nullptr, decoded.surface->pixels, decoded.surface->pitch) != 0) {
-            SDL_DestroyTexture(out.texture);
-            out.texture = nullptr;
+        if (!software_) {
+            out.texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
+        } else {
+            out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, pictureAccess(), decoded.surface->w, decoded.surface->h);
+            if (out.texture && SDL_UpdateTexture(out.texture, nullptr, decoded.surface->pixels, decoded.surface->pitch) != 0) {
+                SDL_DestroyTexture(out.texture);
+                out.texture = nullptr;
+            }
         }
         out.textureId = out.id;
         out.sheetWidth = out.textureWidth;
