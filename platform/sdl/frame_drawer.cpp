@@ -866,7 +866,7 @@ void FrameDrawer::copyTurned(const Command& c) {
         // several times faster.
         TurnedDrawing quick = how;
         const long long pixels = static_cast<long long>(box.width) * box.height;
-        quick.smooth = smoothPixels_ + pixels <= static_cast<long long>(view_.outputWidth) * view_.outputHeight * 2 / 5;
+        quick.smooth = smoothPixels_ + pixels <= static_cast<long long>(view_.outputWidth) * view_.outputHeight / 5;
         if (quick.smooth) smoothPixels_ += pixels;
         texture = turnedPixels(c, quick, box.width, box.height, scratch);
         if (texture) turnedOnce_.emplace(key, texture);
