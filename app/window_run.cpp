@@ -110,9 +110,10 @@ int runWindow(const Options& options) {
             const double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
             last = now;
             engine.step(dt);
-            // The game's frame rate is the cap; vsync paces below it. Until the next frame is
-            // due the loop sleeps, waking for input.
-            const int rate = std::clamp(engine.app().targetFrameRate, 1, 1000);
+            // The game's frame rate is the cap, and the display's: a step that no refresh
+            // shows would cost as much as one that is seen. Until the next frame is due the
+            // loop sleeps, waking for input.
+            const int rate = std::clamp(std::min(engine.app().targetFrameRate, window->refreshRate()), 1, 1000);
             const auto due = now + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(1.0 / rate));
             for (auto t = Steady::now(); t < due && !window->quitRequested(); t = Steady::now()) {
                 window->waitForEvents(std::chrono::duration<double>(due - t).count());

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,11 +56,16 @@ public:
         if (anon > peakAnonKib) {
             peakAnonKib = anon;
             texturesAtPeak = window_.textureBytes();
+            peakFrame = frames;
+            const Scene* scene = engine.scenes().activeScene();
+            peakScene = scene ? scene->name() : "";
+            inventoryAtPeak = window_.textureInventory();
         }
     }
     bool screenshot(Engine&, const std::filesystem::path&, std::string&) override { return true; }
     long peakAnonKib = 0;
-    long long texturesAtPeak = 0, frames = 0;
+    long long texturesAtPeak = 0, frames = 0, peakFrame = 0;
+    std::string peakScene, inventoryAtPeak;  // where the peak came, and the textures held then
 
 private:
     SdlWindow& window_;
@@ -118,6 +124,8 @@ void playDemo(benchmark::State& state, const char* driver) {
         state.counters["peak_rss_anon_mib"] = static_cast<double>(sampled.peakAnonKib) / 1024;
         state.counters["textures_at_peak_mib"] = static_cast<double>(sampled.texturesAtPeak) / (1024 * 1024);
         state.counters["frames"] = static_cast<double>(sampled.frames);
+        std::fprintf(stderr, "private peak %.1f MiB at frame %lld of %lld (scene %s); textures held then:\n%s", sampled.peakAnonKib / 1024.0,
+                     sampled.peakFrame, sampled.frames, sampled.peakScene.c_str(), sampled.inventoryAtPeak.c_str());
     }
     state.counters["end_rss_anon_mib"] = static_cast<double>(statusKib("RssAnon")) / 1024;
     state.counters["vm_hwm_mib"] = static_cast<double>(statusKib("VmHWM")) / 1024;

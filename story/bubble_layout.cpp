@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace sg {
 
@@ -41,6 +42,17 @@ float tagClearance(const BubbleShape& shape, BubbleSide side, float towardsMouth
     return shape.tailWidth / 2 * std::cos(lean / degrees) + shape.tailLength * std::sin(lean / degrees) + 4;
 }
 
+// How much nearer the nearest other head lies to the tag than the speaker's (sideways, from the
+// tag's middle to each head's middle): above zero, a neighbour's is nearer.
+float strayMargin(const Rect& tag, const Rect& speakerHead, const std::vector<Rect>& others) {
+    const float middle = tag.x + tag.width / 2;
+    auto distance = [&](const Rect& r) { return std::abs(r.x + r.width / 2 - middle); };
+    const float own = distance(speakerHead);
+    float nearest = own;
+    for (const Rect& other : others) nearest = std::min(nearest, distance(other));
+    return own - nearest;
+}
+
 // Tail, tag and the verdict for a bubble at `bubble` on `side` of the head.
 BubblePlacement finish(const BubbleStage& stage, const BubbleShape& shape, Rect bubble, BubbleSide side) {
     BubblePlacement p;
@@ -58,7 +70,7 @@ BubblePlacement finish(const BubbleStage& stage, const BubbleShape& shape, Rect 
                       within(stage.mouth.y, bubble.y + along, top(bubble) - along - tagDepth)};
     }
     // The name tag on the top edge, at the corner away from the mouth, or the other one when
-    // the tail leaves the top edge there; when both are in its way, the tail moves beside it.
+    // the tail leaves the top edge there; when both are in its way, beside the tail.
     auto tagFrom = [&](bool left, float inset) {
         const float x = left ? bubble.x + inset : right(bubble) - inset - shape.tagSize.x;
         return Rect{x, top(bubble) + shape.tagRise - shape.tagSize.y, shape.tagSize.x, shape.tagSize.y};
@@ -69,14 +81,36 @@ BubblePlacement finish(const BubbleStage& stage, const BubbleShape& shape, Rect 
         return side == BubbleSide::Below && shape.tagSize.x > 0 && p.tailBase.x > tag.x - clearance &&
                p.tailBase.x < right(tag) + clearance;
     };
-    // Among neighbours the tag keeps to its speaker's side, even where the tail must move beside it.
+    // Among neighbours the tag keeps to its speaker's side.
     auto strays = [&](const Rect& tag) { return tagStrays(tag, stage.speakerHead, stage.otherHeads); };
     p.tagOnLeft = stage.mouth.x >= bubble.x + bubble.width / 2;
-    if (blocks(tagAt(p.tagOnLeft)) && !blocks(tagAt(!p.tagOnLeft)) && !strays(tagAt(!p.tagOnLeft)))
-        p.tagOnLeft = !p.tagOnLeft;
-    if (strays(tagAt(p.tagOnLeft)) && !strays(tagAt(!p.tagOnLeft))) p.tagOnLeft = !p.tagOnLeft;
+    auto fits = [&](bool left) { return !blocks(tagAt(left)) && !strays(tagAt(left)); };
+    if (!fits(p.tagOnLeft) && fits(!p.tagOnLeft)) p.tagOnLeft = !p.tagOnLeft;
     p.tagInset = shape.tagInset;
-    if (strays(tagAt(p.tagOnLeft))) {
+    bool besideTail = false;
+    if (!fits(p.tagOnLeft) && side == BubbleSide::Below && shape.tagSize.x > 0) {
+        // Neither corner will do: a speaker between neighbours, or a mouth under both corners.
+        // The tail keeps to the mouth and the tag sits right beside it, where it reads as the
+        // speaker's by the tail; on the side where it strays least, the roomier one on a tie.
+        const float lo = bubble.x + shape.tagInset, hi = right(bubble) - shape.tagInset - shape.tagSize.x;
+        const float leftX = p.tailBase.x - clearance - shape.tagSize.x, rightX = p.tailBase.x + clearance;
+        auto strayBy = [&](float x) {
+            return std::max(0.0f, strayMargin(tagFrom(true, x - bubble.x), stage.speakerHead, stage.otherHeads));
+        };
+        std::optional<float> best;
+        for (const float x : {leftX, rightX}) {
+            if (x < lo - 0.5f || x > hi + 0.5f) continue;
+            if (!best || strayBy(x) < strayBy(*best) ||
+                (strayBy(x) == strayBy(*best) && std::min(x - lo, hi - x) > std::min(*best - lo, hi - *best)))
+                best = x;
+        }
+        if (best) {
+            p.tagOnLeft = true;
+            p.tagInset = *best - bubble.x;
+            besideTail = true;
+        }
+    }
+    if (!besideTail && strays(tagAt(p.tagOnLeft))) {
         // A wide bubble over (or under) a speaker between neighbours: neither corner is hers, so
         // the tag moves along the edge to lie over (or under) her head.
         const float middle = stage.speakerHead.x + stage.speakerHead.width / 2;
@@ -86,10 +120,11 @@ BubblePlacement finish(const BubbleStage& stage, const BubbleShape& shape, Rect 
         p.tagInset = x - bubble.x;
     }
     p.tag = tagFrom(p.tagOnLeft, p.tagInset);
-    // Moved beside the tag, the tail may lean as far as it can towards a mouth beyond the tag:
-    // on the side the tag leaves room, the one nearer the mouth when both do.
+    // Where the tag found no room beside the tail (a narrow bubble), the tail moves beside the
+    // tag as far as it can towards the mouth: on the side the tag leaves room, the one nearer
+    // the mouth when both do.
     const float besideTag = tagClearance(shape, side, shape.tailLength * 100);
-    if (blocks(p.tag)) {
+    if (!besideTail && blocks(p.tag)) {
         const float lo = bubble.x + along, hi = right(bubble) - along;
         const float rightOfTag = right(p.tag) + besideTag, leftOfTag = p.tag.x - besideTag;
         const bool rightFits = rightOfTag <= hi, leftFits = leftOfTag >= lo;
@@ -113,6 +148,7 @@ BubblePlacement finish(const BubbleStage& stage, const BubbleShape& shape, Rect 
     const Vec2 tangent{-direction.y, direction.x};
     // The tail's whole picture, turned: from inside the outline out to its tip.
     const Vec2 outer = p.tailBase + direction * shape.tailLength;
+    p.tailTip = outer;
     const Vec2 inner = p.tailBase - direction * shape.tailInside;
     const Vec2 halfBase = tangent * (shape.tailWidth / 2);
     p.tail = boundingRect({outer + halfBase, outer - halfBase, inner + halfBase, inner - halfBase});
@@ -139,14 +175,23 @@ bool overlaps(const Rect& a, const Rect& b) {
            b.width > 0 && b.height > 0;
 }
 
-bool tagStrays(const Rect& tag, const Rect& speakerHead, const std::vector<Rect>& others) {
+bool tagStrays(const Rect& tag, const Rect& speakerHead, const std::vector<Rect>& others, const Rect* tail) {
     if (tag.width <= 0 || tag.height <= 0) return false;
+    if (tail && tail->width > 0 && tail->height > 0) {
+        // Right beside the tail, on the edge it leaves: the tail says whose it is.
+        constexpr float beside = 24;
+        const float gap = std::max(tail->x - right(tag), tag.x - right(*tail));
+        if (gap >= -0.5f && gap <= beside && tag.y < top(*tail) && tail->y < top(tag)) return false;
+    }
     // Sideways: a tag above or below a row of heads reads as the one it lies over or under.
-    const float middle = tag.x + tag.width / 2;
-    auto distance = [&](const Rect& r) { return std::abs(r.x + r.width / 2 - middle); };
-    const float own = distance(speakerHead);
     constexpr float slack = 1;  // heads as near as the speaker's leave the tag hers
-    return std::any_of(others.begin(), others.end(), [&](const Rect& other) { return distance(other) + slack < own; });
+    return strayMargin(tag, speakerHead, others) > slack;
+}
+
+bool tailStrays(Vec2 tip, Vec2 speakerMouth, const std::vector<Vec2>& otherMouths) {
+    auto distance = [&](Vec2 mouth) { return std::hypot(tip.x - mouth.x, tip.y - mouth.y); };
+    const float own = distance(speakerMouth);
+    return std::any_of(otherMouths.begin(), otherMouths.end(), [&](Vec2 other) { return distance(other) < own; });
 }
 
 const char* sideName(BubbleSide side) {

@@ -4,10 +4,10 @@
 // chin), always growing away from the head, with its tail (or trail of thought circles)
 // leaving the outline on the head's side and pointing at the mouth. No part of it (bubble,
 // name tag, tail) may meet any character's head; among the places that keep clear, the first
-// in that order wins. Among neighbours the name tag keeps to its speaker's side of the bubble,
-// as near her head as the bubble's edge allows. Horizontally the bubble starts where the line's
-// placement rule puts it and moves only as far as it must to reach the mouth and stay on the
-// screen.
+// in that order wins. Among neighbours the name tag keeps to its speaker's side of the bubble;
+// where no corner is hers (a speaker between two others) it sits right beside the tail, which
+// keeps to her mouth. Horizontally the bubble starts where the line's placement rule puts it
+// and moves only as far as it must to reach the mouth and stay on the screen.
 //
 // Pure geometry in canvas units (x right, y up), so it can be tested without a stage.
 
@@ -51,6 +51,7 @@ struct BubblePlacement {
                                // the tag moves along the edge to stay by its speaker
     Rect tag;
     Rect tail;
+    Vec2 tailTip;              // where the tail's point ends
     bool clear = false;        // nothing meets a head and all of it lies in the area
 };
 
@@ -58,9 +59,13 @@ struct BubblePlacement {
 [[nodiscard]] BubblePlacement placeBubble(const BubbleStage& stage, const BubbleShape& shape, float preferredCenterX);
 
 [[nodiscard]] bool overlaps(const Rect& a, const Rect& b);
-// Whether a name tag lies nearer one of `others` than the speaker's head (sideways, from the
-// tag's middle to each head's): among neighbours it would read as someone else's.
-[[nodiscard]] bool tagStrays(const Rect& tag, const Rect& speakerHead, const std::vector<Rect>& others);
+// Whether a name tag would read as someone else's among neighbours: it lies nearer one of
+// `others` than the speaker's head (sideways, from the tag's middle to each head's), unless it
+// sits right beside the speaker's `tail` on the edge the tail leaves, which then says whose it is.
+[[nodiscard]] bool tagStrays(const Rect& tag, const Rect& speakerHead, const std::vector<Rect>& others,
+                             const Rect* tail = nullptr);
+// Whether a speech tail's tip lies nearer someone else's mouth than its speaker's.
+[[nodiscard]] bool tailStrays(Vec2 tip, Vec2 speakerMouth, const std::vector<Vec2>& otherMouths);
 [[nodiscard]] const char* sideName(BubbleSide side);
 
 }  // namespace sg

@@ -30,7 +30,8 @@ DESCRIPTION
 
     At every rest (the story waiting for a tap, a choice, a dress room) it looks at the
     screen: no dialogue box, name tag, tail or choice box may meet a character's head
-    (as each character's art declares it), the dress room's controls stay clear of the
+    (as each character's art declares it), a speech tail points at its speaker's mouth
+    and her name tag reads as hers, the dress room's controls stay clear of the
     heroine's head with nobody in front of her, every framed label keeps its rows inside
     the padding of its frame, and nothing of a list draws outside its viewport.
 

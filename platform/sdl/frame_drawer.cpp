@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -53,7 +54,11 @@ constexpr std::uint64_t settleFrames = 6;
 // once a frame has gone by without them. Large rasters are made one at a time.
 constexpr std::uint64_t unusedFrames = 240;
 constexpr std::uint64_t unusedLargeFrames = 60;
+// A small raster whose picture has been drawn from another (newer) one for this many frames is freed.
+constexpr std::uint64_t replacedFrames = 10;
 constexpr long long largeRasterBytes = 2 << 20;
+// Large rasters mostly transparent are kept as tiles of this many pixels a side.
+constexpr int inkTile = 64;
 
 SDL_Color toSdl(Color c) {
     auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -339,7 +344,7 @@ long long FrameDrawer::textureBytes() const {
     long long bytes = 0;
     for (const auto& [path, source] : pictures_)
         for (const auto& raster : source.rasters)
-            if (raster.page < 0 && raster.texture) bytes += 4LL * raster.textureWidth * raster.textureHeight;
+            if (raster.page < 0 && raster.texture) bytes += 4LL * raster.sheetWidth * raster.sheetHeight;
     for (const auto& page : picturePages_)
         if (page.texture) bytes += 4LL * picturePageSize * picturePageSize;
     bytes += static_cast<long long>(pages_.size()) * 4 * glyphPageSize * glyphPageSize;
@@ -348,6 +353,30 @@ long long FrameDrawer::textureBytes() const {
     for (const auto& [key, turned] : turned_) bytes += 4LL * turned.width * turned.height;
     for (const auto& scratch : scratch_) bytes += 4LL * scratch.width * scratch.height;
     return bytes;
+}
+
+std::string FrameDrawer::textureInventory() const {
+    std::vector<std::pair<long long, std::string>> held;
+    for (const auto& [path, source] : pictures_)
+        for (const auto& raster : source.rasters)
+            if (raster.page < 0 && raster.texture)
+                held.emplace_back(4LL * raster.sheetWidth * raster.sheetHeight,
+                                  path + " " + std::to_string(raster.textureWidth) + "x" + std::to_string(raster.textureHeight) +
+                                      (raster.tiles.empty() ? "" : " as " + std::to_string(raster.tiles.size()) + " tiles") + " (drawn " +
+                                      std::to_string(frame_ - raster.lastUsed) + " frames ago)");
+    for (std::size_t i = 0; i < picturePages_.size(); ++i)
+        if (picturePages_[i].texture)
+            held.emplace_back(4LL * picturePageSize * picturePageSize,
+                              "picture page " + std::to_string(i) + " (" + std::to_string(picturePages_[i].live) + " rasters)");
+    for (std::size_t i = 0; i < pages_.size(); ++i) held.emplace_back(4LL * glyphPageSize * glyphPageSize, "glyph page " + std::to_string(i));
+    for (const auto& solid : solids_) held.emplace_back(4LL * solid.width * solid.height, "solid " + std::to_string(solid.width) + "x" + std::to_string(solid.height));
+    if (kept_) held.emplace_back(4LL * keptWidth_ * keptHeight_, "kept frame");
+    for (const auto& [key, turned] : turned_)
+        held.emplace_back(4LL * turned.width * turned.height, "turned copy " + std::to_string(turned.width) + "x" + std::to_string(turned.height));
+    std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string out;
+    for (const auto& [bytes, what] : held) out += std::to_string(bytes / 1024) + " KiB " + what + "\n";
+    return out;
 }
 
 bool FrameDrawer::unchanged() const {
@@ -1141,7 +1170,7 @@ void FrameDrawer::emitSprite(const SpriteRenderer& sprite, const Vec2& cameraPos
     if (sprite.flipY) std::swap(bottom, top);
     Quad quad{{toPixels(left, bottom), toPixels(right, bottom), toPixels(right, top), toPixels(left, top)}};
     const Picture* pic = picture(*sprite.sprite, length({quad.corner[1].x - quad.corner[0].x, quad.corner[1].y - quad.corner[0].y}),
-                                 length({quad.corner[3].x - quad.corner[0].x, quad.corner[3].y - quad.corner[0].y}));
+                                 length({quad.corner[3].x - quad.corner[0].x, quad.corner[3].y - quad.corner[0].y}), true);
     if (pic) emitPicture(*pic, quad, color);
 }
 
@@ -1154,6 +1183,24 @@ SDL_FPoint at(const SDL_FPoint* c, float fx, float fy) {
 
 void FrameDrawer::emitPicture(const Picture& picture, const Quad& whole, SDL_Color color) {
     const Crop& k = picture.crop;
+    if (!picture.tiles.empty()) {
+        const float kw = k.x1 - k.x0, kh = k.y1 - k.y0;
+        const auto w = static_cast<float>(picture.textureWidth), h = static_cast<float>(picture.textureHeight);
+        for (const Picture::Tile& tile : picture.tiles) {
+            const SDL_Rect& p = tile.part;
+            const float x0 = k.x0 + kw * static_cast<float>(p.x) / w, x1 = k.x0 + kw * static_cast<float>(p.x + p.w) / w;
+            const float y0 = k.y0 + kh * static_cast<float>(p.y) / h, y1 = k.y0 + kh * static_cast<float>(p.y + p.h) / h;
+            TextureRegion region;
+            region.texture = picture.texture;
+            region.id = picture.textureId;
+            region.src = {tile.sheetX, tile.sheetY, p.w, p.h};
+            region.textureWidth = picture.sheetWidth;
+            region.textureHeight = picture.sheetHeight;
+            emitQuad(&region, {{at(whole.corner, x0, y1), at(whole.corner, x1, y1), at(whole.corner, x1, y0), at(whole.corner, x0, y0)}},
+                     color);
+        }
+        return;
+    }
     const Quad inked{{at(whole.corner, k.x0, k.y1), at(whole.corner, k.x1, k.y1), at(whole.corner, k.x1, k.y0), at(whole.corner, k.x0, k.y0)}};
     const TextureRegion region = regionOf(picture, {0, 0, picture.textureWidth, picture.textureHeight});
     emitQuad(&region, inked, color);
@@ -1556,7 +1603,66 @@ FrameDrawer::Decoded FrameDrawer::decode(const std::string& bytes, bool svg, int
     return result;
 }
 
-bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out) {
+SDL_Surface* FrameDrawer::packInkedTiles(const SDL_Surface* surface, std::vector<Picture::Tile>& tiles) {
+    tiles.clear();
+    const int w = surface->w, h = surface->h;
+    auto pixel = [&](int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch)[x];
+    };
+    // A tile holds ink when any pixel within one of it does: filtering carries that pixel over
+    // its edge.
+    auto inked = [&](int x0, int y0, int x1, int y1) {
+        for (int y = std::max(0, y0 - 1); y < std::min(h, y1 + 1); ++y)
+            for (int x = std::max(0, x0 - 1); x < std::min(w, x1 + 1); ++x)
+                if (pixel(x, y) >> 24) return true;
+        return false;
+    };
+    for (int y = 0; y < h; y += inkTile)
+        for (int x = 0; x < w; x += inkTile)
+            if (inked(x, y, std::min(w, x + inkTile), std::min(h, y + inkTile)))
+                tiles.push_back({{x, y, std::min(inkTile, w - x), std::min(inkTile, h - y)}, 0, 0});
+    constexpr int cell = inkTile + 2;
+    const long long packed = static_cast<long long>(tiles.size()) * cell * cell;
+    if (tiles.empty() || 2 * packed > static_cast<long long>(w) * h) {
+        tiles.clear();
+        return nullptr;
+    }
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(tiles.size()))));
+    const int rows = (static_cast<int>(tiles.size()) + columns - 1) / columns;
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, columns * cell, rows * cell, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!sheet) {
+        tiles.clear();
+        return nullptr;
+    }
+    SDL_FillRect(sheet, nullptr, 0);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        Picture::Tile& tile = tiles[i];
+        const int cellX = static_cast<int>(i) % columns * cell, cellY = static_cast<int>(i) / columns * cell;
+        tile.sheetX = cellX + 1;
+        tile.sheetY = cellY + 1;
+        // The tile and the pixels around it, where the surface has them.
+        const int x0 = std::max(0, tile.part.x - 1), x1 = std::min(w, tile.part.x + tile.part.w + 1);
+        for (int y = std::max(0, tile.part.y - 1); y < std::min(h, tile.part.y + tile.part.h + 1); ++y) {
+            auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(sheet->pixels) + (tile.sheetY + y - tile.part.y) * sheet->pitch) +
+                       (tile.sheetX + x0 - tile.part.x);
+            std::memcpy(to, &reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch)[x0],
+                        static_cast<std::size_t>(x1 - x0) * 4);
+        }
+    }
+    return sheet;
+}
+
+SDL_Texture* FrameDrawer::pictureTexture(SDL_Surface* surface) {
+    if (!software_) return SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, pictureAccess(), surface->w, surface->h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out, bool tileable) {
     if (!decoded.surface) {
         Log::warning("picture '" + path + "' " + decoded.error);
         return false;
@@ -1586,16 +1692,18 @@ bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out)
     // gaps would darken their edges.
     const bool shared = !decoded.opaque && decoded.surface->w <= maxSharedRaster && decoded.surface->h <= maxSharedRaster &&
                         placeInPicturePage(decoded.surface, out);
-    if (!shared) {
-        if (!software_) {
-            out.texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
-        } else {
-            out.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, pictureAccess(), decoded.surface->w, decoded.surface->h);
-            if (out.texture && SDL_UpdateTexture(out.texture, nullptr, decoded.surface->pixels, decoded.surface->pitch) != 0) {
-                SDL_DestroyTexture(out.texture);
-                out.texture = nullptr;
-            }
-        }
+    SDL_Surface* sheet = nullptr;
+    if (!shared && tileable && !decoded.opaque && 4LL * decoded.surface->w * decoded.surface->h >= largeRasterBytes)
+        sheet = packInkedTiles(decoded.surface, out.tiles);
+    if (sheet) {
+        out.texture = pictureTexture(sheet);
+        out.textureId = out.id;
+        out.sheetWidth = sheet->w;
+        out.sheetHeight = sheet->h;
+        out.solid = {0, 0, 0, 0};
+        SDL_FreeSurface(sheet);
+    } else if (!shared) {
+        out.texture = pictureTexture(decoded.surface);
         out.textureId = out.id;
         out.sheetWidth = out.textureWidth;
         out.sheetHeight = out.textureHeight;
@@ -1772,7 +1880,7 @@ void FrameDrawer::collectRaster(PictureSource& source, const std::string& path) 
         });
     }
     Picture pic;
-    if (upload(std::move(decoded), path, pic)) source.rasters.push_back(pic);
+    if (upload(std::move(decoded), path, pic, source.tileable())) source.rasters.push_back(pic);
     else source.backgroundFailed = true;
 #if defined(__GLIBC__)
     // The rasteriser's many small blocks were freed on its thread, into a heap of that thread's
@@ -1781,9 +1889,21 @@ void FrameDrawer::collectRaster(PictureSource& source, const std::string& path) 
 #endif
 }
 
-const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float drawnWidth, float drawnHeight) {
+const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float drawnWidth, float drawnHeight, bool whole) {
     auto [it, fresh] = pictures_.try_emplace(sprite.path);
     PictureSource& source = it->second;
+    if (whole) {
+        source.drawnAsSprite = true;
+    } else if (!source.drawnAsImage) {
+        // An interface image draws parts of a picture: rasters kept as tiles are made again whole.
+        source.drawnAsImage = true;
+        std::erase_if(source.rasters, [&](const Picture& raster) {
+            if (raster.tiles.empty()) return false;
+            forgetRaster(raster);
+            return true;
+        });
+    }
+    const bool tileable = source.tileable();
     if (fresh || (!source.svg && source.rasters.empty() && !source.failed)) {
         auto bytes = engine_->resources().readFile(sprite.path);
         if (!bytes) {
@@ -1795,7 +1915,7 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
             Picture pic;
             // A PNG is decoded as it is, when it is drawn after a time without; its bytes are not kept.
             if (!source.svg) {
-                if (upload(decode(*bytes, false, 0, 0), sprite.path, pic)) source.rasters.push_back(pic);
+                if (upload(decode(*bytes, false, 0, 0), sprite.path, pic, tileable)) source.rasters.push_back(pic);
                 else source.failed = true;
             }
         }
@@ -1831,7 +1951,7 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
         if (settle_ || (source.rasters.empty() && small)) {
             // One-off frames, and small pictures seen for the first time: exactly, now.
             Picture pic;
-            if (!upload(decode(*source.bytes, true, wantWidth, wantHeight), sprite.path, pic)) {
+            if (!upload(decode(*source.bytes, true, wantWidth, wantHeight), sprite.path, pic, tileable)) {
                 if (source.rasters.empty()) source.failed = true;
                 return source.rasters.empty() ? nullptr : &source.rasters.front();
             }
@@ -1843,7 +1963,7 @@ const FrameDrawer::Picture* FrameDrawer::picture(const Sprite& sprite, float dra
             // shown meanwhile from a quick raster at a quarter of it, so that no frame waits. One
             // of one colour at a quarter (a cover, a plain backdrop) is one at any size.
             Picture pic;
-            if (!upload(decode(*source.bytes, true, std::max(1, wantWidth / 4), std::max(1, wantHeight / 4)), sprite.path, pic)) {
+            if (!upload(decode(*source.bytes, true, std::max(1, wantWidth / 4), std::max(1, wantHeight / 4)), sprite.path, pic, tileable)) {
                 source.failed = true;
                 return nullptr;
             }
@@ -1880,10 +2000,13 @@ void FrameDrawer::evictPictures(bool all, bool making) {
             // A picture of one colour holds no texture: it is kept.
             if (raster.plain) return false;
             const bool large = 4LL * raster.textureWidth * raster.textureHeight >= largeRasterBytes;
-            if (!large && !all) return false;
-            // Long unused, or replaced by a raster of a newer size.
+            // Replaced by a raster of a newer size (a camera's zoom, a character come nearer),
+            // checked every frame: the old size is not held beside the new for long.
+            const bool replaced = newest > raster.lastUsed + (large ? 1 : replacedFrames);
+            if (!large && !all && !replaced) return false;
+            // Or long unused.
             const std::uint64_t unused = !large ? unusedFrames : making ? 1 : unusedLargeFrames;
-            const bool stale = raster.lastUsed + unused < frame_ || newest > raster.lastUsed + (large ? 1 : 60);
+            const bool stale = raster.lastUsed + unused < frame_ || replaced;
             if (stale) forgetRaster(raster);
             return stale;
         });

@@ -83,6 +83,8 @@ public:
     [[nodiscard]] long long damagedPixels() const { return damagedPixels_; }
     // Bytes of the textures held for pictures, glyphs and the kept frame.
     [[nodiscard]] long long textureBytes() const;
+    // What those bytes are, largest first, one "KiB what" line each (for memory figures).
+    [[nodiscard]] std::string textureInventory() const;
 
 private:
     struct Command {
@@ -185,6 +187,8 @@ private:
     [[nodiscard]] SDL_TextureAccess pictureAccess() const {
         return software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
     }
+    // A texture of a picture's own from an ARGB8888 surface, made as pictureAccess() says.
+    SDL_Texture* pictureTexture(SDL_Surface* surface);
     // With SDL's software renderer, a picture drawn mirrored and not turned: kept mirrored
     // (nullptr when there is no room).
     const Turned* mirrored(const Command& c);
@@ -234,6 +238,14 @@ private:
         bool plain = false;          // one colour all over, stored as a single pixel
         SDL_Color plainColor{0, 0, 0, 0};
         std::uint64_t lastUsed = 0;
+        // A large picture mostly transparent (sparkles, rain over the whole stage) keeps only
+        // the tiles of it that hold ink, side by side in its texture, each with a border of
+        // the pixels around it (what filtering reads beyond it), and is drawn tile by tile.
+        struct Tile {
+            SDL_Rect part{0, 0, 0, 0};  // in the inked part's pixels
+            int sheetX = 0, sheetY = 0;  // where that part lies in the texture
+        };
+        std::vector<Tile> tiles;
     };
     // A shared page is cut into shelves (rows) of slots; a freed slot is used again by a
     // raster of about its shelf's height, and joined with free slots beside it.
@@ -268,13 +280,22 @@ private:
         std::unordered_map<int, std::pair<std::uint64_t, std::uint64_t>> requested;  // width -> first, last frame
         std::future<Decoded> pending;  // a raster being made in the background
         bool pendingLarge = false;     // ... of a large raster
+        // Drawn by sprites (whole) only, never by an interface image (which draws parts of it):
+        // its rasters may be kept as tiles.
+        bool drawnAsSprite = false, drawnAsImage = false;
+        [[nodiscard]] bool tileable() const { return drawnAsSprite && !drawnAsImage; }
     };
-    const Picture* picture(const Sprite& sprite, float drawnWidth, float drawnHeight);
+    // The raster to draw a picture with at about that size; `whole`: drawn whole by a sprite.
+    const Picture* picture(const Sprite& sprite, float drawnWidth, float drawnHeight, bool whole = false);
     // A picture over the whole quad, drawn as its inked part.
     void emitPicture(const Picture& picture, const Quad& whole, SDL_Color color);
     // Decoding touches no renderer, so it may run on another thread; upload makes the texture.
     static Decoded decode(const std::string& bytes, bool svg, int width, int height);
-    bool upload(Decoded decoded, const std::string& path, Picture& out);
+    // Makes the texture of a raster; with `tileable`, a large one mostly transparent as tiles.
+    bool upload(Decoded decoded, const std::string& path, Picture& out, bool tileable = false);
+    // The tiles of a surface that hold ink, packed into a new surface (null when they are not
+    // much smaller than the whole).
+    static SDL_Surface* packInkedTiles(const SDL_Surface* surface, std::vector<Picture::Tile>& tiles);
     void startRaster(PictureSource& source, const std::string& path, int width, int height);
     void collectRaster(PictureSource& source, const std::string& path);
     // Uploads the background rasters that are ready.

@@ -89,11 +89,9 @@ public:
     void reset() { drawer_ = std::make_unique<FrameDrawer>(renderer_, output_); }
     [[nodiscard]] long long presented() const { return presented_; }
     [[nodiscard]] long long textureBytes() const { return drawer_->textureBytes(); }
+    [[nodiscard]] std::string textureInventory() const { return drawer_->textureInventory(); }
     // The display's rate is asked again (the window moved to another display, or it changed).
     void displayChanged() { refreshRate_ = 0; }
-
-private:
-    using Steady = std::chrono::steady_clock;
     int refreshRate() {
         if (refreshRate_ > 0) return refreshRate_;
         SDL_DisplayMode mode;
@@ -101,6 +99,9 @@ private:
         refreshRate_ = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
         return refreshRate_;
     }
+
+private:
+    using Steady = std::chrono::steady_clock;
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     FrameDrawer::Output output_;
@@ -214,7 +215,11 @@ Renderer& SdlWindow::renderer() { return *impl_->renderer; }
 
 long long SdlWindow::framesPresented() const { return impl_->renderer->presented(); }
 
+int SdlWindow::refreshRate() const { return impl_->renderer->refreshRate(); }
+
 long long SdlWindow::textureBytes() const { return impl_->renderer->textureBytes(); }
+
+std::string SdlWindow::textureInventory() const { return impl_->renderer->textureInventory(); }
 
 Vec2 SdlWindow::toCanvas(float windowX, float windowY) const { return impl_->toCanvas(windowX, windowY); }
 

@@ -39,8 +39,12 @@ public:
     void waitForEvents(double seconds);
 
     [[nodiscard]] long long framesPresented() const;
+    // How many times a second the window's display shows a new frame (60 where it does not say).
+    [[nodiscard]] int refreshRate() const;
     // Bytes of the textures the drawing holds (pictures, glyphs, kept copies and frame).
     [[nodiscard]] long long textureBytes() const;
+    // What they are, largest first, one "KiB what" line each.
+    [[nodiscard]] std::string textureInventory() const;
     // Where a point of the window (in window coordinates, as mouse events give them) lies on
     // the canvas.
     [[nodiscard]] Vec2 toCanvas(float windowX, float windowY) const;

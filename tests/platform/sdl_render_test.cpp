@@ -608,6 +608,66 @@ TEST_F(RenderTest, PicturesNoLongerDrawnAreReleasedAndOneColourPicturesCostAPixe
     engine->setRenderer(nullptr);
 }
 
+// A large picture mostly transparent (sparkles over the stage) is kept as the tiles of it that
+// hold ink: it costs a fraction of its whole raster, and looks as drawn whole, off the pixel
+// grid too and with ink across the tiles' edges; drawn by an interface image, which may show
+// part of it, it is whole again.
+TEST_F(RenderTest, ALargeMostlyEmptyPictureIsKeptAsItsInkedTilesAndLooksTheSame) {
+    const std::string stars = svg(1000, 1000,
+                                  "<circle cx='128' cy='128' r='12' fill='#ffee88'/>"    // across four tiles' corners
+                                  "<circle cx='300' cy='700' r='30' fill='#ff8800'/>"
+                                  "<circle cx='850' cy='200' r='6' fill='#ffffff' opacity='0.6'/>"
+                                  "<rect x='990' y='960' width='10' height='40' fill='#88ccff'/>");  // at the corner
+    pack.write("images/stars.svg", stars);
+    pack.write("images/stars_whole.svg", stars);
+    const float unitsPerWorldUnit = 1280 / 10.0f;  // the camera shows 10 world units high
+    for (Vec2 offset : {Vec2{0, 0}, Vec2{0.3f, -0.2f}, Vec2{-1.0037f, 0.55f}}) {
+        SpriteRenderer& sprite = worldSprite("images/stars.svg", {offset.x, offset.y, 0}, {1000 / unitsPerWorldUnit, 1000 / unitsPerWorldUnit});
+        const PixelImage tiled = capture(720, 1280);
+        destroyObject(sprite.gameObject());
+        Image& img = image(ui, {360 + offset.x * unitsPerWorldUnit - 500, 640 + offset.y * unitsPerWorldUnit - 500, 1000, 1000}, white,
+                           "images/stars_whole.svg");
+        const PixelImage whole = capture(720, 1280);
+        destroyObject(img.gameObject());
+        frames(1);
+        int differing = 0, inked = 0, inkedTiled = 0;
+        for (std::size_t i = 0; i < whole.pixels.size(); ++i) {
+            if (!near(whole.pixels[i], blueBackground, 2)) ++inked;
+            if (!near(tiled.pixels[i], blueBackground, 2)) ++inkedTiled;
+            if (!near(tiled.pixels[i], whole.pixels[i] & 0xFFFFFF, 2)) ++differing;
+        }
+        EXPECT_GT(inked, 3000) << offset.x;
+        EXPECT_EQ(inkedTiled, inked) << offset.x;
+        EXPECT_EQ(differing, 0) << offset.x << "," << offset.y;
+    }
+
+    OffscreenRenderer renderer(720, 1280, OffscreenRenderer::Frames::Every);
+    engine->setRenderer(&renderer);
+    SpriteRenderer& sprite = worldSprite("images/stars.svg", {0, 0, 0}, {1000 / unitsPerWorldUnit, 1000 / unitsPerWorldUnit});
+    frames(1);
+    // The first frame from a coarse raster; the next when the exact one is ready; then the
+    // coarse one is let go.
+    for (int i = 0; i < 300 && renderer.framesDrawn() < 2; ++i) {
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(renderer.framesDrawn(), 2);
+    frames(130);
+    EXPECT_GE(renderer.textureBytes(), 4 * 66 * 66 * 6) << "the inked tiles";
+    EXPECT_LT(renderer.textureBytes(), 4LL * 1000 * 1000 / 8) << "not the whole raster";
+    destroyObject(sprite.gameObject());
+    engine->setRenderer(nullptr);
+
+    // Shown in part by an image: the left half, from a whole raster.
+    Image& half = image(ui, {360 - 500, 640 - 500, 1000, 1000}, white, "images/stars.svg");
+    half.type = ImageType::Filled;
+    half.fillMethod = FillMethod::Horizontal;
+    half.fillAmount = 0.5f;
+    const PixelImage shot = capture(720, 1280);
+    EXPECT_TRUE(near(shot.at(360 - 500 + 300, 640 - 500 + 700), 0xFF8800, 3)) << std::hex << shot.at(160, 840);
+    EXPECT_TRUE(near(shot.at(360 - 500 + 850, 640 - 500 + 200), blueBackground, 2)) << "right of the fill";
+}
+
 // Textures held while pictures change: a background replaced by another is freed before the
 // next is made (the two are never held together), and the slots small pictures leave in the
 // shared pages are used again by the next ones, beside a picture that stays.
@@ -653,6 +713,25 @@ TEST_F(RenderTest, ChangedPicturesMakeRoomForTheNextOnes) {
         frames(301);  // the last set's rasters unused long enough to be freed
     }
     EXPECT_LE(renderer.textureBytes(), 2LL * 512 * 512 * 4) << "the pages' freed slots were used again";
+
+    // A picture drawn larger (a character come nearer): once its raster of the new size is in,
+    // the old one goes within a few frames, not seconds later.
+    pack.write("images/figure.svg", svg(100, 100, "<rect width='100' height='100' rx='20' fill='#40a040'/>"));
+    const long long before = renderer.textureBytes();
+    Image& figure = image(ui, {100, 300, 300, 300}, white, "images/figure.svg");
+    auto heldUntil = [&](long long bytes) {
+        for (int i = 0; i < 300 && renderer.textureBytes() - before < bytes; ++i) {
+            frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return renderer.textureBytes() - before;
+    };
+    EXPECT_GE(heldUntil(4LL * 300 * 300), 4LL * 300 * 300);
+    frames(30);
+    figure.gameObject().rectTransform()->sizeDelta = {420, 420};
+    EXPECT_GE(heldUntil(4LL * 420 * 420), 4LL * 420 * 420) << "the new size rasterised";
+    frames(20);
+    EXPECT_EQ(renderer.textureBytes() - before, 4LL * 420 * 420) << "the old size let go";
     engine->setRenderer(nullptr);
 }
 

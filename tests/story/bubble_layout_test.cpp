@@ -91,10 +91,12 @@ TEST(BubbleLayout, TakesTheFirstPlaceThatKeepsEveryHeadClear) {
     }
 }
 
-TEST(BubbleLayout, AmongNeighboursTheNameTagKeepsToItsSpeakersSide) {
+TEST(BubbleLayout, AmongNeighboursTheTailPointsAtTheSpeakerAndTheTagStaysHers) {
     // Three in a row under the top of the screen, as in a crowded shot: a bubble under a head
-    // spans its neighbours', and its tag must not sit under a neighbour's chin.
+    // spans its neighbours'. Its tail must point at the speaker, not the one beside her, and
+    // its tag must not sit under a neighbour's chin away from the tail.
     const Rect leftHead{20, 919, 200, 223}, middleHead{260, 919, 200, 223}, rightHead{500, 919, 200, 223};
+    auto mouthOf = [](const Rect& head) { return Vec2{head.x + head.width / 2 - 20, 970}; };
     struct Case {
         const char* what;
         Rect head;
@@ -106,10 +108,14 @@ TEST(BubbleLayout, AmongNeighboursTheNameTagKeepsToItsSpeakersSide) {
         {"the one on the right", rightHead, {leftHead, middleHead}},
     };
     for (const Case& c : cases) {
+        std::vector<Vec2> otherMouths;
+        for (const Rect& other : c.others) otherMouths.push_back(mouthOf(other));
         for (float width : {380.0f, 520.0f, 680.0f}) {
-            const Vec2 mouth{c.head.x + c.head.width / 2 - 20, 970};
+            const Vec2 mouth = mouthOf(c.head);
             const BubblePlacement p = placeBubble({c.head, mouth, c.others, area}, speechShape({width, 160}), 360);
-            EXPECT_FALSE(tagStrays(p.tag, c.head, c.others))
+            EXPECT_FALSE(tailStrays(p.tailTip, mouth, otherMouths))
+                << c.what << ", a bubble " << width << " wide: the tail points at " << p.tailTip.x;
+            EXPECT_FALSE(tagStrays(p.tag, c.head, c.others, &p.tail))
                 << c.what << ", a bubble " << width << " wide: tag " << p.tag.x << ".." << right(p.tag);
             EXPECT_FALSE(overlaps(p.tail, p.tag)) << c.what << ", a bubble " << width << " wide";
             EXPECT_TRUE(p.tag.x >= p.bubble.x && right(p.tag) <= right(p.bubble))
@@ -119,6 +125,29 @@ TEST(BubbleLayout, AmongNeighboursTheNameTagKeepsToItsSpeakersSide) {
     // Alone, the tag keeps the corner away from the mouth, where it leaves the tail the most room.
     const BubblePlacement alone = placeBubble({middleHead, {340, 970}, {}, area}, speechShape({520, 160}), 360);
     EXPECT_GT(alone.tag.x, 340.0f);
+}
+
+TEST(BubbleLayout, ANameTagReadsAsTheSpeakersByPlaceOrByHerTail) {
+    // Heads in a row; the speaker in the middle. A tag reads as hers when its middle is nearer
+    // her head than any other's, or when it sits right beside her tail on the edge the tail leaves.
+    const Rect speaker{260, 919, 200, 223};
+    const std::vector<Rect> others{{20, 919, 200, 223}, {500, 919, 200, 223}};
+    const Rect tail{320, 800, 80, 76};  // leaving a bubble's top edge at y = 810 upwards
+    struct Case {
+        const char* what;
+        Rect tag;
+        const Rect* tail;
+        bool strays;
+    };
+    const Case cases[] = {
+        {"under her head", {255, 776, 210, 68}, nullptr, false},
+        {"under the neighbour's head", {15, 776, 210, 68}, nullptr, true},
+        {"under the neighbour's head, right beside her tail", {106, 776, 210, 68}, &tail, false},
+        {"beside her tail on the other side", {404, 776, 210, 68}, &tail, false},
+        {"a tail's width away from it", {110 - 80, 776, 210, 68}, &tail, true},
+        {"beside the tail but off its edge, lower down the bubble", {106, 600, 210, 68}, &tail, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tagStrays(c.tag, speaker, others, c.tail), c.strays) << c.what;
 }
 
 TEST(BubbleLayout, TheTailLeavesTheNameTagClearWhereverTheMouthIs) {

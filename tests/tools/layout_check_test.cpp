@@ -1,6 +1,6 @@
 // The screen's layout as the explorer looks at it: a box over a face, a text outside its
-// padding or under its box's name tag, a speech tail over its name tag, a name tag nearer a
-// neighbour's head than its speaker's, a speaker's head left off the screen, the tap hint over
+// padding or under its box's name tag, a speech tail over its name tag or pointing at a
+// neighbour, a name tag nearer a neighbour's head than its speaker's, a speaker's head left off the screen, the tap hint over
 // a box's rows or on feet, a dress-room control over the heroine, a label at the screen's side
 // and a list drawn outside its viewport are each named; and the demo's chapters, read along
 // every path in every language that has their texts, show none of them.
@@ -165,6 +165,26 @@ TEST_F(LayoutCheckTest, NamesANameTagNearerANeighboursHeadThanItsSpeakers) {
     RectTransform& tag = *m.NameTextConversation->gameObject().parent()->rectTransform();
     tag.anchoredPosition.x += other.center().x - tag.worldRect().center().x;
     EXPECT_TRUE(mentions(stageLayoutProblems(m), "of the speech bubble of \"Deal!\" lies nearer " + neighbour + "'s head"))
+        << listed(stageLayoutProblems(m));
+}
+
+TEST_F(LayoutCheckTest, NamesASpeechTailThatPointsAtANeighbour) {
+    MainManager& m = stage();
+    ASSERT_GT(m.Chars.size(), 1u);
+    const std::string neighbour = m.Chars[1].NameOfChar;
+    m.GoChar(1, 1.5f, 1.5f, 0, false, 0, true);
+    driver->advance(0.5);
+    m.SetText("Deal!", 0, "Destiny");
+    m.setNormalTextDialog(-75, -150, 0, "left");
+    driver->advance(2);
+    EXPECT_FALSE(mentions(stageLayoutProblems(m), "points at")) << listed(stageLayoutProblems(m));
+    // The tail slid along the bubble's edge under the neighbour's mouth.
+    const Vec2 mouth = m.Chars[1].Character->item->getComponent<HeadBox>()->canvasMouth(*m.Cam);
+    RectTransform& tail = *m.TextDialogPointer;
+    tail.anchoredPosition.x += mouth.x - tail.worldRect().center().x;
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "the tail of the speech bubble of \"Deal!\" points at"))
+        << listed(stageLayoutProblems(m));
+    EXPECT_TRUE(mentions(stageLayoutProblems(m), "nearer " + neighbour + "'s mouth than Destiny's"))
         << listed(stageLayoutProblems(m));
 }
 

@@ -10,9 +10,9 @@ CAFE_L, CAFE_R = -1.7, 1.8  # wider in the café, where Dylan comes to stand bet
 # table between the two, where it stays for the rest of the evening.
 LAID_ROSES = ("Roses", 10, -238, 200, 129)
 HUG_AT = -0.3  # Destiny's place in the hug, as near Dylan (at R) as the kiss stands
-# Dylan's camera bag, set down on the café floor between him and Destiny after the bump, until
-# he leaves with it; the parcel's sketchbook lying open on its paper on the living-room floor.
-BAG = ("Bag", -105, -531, 150, 155)
+# Dylan's camera bag, set down on the café floor at his feet after the bump, until he leaves
+# with it; the parcel's sketchbook lying open on its paper on the living-room floor.
+BAG = ("Bag", 12, -531, 150, 155)
 SKETCHBOOK = ("Sketchbook", 0, -566, 260, 125)
 
 
@@ -24,7 +24,8 @@ def chapter0(ch):
             enter=[("Destiny", OFFL, CAFE_L)])
     ch.node([say("George", "Good morning! You look like someone who needs the house special.", "HAPPYP1",
                  extra=[("Destiny", "SMILE*", 0.6)])], enter=[("George", OFFR, CAFE_R)])
-    ch.node([say("Destiny", "Is it strong?"), say("George", "Strong enough to hold up a skyscraper.", "HAPPYP1")])
+    ch.node([say("Destiny", "Is it strong?"), say("George", "Strong enough to hold up a skyscraper.", "NORMALP1",
+                                                         extra=[("George", "WINK*", 0.9)])])
     ch.node([narr("The door bangs open. A tall stranger with a camera bag rushes in — straight into Destiny's elbow.")],
             enter=[("Dylan", OFFR, 0.0, False, 1)], anims=[("Destiny", "SUPRISED*", 2.2)])
     ch.node([say("Destiny", "Hey! My coffee! And my shirt!", "ANGRYP1")], obj=BAG)
@@ -39,7 +40,7 @@ def chapter0(ch):
                lambda c: (c.node([say("Destiny", "Breakfast. Croissants. Now.", "HAPPYP1"),
                                   say("Dylan", "Yes, ma'am!", "HAPPYP1", extra=[("Dylan", "EXCITED*")])], obj=BAG),
                           c.node([say("George", "Two croissants, on the house. Love at first spill deserves it.", "HAPPYP1",
-                                      extra=[("Destiny", "SMILE*", 0.5)])], obj=BAG))], obj=BAG)
+                                      extra=[("George", "SMILE*", 0.4), ("Destiny", "SMILE*", 0.5)])], obj=BAG))], obj=BAG)
     ch.node([say("Dylan", "I'm Dylan, by the way. I photograph buildings nobody looks at."),
              say("Destiny", "Destiny. I design buildings nobody has built yet.", "HAPPYP1")], obj=BAG)
     ch.node([think("Destiny", "Cute. Very cute. Focus, Destiny. FOCUS.", custom=(-60, "left", -140))], obj=BAG)
@@ -47,14 +48,14 @@ def chapter0(ch):
     ch.put_away()  # he takes his bag with him
     ch.node([narr("And just like that he is gone, leaving a business card on the counter.")], leave=[("Dylan", OFFR + 1)])
     ch.node([say("George", "That boy comes in every morning. Funny, he never ran before.", "NORMALP1",
-                 extra=[("Destiny", "CONFUSED*", 0.5)])])
+                 extra=[("George", "THINKING1*", 0.8), ("Destiny", "CONFUSED*", 0.5)])])
     # The clock: the camera snaps to her face in the close phone framing, then eases back so
     # the thought has room below her chin.
     ch.node(cam=dict(Move=CAFE_L, zoomForPhoneCall=True, zoomPosition="up", SpeedMove=2, SpeedZoom=2))
     ch.node([think("Destiny", "8:25?! I'm going to be late on my very first day!")],
             cam=dict(Move=CAFE_L, MoveVertical=1.6, Zoom=3.2, SpeedMove=2, SpeedZoom=2),
             anims=[("Destiny", "SCARED*", 0.3)])
-    ch.node([say("George", "Run, kiddo! Good luck!", "HAPPYP1")], leave=[("Destiny", OFFL)],
+    ch.node([say("George", "Run, kiddo! Good luck!", "HAPPYP1", extra=[("George", "EXCITED*", 0.5)])], leave=[("Destiny", OFFL)],
             cam=dict(Move=0, MoveVertical=0, Zoom=5, SpeedMove=2, SpeedZoom=2))
 
     # ---- the office ----

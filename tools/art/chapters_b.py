@@ -203,7 +203,8 @@ def chapter4(ch):
 
     ch.bg("park")
     ch.node([narr("That evening, the park by the harbour. The first leaves are falling.")])
-    ch.node([say("George", "I closed the café early. Doesn't happen often. Congratulations, kiddo.", "HAPPYP1")],
+    ch.node([say("George", "I closed the café early. Doesn't happen often. Congratulations, kiddo.", "HAPPYP1",
+                 extra=[("George", "SMILE*", 0.8)])],
             enter=[("George", R, R), ("Destiny", OFFL, L, True)])
     ch.node([say("Destiny", "George, you were the first person who believed in me here. Coffee counts.", "HAPPYP1",
                  extra=[("George", "EXCITED*", 0.6)])])
@@ -213,6 +214,7 @@ def chapter4(ch):
         (True, "PHONECALL", "She can. Now go and enjoy your night!", "PHONECALLIDDLEHAPPY", 0)]),
         only=["Destiny", "George", "Emma"])
     ch.node([say("George", "Go on, get changed. The rooftop is waiting for its architect.", "HAPPYP1",
+                 extra=[("George", "WINK*", 0.8)],
                  custom=(40, "right", 130), rot=-0.15)])
     ch.node(cloth=dict(wardrobe=True))
 

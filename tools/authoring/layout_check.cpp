@@ -23,6 +23,7 @@ namespace {
 struct Head {
     std::string who;
     Rect rect;
+    Vec2 mouth;
 };
 
 const Rect screen{0, 0, Canvas::referenceWidth, Canvas::referenceHeight};
@@ -60,7 +61,8 @@ std::vector<Head> headsOnScreen(const MainManager& stage) {
         if (!c || !shown(&c->gameObject()) || !c->item) continue;
         const HeadBox* box = c->item->getComponent<HeadBox>();
         if (!box) continue;
-        if (auto visible = intersection(box->canvasRect(*camera), screen)) heads.push_back({entry.NameOfChar, *visible});
+        if (auto visible = intersection(box->canvasRect(*camera), screen))
+            heads.push_back({entry.NameOfChar, *visible, box->canvasMouth(*camera)});
     }
     return heads;
 }
@@ -198,8 +200,11 @@ private:
         const std::string line = lineText();
         for (const DialoguePart& part : shownDialogueParts())
             clearOfHeads(part.object, part.what + line, part.pointsAtSpeaker ? speakerName() : std::string());
-        if (caseShown(1)) tagBySpeaker(tagOf(stage_.NameTextConversation.get()), "speech bubble" + line);
-        if (caseShown(2)) tagBySpeaker(tagOf(stage_.NameTextThink.get()), "thought bubble" + line);
+        if (caseShown(1)) {
+            tagBySpeaker(tagOf(stage_.NameTextConversation.get()), stage_.TextDialogPointer.get(), "speech bubble" + line);
+            tailAtSpeaker(stage_.TextDialogPointer.get(), "speech bubble" + line);
+        }
+        if (caseShown(2)) tagBySpeaker(tagOf(stage_.NameTextThink.get()), stage_.ThinkCloud.get(), "thought bubble" + line);
         if (caseShown(1)) {
             rowsClearOfTag(stage_.ConversationText.get(), tagOf(stage_.NameTextConversation.get()), "speech bubble" + line);
             tailClearOfTag(stage_.TextDialogPointer.get(), tagOf(stage_.NameTextConversation.get()), "speech bubble" + line);
@@ -209,18 +214,42 @@ private:
             rowsClearOfTag(stage_.ThinkText.get(), tagOf(stage_.NameTextThink.get()), "thought bubble" + line);
     }
 
-    // With others on the screen, a bubble's name tag lies nearer its speaker's head than anyone
-    // else's, or it reads as the neighbour's.
-    void tagBySpeaker(const GameObject* tag, const std::string& what) {
-        if (!shown(tag) || !tag->rectTransform()) return;
+    const Head* speakerHead() const {
         const std::string who = speakerName();
         const auto speaker = std::find_if(heads_.begin(), heads_.end(), [&](const Head& h) { return h.who == who; });
-        if (speaker == heads_.end()) return;
+        return speaker == heads_.end() ? nullptr : &*speaker;
+    }
+
+    // With others on the screen, a bubble's name tag lies nearer its speaker's head than anyone
+    // else's, or right beside the tail that points at her; else it reads as the neighbour's.
+    void tagBySpeaker(const GameObject* tag, const RectTransform* tail, const std::string& what) {
+        if (!shown(tag) || !tag->rectTransform()) return;
+        const std::string who = speakerName();
+        const Head* speaker = speakerHead();
+        if (!speaker) return;
         const Rect plate = tag->rectTransform()->worldRect();
+        const std::optional<Rect> pointer =
+            tail && shown(&tail->gameObject()) ? std::optional<Rect>(tail->worldRect()) : std::nullopt;
         for (const Head& head : heads_) {
-            if (head.who == who || !tagStrays(plate, speaker->rect, {head.rect})) continue;
+            if (head.who == who || !tagStrays(plate, speaker->rect, {head.rect}, pointer ? &*pointer : nullptr)) continue;
             problems_.push_back("the name tag " + rectText(plate) + " of the " + what + " lies nearer " + head.who +
                                 "'s head " + rectText(head.rect) + " than " + who + "'s " + rectText(speaker->rect));
+        }
+    }
+
+    // A speech tail's tip lies nearer its speaker's mouth than anyone else's: it points at her.
+    void tailAtSpeaker(const RectTransform* tail, const std::string& what) {
+        const Head* speaker = speakerHead();
+        if (!speaker || !tail || !shown(&tail->gameObject())) return;
+        // The tail points down from its pivot, where it leaves the outline, to its picture's bottom.
+        const Rect own = tail->rect();
+        const Vec3 tip = tail->gameObject().transform().transformPoint({0, own.y, 0});
+        for (const Head& head : heads_) {
+            if (&head == speaker || !tailStrays({tip.x, tip.y}, speaker->mouth, {head.mouth})) continue;
+            char at[48];
+            std::snprintf(at, sizeof at, "(%.0f, %.0f)", tip.x, tip.y);
+            problems_.push_back("the tail of the " + what + " points at " + std::string(at) + ", nearer " + head.who +
+                                "'s mouth than " + speaker->who + "'s");
         }
     }
 
