@@ -337,6 +337,7 @@ FrameDrawer::~FrameDrawer() {
     for (auto& page : pages_) SDL_DestroyTexture(page.texture);
     if (kept_) SDL_DestroyTexture(kept_);
     for (auto& [key, turned] : turned_) SDL_DestroyTexture(turned.texture);
+    for (auto& scratch : scratch_) SDL_DestroyTexture(scratch.texture);
 }
 
 long long FrameDrawer::textureBytes() const {
@@ -350,6 +351,7 @@ long long FrameDrawer::textureBytes() const {
     for (const auto& solid : solids_) bytes += 4LL * solid.width * solid.height;
     if (kept_) bytes += 4LL * keptWidth_ * keptHeight_;
     for (const auto& [key, turned] : turned_) bytes += 4LL * turned.width * turned.height;
+    for (const auto& scratch : scratch_) bytes += 4LL * scratch.width * scratch.height;
     return bytes;
 }
 
@@ -398,10 +400,17 @@ void FrameDrawer::build(Engine& engine, int width, int height, bool settle) {
     collectRasters();
     turnedBefore_.swap(turnedNow_);
     turnedNow_.clear();
+    turnedOnce_.clear();
+    smoothPixels_ = 0;
     turnsMade_ = 0;
     std::erase_if(turned_, [&](const auto& entry) {
         const bool stale = entry.second.lastUsed + 30 < frame_;
         if (stale) dropTurned(entry.second);
+        return stale;
+    });
+    std::erase_if(scratch_, [&](const Scratch& scratch) {
+        const bool stale = scratch.lastUsed + 30 < frame_;
+        if (stale) SDL_DestroyTexture(scratch.texture);
         return stale;
     });
     commands_.clear();
@@ -852,39 +861,57 @@ bool FrameDrawer::TurnKey::operator<(const TurnKey& o) const {
 void FrameDrawer::copyTurned(const Command& c) {
     // Sizes and turns as they come out of the transforms differ by rounding from frame to
     // frame: the same to an eighth of a pixel and a hundredth of a degree counts as the same.
-    // The copy is made untinted and tinted as it is drawn, so that figures alike but for their
-    // colours (skin, cloth) share their copies.
+    // The tint is made part of the copy: drawn untinted, it takes SDL's fast blending path.
     const TurnKey key{c.textureId, c.src, std::round(c.dst.w * 8) / 8, std::round(c.dst.h * 8) / 8, std::round(c.angle * 100) / 100,
-                      c.flip, tintOf({255, 255, 255, 255})};
+                      c.flip, tintOf(c.color)};
     const float cx = c.dst.x + c.dst.w / 2, cy = c.dst.y + c.dst.h / 2;
+    const PixelBox box = turnedBox(c.dst.w, c.dst.h, c.angle);
+    const TurnedDrawing how{c.dst.w, c.dst.h, c.angle, (c.flip & SDL_FLIP_HORIZONTAL) != 0, (c.flip & SDL_FLIP_VERTICAL) != 0,
+                            tintOf(c.color)};
     auto it = turned_.find(key);
-    if (it == turned_.end() && turnedBefore_.count(key) && turnsMade_ < maxTurnsMadePerFrame) {
-        // Turned the same way a frame ago: made once, smoothly, into a texture of its own (a
-        // few a frame, so that a whole figure changing its pose costs no frame much).
+    if (it == turned_.end() && turnedBefore_.count(key) && turnsMade_ < maxTurnsMadePerFrame && makeRoomForTurned(box.width, box.height)) {
+        // Turned the same way a frame ago: kept (a few made a frame, so that a whole figure
+        // changing its pose costs no frame much).
         ++turnsMade_;
-        const double r = c.angle * std::numbers::pi / 180.0;
-        const int w = static_cast<int>(std::ceil(std::abs(c.dst.w * std::cos(r)) + std::abs(c.dst.h * std::sin(r)))) + 2;
-        const int h = static_cast<int>(std::ceil(std::abs(c.dst.w * std::sin(r)) + std::abs(c.dst.h * std::cos(r)))) + 2;
-        const SDL_FRect inside{(static_cast<float>(w) - c.dst.w) / 2, (static_cast<float>(h) - c.dst.h) / 2, c.dst.w, c.dst.h};
-        Command untinted = c;
-        untinted.color = {255, 255, 255, 255};
-        SDL_Texture* texture = makeRoomForTurned(w, h) ? copyIntoNewTexture(untinted, w, h, inside, c.angle) : nullptr;
-        if (texture) it = turned_.emplace(key, Turned{texture, w, h, frame_, 0}).first;
+        SDL_Texture* texture = turnedPixels(c, how, box.width, box.height, nullptr);
+        if (!texture) {
+            const SDL_FRect inside{(static_cast<float>(box.width) - c.dst.w) / 2, (static_cast<float>(box.height) - c.dst.h) / 2, c.dst.w,
+                                   c.dst.h};
+            texture = copyIntoNewTexture(c, box.width, box.height, inside, c.angle);
+        }
+        if (texture) it = turned_.emplace(key, Turned{texture, box.width, box.height, frame_, 0}).first;
     }
     turnedNow_.insert(key);
+    SDL_Texture* texture = nullptr;
     if (it != turned_.end()) {
-        Turned& t = it->second;
-        t.lastUsed = frame_;
-        SDL_SetTextureBlendMode(t.texture, c.blend);
-        SDL_SetTextureColorMod(t.texture, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(t.texture, c.color.a);
-        const SDL_Rect at{static_cast<int>(std::lround(cx - static_cast<float>(t.width) / 2)),
-                          static_cast<int>(std::lround(cy - static_cast<float>(t.height) / 2)), t.width, t.height};
-        SDL_RenderCopy(renderer_, t.texture, nullptr, &at);
+        it->second.lastUsed = frame_;
+        texture = it->second.texture;
+    } else if (auto once = turnedOnce_.find(key); once != turnedOnce_.end()) {
+        texture = once->second;  // drawn already in another damaged region of this frame
+    } else if (SDL_Texture* scratch = scratchTexture(box.width, box.height)) {
+        // Turned another way each frame (a swinging leg): a copy for this frame alone.
+        // Sampled smoothly while this frame's one-frame copies stay within a share of an
+        // output's pixels; beyond (several figures walking), from the nearest pixel, which is
+        // several times faster.
+        TurnedDrawing quick = how;
+        const long long pixels = static_cast<long long>(box.width) * box.height;
+        quick.smooth = smoothPixels_ + pixels <= static_cast<long long>(view_.outputWidth) * view_.outputHeight / 5;
+        if (quick.smooth) smoothPixels_ += pixels;
+        texture = turnedPixels(c, quick, box.width, box.height, scratch);
+        if (texture) turnedOnce_.emplace(key, texture);
+    }
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, c.blend);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, c.color.a);
+        const SDL_Rect part{0, 0, box.width, box.height};
+        const SDL_Rect at{static_cast<int>(std::lround(cx - static_cast<float>(box.width) / 2)),
+                          static_cast<int>(std::lround(cy - static_cast<float>(box.height) / 2)), box.width, box.height};
+        SDL_RenderCopy(renderer_, texture, &part, &at);
         return;
     }
-    // Turned another way each frame (a swinging leg): drawn as two triangles, which costs only
-    // the pixels covered (sampled without smoothing).
+    // Pixels that cannot be read: two triangles, which cost only the pixels covered (sampled
+    // without smoothing).
     int tw = 0, th = 0;
     SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th);
     float u0 = static_cast<float>(c.src.x) / static_cast<float>(tw), u1 = static_cast<float>(c.src.x + c.src.w) / static_cast<float>(tw);
@@ -902,10 +929,62 @@ void FrameDrawer::copyTurned(const Command& c) {
     SDL_RenderGeometry(renderer_, c.texture, quad, 6, nullptr, 0);
 }
 
+SDL_Texture* FrameDrawer::turnedPixels(const Command& c, const TurnedDrawing& how, int width, int height, SDL_Texture* into) {
+    if (!software_ || isEmpty(c.src)) return nullptr;
+    // The software renderer's streaming textures are its surfaces: locked, they are read as they are.
+    void* from = nullptr;
+    int fromPitch = 0;
+    if (SDL_LockTexture(c.texture, &c.src, &from, &fromPitch) != 0) return nullptr;
+    SDL_Texture* texture = into ? into : SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* to = nullptr;
+    int toPitch = 0;
+    const SDL_Rect part{0, 0, width, height};
+    if (!texture || SDL_LockTexture(texture, &part, &to, &toPitch) != 0) {
+        SDL_UnlockTexture(c.texture);
+        if (texture && !into) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    drawTurned({static_cast<const std::uint32_t*>(from), c.src.w, c.src.h, fromPitch / 4}, how, static_cast<std::uint32_t*>(to), width,
+               height, toPitch / 4);
+    SDL_UnlockTexture(texture);
+    SDL_UnlockTexture(c.texture);
+    return texture;
+}
+
+SDL_Texture* FrameDrawer::scratchTexture(int width, int height) {
+    auto smallestFit = [&](bool freeOnly) {
+        Scratch* best = nullptr;
+        for (auto& s : scratch_)
+            if ((!freeOnly || s.lastUsed != frame_) && s.width >= width && s.height >= height &&
+                (!best || s.width * s.height < best->width * best->height))
+                best = &s;
+        return best;
+    };
+    Scratch* best = smallestFit(true);
+    // Made a little larger than asked, so that the limbs of the next frames fit it too.
+    const int w = (width + 63) / 64 * 64, h = (height + 63) / 64 * 64;
+    if (!best) {
+        // At most an output's worth of pixels: beyond it, one drawn already in this frame is
+        // drawn into again (locking it first draws what was queued from it).
+        long long held = static_cast<long long>(w) * h;
+        for (const auto& s : scratch_) held += static_cast<long long>(s.width) * s.height;
+        if (held > static_cast<long long>(view_.outputWidth) * view_.outputHeight && (best = smallestFit(false))) {
+            std::erase_if(turnedOnce_, [&](const auto& entry) { return entry.second == best->texture; });
+        }
+    }
+    if (!best) {
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!texture) return nullptr;
+        best = &scratch_.emplace_back(Scratch{texture, w, h, 0});
+    }
+    best->lastUsed = frame_;
+    return best->texture;
+}
+
 bool FrameDrawer::makeRoomForTurned(int width, int height) {
-    // At most an output and a half's worth of pixels: the copies least lately drawn make room,
-    // but not those of this frame.
-    const long long budget = 6LL * view_.outputWidth * view_.outputHeight;
+    // At most four outputs' worth of pixels (the parts of a few figures, each part
+    // turned or mirrored): the copies least lately drawn make room, but not those of this frame.
+    const long long budget = 16LL * view_.outputWidth * view_.outputHeight;
     long long held = 4LL * width * height;
     for (const auto& [k, t] : turned_) held += 4LL * t.width * t.height;
     while (held > budget || turned_.size() >= maxTurned) {
@@ -948,8 +1027,13 @@ const FrameDrawer::Turned* FrameDrawer::mirrored(const Command& c) {
     if (it == turned_.end()) {
         if (!makeRoomForTurned(c.src.w, c.src.h)) return nullptr;
         // Copied unblended and unscaled, a mirrored picture is its pixels in mirrored order.
-        const SDL_FRect whole{0, 0, static_cast<float>(c.src.w), static_cast<float>(c.src.h)};
-        SDL_Texture* texture = copyIntoNewTexture(c, c.src.w, c.src.h, whole, 0);
+        const TurnedDrawing how{static_cast<float>(c.src.w), static_cast<float>(c.src.h), 0, (c.flip & SDL_FLIP_HORIZONTAL) != 0,
+                                (c.flip & SDL_FLIP_VERTICAL) != 0, tintOf(c.color)};
+        SDL_Texture* texture = turnedPixels(c, how, c.src.w, c.src.h, nullptr);
+        if (!texture) {
+            const SDL_FRect whole{0, 0, static_cast<float>(c.src.w), static_cast<float>(c.src.h)};
+            texture = copyIntoNewTexture(c, c.src.w, c.src.h, whole, 0);
+        }
         if (!texture) return nullptr;
         it = turned_.emplace(key, Turned{texture, c.src.w, c.src.h, frame_, nextTextureId_++}).first;
     }
@@ -1568,6 +1652,16 @@ SDL_Surface* FrameDrawer::packInkedTiles(const SDL_Surface* surface, std::vector
     return sheet;
 }
 
+SDL_Texture* FrameDrawer::pictureTexture(SDL_Surface* surface) {
+    if (!software_) return SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, pictureAccess(), surface->w, surface->h);
+    if (texture && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
 bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out, bool tileable) {
     if (!decoded.surface) {
         Log::warning("picture '" + path + "' " + decoded.error);
@@ -1602,14 +1696,14 @@ bool FrameDrawer::upload(Decoded decoded, const std::string& path, Picture& out,
     if (!shared && tileable && !decoded.opaque && 4LL * decoded.surface->w * decoded.surface->h >= largeRasterBytes)
         sheet = packInkedTiles(decoded.surface, out.tiles);
     if (sheet) {
-        out.texture = SDL_CreateTextureFromSurface(renderer_, sheet);
+        out.texture = pictureTexture(sheet);
         out.textureId = out.id;
         out.sheetWidth = sheet->w;
         out.sheetHeight = sheet->h;
         out.solid = {0, 0, 0, 0};
         SDL_FreeSurface(sheet);
     } else if (!shared) {
-        out.texture = SDL_CreateTextureFromSurface(renderer_, decoded.surface);
+        out.texture = pictureTexture(decoded.surface);
         out.textureId = out.id;
         out.sheetWidth = out.textureWidth;
         out.sheetHeight = out.textureHeight;
@@ -1684,7 +1778,7 @@ bool FrameDrawer::placeInPicturePage(SDL_Surface* surface, Picture& out) {
     out.atlasY = y + 1;
     if (!page->texture) {
         // A new page, or one whose texture went with its last raster.
-        page->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picturePageSize, picturePageSize);
+        page->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, pictureAccess(), picturePageSize, picturePageSize);
         if (!page->texture) {
             forgetRaster(out);
             out.page = -1;

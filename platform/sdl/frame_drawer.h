@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/sdl/turned_pixels.h"
 #include "platform/text_direction.h"
 
 namespace sg {
@@ -138,8 +139,9 @@ private:
     // (`covered`) without blending.
     void issueCut(const Command& c, const SDL_Rect& covered, const SDL_Rect& piece);
     void issue(const Command& c);
-    // A turned picture with SDL's software renderer in running frames: from a texture kept
-    // while it stays turned the same way, else as two triangles.
+    // A turned picture with SDL's software renderer in running frames: from a copy kept while
+    // it stays turned the same way, else from a copy made for this frame alone (pictures whose
+    // pixels cannot be read: a copy made by SDL, or two triangles).
     void copyTurned(const Command& c);
     struct TurnKey {
         std::uint64_t textureId;
@@ -164,10 +166,33 @@ private:
     // by `angle`, flipped and tinted as c is (nullptr when SDL cannot make one). A tinted copy
     // drawn untinted takes SDL's fast blending path, which a tinted picture misses.
     SDL_Texture* copyIntoNewTexture(const Command& c, int width, int height, const SDL_FRect& at, double angle);
+    // c's picture drawn as `how` says into the upper-left width x height of `into`, or of a new
+    // texture when `into` is null, from the picture's pixels (software renderer: its textures
+    // are readable); nullptr when they cannot be read.
+    SDL_Texture* turnedPixels(const Command& c, const TurnedDrawing& how, int width, int height, SDL_Texture* into);
+    // A texture of at least width x height for a turned copy drawn once (a swinging limb): one
+    // not yet used in this frame (once they hold an output's worth, any), kept for the frames
+    // after, made anew only when none is large enough.
+    SDL_Texture* scratchTexture(int width, int height);
+    struct Scratch {
+        SDL_Texture* texture;
+        int width, height;
+        std::uint64_t lastUsed;
+    };
+    std::vector<Scratch> scratch_;
+    std::map<TurnKey, SDL_Texture*> turnedOnce_;  // this frame's copies in scratch textures
+    long long smoothPixels_ = 0;                   // ... the pixels of those sampled smoothly
+    // How picture textures are made: with SDL's software renderer, streaming, so that their
+    // pixels can be read for turned and mirrored copies.
+    [[nodiscard]] SDL_TextureAccess pictureAccess() const {
+        return software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+    }
+    // A texture of a picture's own from an ARGB8888 surface, made as pictureAccess() says.
+    SDL_Texture* pictureTexture(SDL_Surface* surface);
     // With SDL's software renderer, a picture drawn mirrored and not turned: kept mirrored
     // (nullptr when there is no room).
     const Turned* mirrored(const Command& c);
-    static constexpr std::size_t maxTurned = 96;
+    static constexpr std::size_t maxTurned = 256;
     static constexpr int maxTurnsMadePerFrame = 4;
     int turnsMade_ = 0;
     // The texture the frame is kept in (Output::Presented), made at the output's size.

@@ -221,6 +221,62 @@ TEST_F(RenderTest, PicturesTurnedAlikeButTintedApartEachShowTheirOwnTint) {
     frames(1);
 }
 
+TEST_F(RenderTest, RunningFramesDrawTurnedAndMirroredPicturesAsExactFramesDo) {
+    // SDL's software renderer in running frames draws turned and mirrored pictures from copies
+    // made of their pixels (one frame's from the nearest pixel, kept ones smoothly): they land
+    // where an exact frame (a screenshot) draws them, facing the same way, with their tint.
+    // Left half red, right half green, a white spot in the upper left, inside a transparent rim.
+    pack.write("images/marked.svg", svg(60, 100, "<rect x='5' y='5' width='25' height='90' fill='#ff0000'/>"
+                                                 "<rect x='30' y='5' width='25' height='90' fill='#00ff00'/>"
+                                                 "<rect x='10' y='10' width='10' height='10' fill='#ffffff'/>"));
+    struct Case {
+        float scaleX, rotation;
+        int frames;  // 1: a copy for one frame; 3: the kept copy
+    };
+    const Case cases[] = {{-1, 0, 1}, {1, 30, 1}, {1, 30, 3}, {-1, -20, 1}, {-1, -20, 3}, {1, 90, 3}};
+    for (const Case& c : cases) {
+        Image& img = image(ui, {0, 0, 240, 400}, {1, 1, 0.5f, 1}, "images/marked.svg");
+        img.gameObject().rectTransform()->pivot = {0.5f, 0.5f};
+        img.gameObject().rectTransform()->anchoredPosition = {360, 640};
+        img.transform().setLocalScale({c.scaleX, 1, 1});
+        img.transform().setLocalRotation(c.rotation);
+        auto drawn = [&](bool settle, int frames) {
+            SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 360, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+            std::vector<Uint32> pixels;
+            {
+                FrameDrawer drawer(renderer, FrameDrawer::Output::Kept);
+                for (int frame = 0; frame < frames; ++frame) {
+                    drawer.build(*engine, 360, 640, settle);
+                    drawer.invalidate();
+                    drawer.draw();
+                }
+                SDL_RenderFlush(renderer);
+                for (int y = 0; y < 640; ++y) {
+                    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+                    pixels.insert(pixels.end(), row, row + 360);
+                }
+            }
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(surface);
+            return pixels;
+        };
+        const auto exact = drawn(true, 1), running = drawn(false, c.frames);
+        int ink = 0, differ = 0;
+        for (std::size_t i = 0; i < exact.size(); ++i) {
+            const bool inked = !near(exact[i], blueBackground, 24);
+            ink += inked ? 1 : 0;
+            // Edges may differ by the sampling; a picture turned or mirrored the wrong way, or
+            // shifted, or its tint lost, differs over whole areas.
+            if (!near(running[i], exact[i] & 0xFFFFFF, 48)) ++differ;
+        }
+        EXPECT_GT(ink, 10000) << c.scaleX << " " << c.rotation;
+        EXPECT_LT(differ, ink / 20) << c.scaleX << " " << c.rotation << " " << c.frames;
+        destroyObject(img.gameObject());
+        frames(1);
+    }
+}
+
 TEST_F(RenderTest, WorldSpritesAreDrawnFarToNearThenBySortingOrderThenInHierarchyOrder) {
     // Camera size 5: a world unit is 128 canvas units; the origin is the canvas centre.
     SpriteRenderer& nearRed = worldSprite("images/red.svg", {0, 0, 1}, {2, 2});
