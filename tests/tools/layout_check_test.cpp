@@ -1,6 +1,7 @@
 // The screen's layout as the explorer looks at it: a box over a face, a text outside its
 // padding or under its box's name tag, a speech tail over its name tag or pointing at a
-// neighbour, a name tag nearer a neighbour's head than its speaker's, a speaker's head left off the screen, the tap hint over
+// neighbour, a name tag nearer a neighbour's head than its speaker's, a speaker's head left off the screen, a head
+// past the screen's edge once its walk is over, the tap hint over
 // a box's rows or on feet, a dress-room control over the heroine, a label at the screen's side
 // and a list drawn outside its viewport are each named; and the demo's chapters, read along
 // every path in every language that has their texts, show none of them.
@@ -15,6 +16,7 @@
 #include "platform/framed_text.h"
 #include "platform/ui.h"
 #include "services/language_codes.h"
+#include "services/prefs_manager.h"
 #include "services/text_manager.h"
 #include "services/tx_loc.h"
 #include "story/char_control.h"
@@ -220,6 +222,39 @@ TEST_F(LayoutCheckTest, NamesASpeakerWhoseHeadTheCameraLeavesOut) {
     m.Cam->orthographicSize = size;
 }
 
+TEST_F(LayoutCheckTest, NamesAHeadThatReachesPastTheScreensEdgeOnceHerWalkIsOver) {
+    MainManager& m = stage();
+    CharControl& heroine = *m.Chars.front().Character;
+    struct Case {
+        const char* what;
+        float from, to;  // her walk, in stage units
+        bool named;
+    };
+    const Case cases[] = {
+        {"standing left of centre", -1.2f, -1.2f, false},
+        {"standing at the left edge", -3.0f, -3.0f, true},
+        {"standing at the right edge", 3.0f, 3.0f, true},
+        {"walking in past the edge", -6.5f, -1.2f, false},
+        {"off the stage", CharControl::offStageX, CharControl::offStageX, false},
+    };
+    // Both looks of the heroine: the curly hair is the wider head.
+    for (int skin : {0, 1}) {
+        PrefsManager::setMainCharacterSkin(skin);
+        heroine.SetCloth(0);
+        for (const Case& c : cases) {
+            m.GoChar(0, c.from, c.to, 0, true, 0, true);
+            driver->frames(2);
+            EXPECT_EQ(mentions(stageLayoutProblems(m), "Destiny's head"), c.named)
+                << "skin " << skin << ", " << c.what << "\n" << listed(stageLayoutProblems(m));
+            EXPECT_EQ(mentions(stageLayoutProblems(m), "reaches past the edge of the screen"), c.named)
+                << "skin " << skin << ", " << c.what << "\n" << listed(stageLayoutProblems(m));
+            ASSERT_TRUE(driver->advanceUntil([&] { return !heroine.isWalking(); }, 10));
+        }
+    }
+    PrefsManager::setMainCharacterSkin(0);
+    heroine.SetCloth(0);
+}
+
 TEST_F(LayoutCheckTest, TheTapHintHangsOnTheBoxBeingReadAndIsNamedOverItsRowsOrOnFeet) {
     MainManager& m = stage();
     m.SetText("The whole city below, and not a sound.", 2, "");
@@ -347,9 +382,14 @@ TEST_F(LayoutCheckTest, NamesALabelAtTheScreensSide) {
 struct Reading {
     int chapter;
     std::string language;
+    int skin = 0;  // the heroine's look
 };
 
-void PrintTo(const Reading& r, std::ostream* os) { *os << "chapter" << r.chapter << "_" << r.language; }
+std::string readingName(const Reading& r) {
+    return "chapter" + std::to_string(r.chapter) + "_" + r.language + (r.skin ? "_skin" + std::to_string(r.skin) : "");
+}
+
+void PrintTo(const Reading& r, std::ostream* os) { *os << readingName(r); }
 
 // Every chapter of the demo with every language that has its texts.
 std::vector<Reading> demoReadings() {
@@ -371,29 +411,52 @@ std::vector<Reading> demoReadings() {
     return readings;
 }
 
-class DemoLayout : public ::testing::TestWithParam<Reading> {};
-
-TEST_P(DemoLayout, NoPathShowsABoxOverAFaceATextOutOfItsPaddingOrAListOutOfItsViewport) {
+// Every path of a chapter read to its end; the layout problems its runs saw, those `kept` says.
+std::vector<std::string> exploredProblems(const Reading& reading, const std::function<bool(const std::string&)>& kept) {
     ExploreOptions options;
     options.packs = {fs::path(SG_SOURCE_DIR) / "content"};
-    options.chapter = GetParam().chapter;
-    options.language = GetParam().language;
+    options.chapter = reading.chapter;
+    options.language = reading.language;
+    options.skin = reading.skin;
     options.jobs = 2;
     std::string error;
     auto report = explore(options, error);
-    ASSERT_TRUE(report) << error;
-    ASSERT_FALSE(report->runs.empty());
+    EXPECT_TRUE(report) << error;
+    if (!report) return {};
+    EXPECT_FALSE(report->runs.empty());
+    std::vector<std::string> problems;
     for (const auto& run : report->runs) {
         EXPECT_TRUE(run.outcome == PathRun::Outcome::End || run.outcome == PathRun::Outcome::Merged)
             << outcomeName(run.outcome) << ": " << run.detail;
-        EXPECT_TRUE(run.layout.empty()) << listed(run.layout);
+        for (const auto& p : run.layout)
+            if (kept(p)) problems.push_back(p);
     }
+    return problems;
 }
 
+class DemoLayout : public ::testing::TestWithParam<Reading> {};
+
+TEST_P(DemoLayout, NoPathShowsABoxOverAFaceATextOutOfItsPaddingOrAListOutOfItsViewport) {
+    const auto problems = exploredProblems(GetParam(), [](const std::string&) { return true; });
+    EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+// The heroine's curly-haired look has the widest head: the staging keeps it on the screen too
+// (where the heads stand is the same in every language).
+class DemoStagingWidestHead : public ::testing::TestWithParam<int> {};
+
+TEST_P(DemoStagingWidestHead, KeepsEveryHeadWithinTheScreen) {
+    const auto problems = exploredProblems({GetParam(), "en", 1}, [](const std::string& p) {
+        return p.find("reaches past the edge of the screen") != std::string::npos;
+    });
+    EXPECT_TRUE(problems.empty()) << listed(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoStagingWidestHead, ::testing::Range(0, 5),
+                         [](const ::testing::TestParamInfo<int>& info) { return "chapter" + std::to_string(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(Demo, DemoLayout, ::testing::ValuesIn(demoReadings()),
-                         [](const ::testing::TestParamInfo<Reading>& info) {
-                             return "chapter" + std::to_string(info.param.chapter) + "_" + info.param.language;
-                         });
+                         [](const ::testing::TestParamInfo<Reading>& info) { return readingName(info.param); });
 
 TEST(DemoLayoutReadings, CoverEveryChapterInEnglishAndTheTranslatedOnesInTheirLanguages) {
     const auto readings = demoReadings();

@@ -164,6 +164,7 @@ public:
             runner_ = &runner;
             if (command("prefs", {"DiamondsCount", std::to_string(options_.diamonds)}) &&
                 command("prefs", {"mainCharacterSkinSelected", "1"}) &&
+                command("prefs", {"MainCharacterSkin", std::to_string(options_.skin)}) &&
                 (options_.language.empty() || command("prefs", {"SelectedLanguage", options_.language})))
                 loop();
             run_.simulatedSeconds = runner.driver().seconds();

@@ -35,6 +35,7 @@ struct ExploreOptions {
     double giveUpAfter = 3600;  // simulated seconds a path may take at most
     int jobs = 1;               // processes playing paths side by side
     std::string language;       // the selected language ("SelectedLanguage"); empty: the store's default
+    int skin = 0;               // the heroine's skin ("MainCharacterSkin"): the looks differ in width
     bool checkLayout = true;    // look at the screen's layout at every rest (layout_check.h)
 };
 

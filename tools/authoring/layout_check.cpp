@@ -1,6 +1,7 @@
 #include "tools/authoring/layout_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -147,6 +148,7 @@ public:
 
     std::vector<std::string> run() {
         topBar();
+        headsWithinTheScreen();
         callBoxes();
         dialogueBoxes();
         choiceBoxes();
@@ -333,6 +335,31 @@ private:
             if (overlaps(box->worldRect(), bar))
                 problems_.push_back("the " + box->gameObject().name() + " " + rectText(box->worldRect()) + lineText() +
                                     " reaches under the top bar " + rectText(bar));
+        }
+    }
+
+    // Everyone standing on stage (her walk over) shows her whole head: hair or a face cut by the
+    // screen's edge reads as a staging fault. Someone wholly off the screen is not on stage.
+    // Close-ups (a camera node's move or zoom) frame on purpose; the speaker's head is looked
+    // at there by speakerInFrame.
+    void headsWithinTheScreen() {
+        const Camera* camera = stage_.Cam.get();
+        if (!camera || shown(stage_.SmsPanel.get())) return;
+        constexpr float standingSize = 5;  // the camera's size outside camera nodes
+        if (std::abs(camera->gameObject().transform().position().x) > 0.01f || camera->orthographicSize < standingSize - 0.01f)
+            return;
+        // Half a unit for rounding.
+        constexpr float slack = 0.5f;
+        for (const auto& entry : stage_.Chars) {
+            const CharControl* c = entry.Character.get();
+            const HeadBox* box = c && shown(&c->gameObject()) && c->item ? c->item->getComponent<HeadBox>() : nullptr;
+            if (!box || c->isWalking()) continue;
+            const Rect head = box->canvasRect(*camera);
+            if (!intersection(head, screen)) continue;
+            if (head.x < -slack || head.y < -slack || head.x + head.width > screen.width + slack ||
+                head.y + head.height > screen.height + slack)
+                problems_.push_back(entry.NameOfChar + "'s head " + rectText(head) + " reaches past the edge of the screen " +
+                                    rectText(screen) + lineText());
         }
     }
 
