@@ -373,6 +373,9 @@ std::string FrameDrawer::textureInventory() const {
     if (kept_) held.emplace_back(4LL * keptWidth_ * keptHeight_, "kept frame");
     for (const auto& [key, turned] : turned_)
         held.emplace_back(4LL * turned.width * turned.height, "turned copy " + std::to_string(turned.width) + "x" + std::to_string(turned.height));
+    for (const auto& scratch : scratch_)
+        held.emplace_back(4LL * scratch.width * scratch.height,
+                          "scratch for one-frame turned copies " + std::to_string(scratch.width) + "x" + std::to_string(scratch.height));
     std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::string out;
     for (const auto& [bytes, what] : held) out += std::to_string(bytes / 1024) + " KiB " + what + "\n";
@@ -490,6 +493,10 @@ void FrameDrawer::dropHidden() {
         canvas.h >= static_cast<float>(view_.outputHeight) - 0.001f)
         commands_.erase(commands_.begin());
 }
+
+namespace {
+constexpr int solidBandRows = 64;
+}  // namespace
 
 SDL_Texture* FrameDrawer::solidTexture(int width, int height, SDL_Color color) {
     for (auto& solid : solids_) {
@@ -964,11 +971,24 @@ SDL_Texture* FrameDrawer::scratchTexture(int width, int height) {
     // Made a little larger than asked, so that the limbs of the next frames fit it too.
     const int w = (width + 63) / 64 * 64, h = (height + 63) / 64 * 64;
     if (!best) {
-        // At most an output's worth of pixels: beyond it, one drawn already in this frame is
-        // drawn into again (locking it first draws what was queued from it).
+        // At most a quarter of an output's pixels: beyond it, one drawn already in this frame
+        // is drawn into again (locking it first draws what was queued from it), and where none
+        // is large enough, those too small make room for a larger one (destroying a texture
+        // also draws what was queued from it first).
+        const long long budget = static_cast<long long>(view_.outputWidth) * view_.outputHeight / 4;
         long long held = static_cast<long long>(w) * h;
         for (const auto& s : scratch_) held += static_cast<long long>(s.width) * s.height;
-        if (held > static_cast<long long>(view_.outputWidth) * view_.outputHeight && (best = smallestFit(false))) {
+        if (held > budget && !(best = smallestFit(false))) {
+            std::sort(scratch_.begin(), scratch_.end(),
+                      [](const Scratch& a, const Scratch& b) { return a.width * a.height < b.width * b.height; });
+            while (held > budget && !scratch_.empty()) {
+                const Scratch& smallest = scratch_.front();
+                std::erase_if(turnedOnce_, [&](const auto& entry) { return entry.second == smallest.texture; });
+                held -= static_cast<long long>(smallest.width) * smallest.height;
+                SDL_DestroyTexture(smallest.texture);
+                scratch_.erase(scratch_.begin());
+            }
+        } else if (best) {
             std::erase_if(turnedOnce_, [&](const auto& entry) { return entry.second == best->texture; });
         }
     }
@@ -1050,14 +1070,22 @@ void FrameDrawer::issue(const Command& c) {
         case Command::Kind::Fill:
             if (software_ && c.blend == SDL_BLENDMODE_BLEND && c.dst.w * c.dst.h > 4096) {
                 // SDL's software renderer blends a plain colour slowly; an opaque picture of
-                // the colour drawn with partial opacity takes its fast path.
+                // the colour drawn with partial opacity takes its fast path. The picture is a
+                // band of a few rows, drawn down the fill (a cover over the whole screen would
+                // otherwise hold a screen's worth of pixels of one colour).
                 const int x = static_cast<int>(std::lround(c.dst.x)), y = static_cast<int>(std::lround(c.dst.y));
                 const SDL_Rect rect{x, y, static_cast<int>(std::lround(c.dst.x + c.dst.w)) - x,
                                     static_cast<int>(std::lround(c.dst.y + c.dst.h)) - y};
                 if (rect.w <= 0 || rect.h <= 0) break;
-                if (SDL_Texture* solid = solidTexture(rect.w, rect.h, c.color)) {
+                const int band = std::min(rect.h, solidBandRows);
+                if (SDL_Texture* solid = solidTexture(rect.w, band, c.color)) {
                     SDL_SetTextureAlphaMod(solid, c.color.a);
-                    SDL_RenderCopy(renderer_, solid, nullptr, &rect);
+                    for (int top = rect.y; top < rect.y + rect.h; top += band) {
+                        const SDL_Rect strip{rect.x, top, rect.w, std::min(band, rect.y + rect.h - top)};
+                        if (!isEmpty(clip_) && !overlap(strip, clip_)) continue;
+                        const SDL_Rect part{0, 0, strip.w, strip.h};
+                        SDL_RenderCopy(renderer_, solid, &part, &strip);
+                    }
                     break;
                 }
             }

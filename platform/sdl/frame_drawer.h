@@ -171,8 +171,8 @@ private:
     // are readable); nullptr when they cannot be read.
     SDL_Texture* turnedPixels(const Command& c, const TurnedDrawing& how, int width, int height, SDL_Texture* into);
     // A texture of at least width x height for a turned copy drawn once (a swinging limb): one
-    // not yet used in this frame (once they hold an output's worth, any), kept for the frames
-    // after, made anew only when none is large enough.
+    // not yet used in this frame (once they hold a quarter of an output's pixels, any), kept for
+    // the frames after, made anew only when none is large enough (then replacing smaller ones).
     SDL_Texture* scratchTexture(int width, int height);
     struct Scratch {
         SDL_Texture* texture;
