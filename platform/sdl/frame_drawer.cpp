@@ -889,32 +889,45 @@ void FrameDrawer::copyTurned(const Command& c) {
         if (texture) it = turned_.emplace(key, Turned{texture, box.width, box.height, frame_, 0}).first;
     }
     turnedNow_.insert(key);
+    const SDL_Rect whole{static_cast<int>(std::lround(cx - static_cast<float>(box.width) / 2)),
+                         static_cast<int>(std::lround(cy - static_cast<float>(box.height) / 2)), box.width, box.height};
     SDL_Texture* texture = nullptr;
+    SDL_Rect from{0, 0, box.width, box.height}, at = whole;
     if (it != turned_.end()) {
         it->second.lastUsed = frame_;
         texture = it->second.texture;
-    } else if (auto once = turnedOnce_.find(key); once != turnedOnce_.end()) {
-        texture = once->second;  // drawn already in another damaged region of this frame
-    } else if (SDL_Texture* scratch = scratchTexture(box.width, box.height)) {
-        // Turned another way each frame (a swinging leg): a copy for this frame alone.
-        // Sampled smoothly while this frame's one-frame copies stay within a share of an
-        // output's pixels; beyond (several figures walking), from the nearest pixel, which is
-        // several times faster.
-        TurnedDrawing quick = how;
-        const long long pixels = static_cast<long long>(box.width) * box.height;
-        quick.smooth = smoothPixels_ + pixels <= static_cast<long long>(view_.outputWidth) * view_.outputHeight / 5;
-        if (quick.smooth) smoothPixels_ += pixels;
-        texture = turnedPixels(c, quick, box.width, box.height, scratch);
-        if (texture) turnedOnce_.emplace(key, texture);
+    } else {
+        // Turned another way each frame (a swinging leg): a copy for this frame alone, of only
+        // the part the clip leaves showing (a figure drawn large runs off the screen, and a
+        // damaged region mostly shows a piece of it).
+        const SDL_Rect shown = isEmpty(clip_) ? whole : intersection(whole, clip_);
+        if (isEmpty(shown)) return;
+        if (auto once = turnedOnce_.find(key); once != turnedOnce_.end() && contains(once->second.shown, shown)) {
+            texture = once->second.texture;  // drawn already in another damaged region of this frame
+            from = {shown.x - once->second.shown.x, shown.y - once->second.shown.y, shown.w, shown.h};
+        } else if (SDL_Texture* scratch = scratchTexture(shown.w, shown.h)) {
+            // Sampled smoothly while this frame's one-frame copies stay within a share of an
+            // output's pixels; beyond (several figures walking), from the nearest pixel, which
+            // is several times faster.
+            TurnedDrawing quick = how;
+            quick.partX = shown.x - whole.x;
+            quick.partY = shown.y - whole.y;
+            quick.boxWidth = box.width;
+            quick.boxHeight = box.height;
+            const long long pixels = pixelsOf(shown);
+            quick.smooth = smoothPixels_ + pixels <= static_cast<long long>(view_.outputWidth) * view_.outputHeight / 5;
+            if (quick.smooth) smoothPixels_ += pixels;
+            texture = turnedPixels(c, quick, shown.w, shown.h, scratch);
+            if (texture) turnedOnce_.insert_or_assign(key, TurnedOnce{texture, shown});
+            from = {0, 0, shown.w, shown.h};
+        }
+        at = shown;
     }
     if (texture) {
         SDL_SetTextureBlendMode(texture, c.blend);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, c.color.a);
-        const SDL_Rect part{0, 0, box.width, box.height};
-        const SDL_Rect at{static_cast<int>(std::lround(cx - static_cast<float>(box.width) / 2)),
-                          static_cast<int>(std::lround(cy - static_cast<float>(box.height) / 2)), box.width, box.height};
-        SDL_RenderCopy(renderer_, texture, &part, &at);
+        SDL_RenderCopy(renderer_, texture, &from, &at);
         return;
     }
     // Pixels that cannot be read: two triangles, which cost only the pixels covered (sampled
@@ -983,13 +996,13 @@ SDL_Texture* FrameDrawer::scratchTexture(int width, int height) {
                       [](const Scratch& a, const Scratch& b) { return a.width * a.height < b.width * b.height; });
             while (held > budget && !scratch_.empty()) {
                 const Scratch& smallest = scratch_.front();
-                std::erase_if(turnedOnce_, [&](const auto& entry) { return entry.second == smallest.texture; });
+                std::erase_if(turnedOnce_, [&](const auto& entry) { return entry.second.texture == smallest.texture; });
                 held -= static_cast<long long>(smallest.width) * smallest.height;
                 SDL_DestroyTexture(smallest.texture);
                 scratch_.erase(scratch_.begin());
             }
         } else if (best) {
-            std::erase_if(turnedOnce_, [&](const auto& entry) { return entry.second == best->texture; });
+            std::erase_if(turnedOnce_, [&](const auto& entry) { return entry.second.texture == best->texture; });
         }
     }
     if (!best) {

@@ -180,7 +180,13 @@ private:
         std::uint64_t lastUsed;
     };
     std::vector<Scratch> scratch_;
-    std::map<TurnKey, SDL_Texture*> turnedOnce_;  // this frame's copies in scratch textures
+    // This frame's copies in scratch textures, each of the part of its box a clip left showing
+    // (output pixels), held at the scratch's upper-left.
+    struct TurnedOnce {
+        SDL_Texture* texture;
+        SDL_Rect shown;
+    };
+    std::map<TurnKey, TurnedOnce> turnedOnce_;
     long long smoothPixels_ = 0;                   // ... the pixels of those sampled smoothly
     // How picture textures are made: with SDL's software renderer, streaming, so that their
     // pixels can be read for turned and mirrored copies.
