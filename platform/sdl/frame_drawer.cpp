@@ -373,6 +373,9 @@ std::string FrameDrawer::textureInventory() const {
     if (kept_) held.emplace_back(4LL * keptWidth_ * keptHeight_, "kept frame");
     for (const auto& [key, turned] : turned_)
         held.emplace_back(4LL * turned.width * turned.height, "turned copy " + std::to_string(turned.width) + "x" + std::to_string(turned.height));
+    for (const auto& scratch : scratch_)
+        held.emplace_back(4LL * scratch.width * scratch.height,
+                          "scratch for one-frame turned copies " + std::to_string(scratch.width) + "x" + std::to_string(scratch.height));
     std::sort(held.begin(), held.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::string out;
     for (const auto& [bytes, what] : held) out += std::to_string(bytes / 1024) + " KiB " + what + "\n";
@@ -490,6 +493,10 @@ void FrameDrawer::dropHidden() {
         canvas.h >= static_cast<float>(view_.outputHeight) - 0.001f)
         commands_.erase(commands_.begin());
 }
+
+namespace {
+constexpr int solidBandRows = 64;
+}  // namespace
 
 SDL_Texture* FrameDrawer::solidTexture(int width, int height, SDL_Color color) {
     for (auto& solid : solids_) {
@@ -882,32 +889,45 @@ void FrameDrawer::copyTurned(const Command& c) {
         if (texture) it = turned_.emplace(key, Turned{texture, box.width, box.height, frame_, 0}).first;
     }
     turnedNow_.insert(key);
+    const SDL_Rect whole{static_cast<int>(std::lround(cx - static_cast<float>(box.width) / 2)),
+                         static_cast<int>(std::lround(cy - static_cast<float>(box.height) / 2)), box.width, box.height};
     SDL_Texture* texture = nullptr;
+    SDL_Rect from{0, 0, box.width, box.height}, at = whole;
     if (it != turned_.end()) {
         it->second.lastUsed = frame_;
         texture = it->second.texture;
-    } else if (auto once = turnedOnce_.find(key); once != turnedOnce_.end()) {
-        texture = once->second;  // drawn already in another damaged region of this frame
-    } else if (SDL_Texture* scratch = scratchTexture(box.width, box.height)) {
-        // Turned another way each frame (a swinging leg): a copy for this frame alone.
-        // Sampled smoothly while this frame's one-frame copies stay within a share of an
-        // output's pixels; beyond (several figures walking), from the nearest pixel, which is
-        // several times faster.
-        TurnedDrawing quick = how;
-        const long long pixels = static_cast<long long>(box.width) * box.height;
-        quick.smooth = smoothPixels_ + pixels <= static_cast<long long>(view_.outputWidth) * view_.outputHeight / 5;
-        if (quick.smooth) smoothPixels_ += pixels;
-        texture = turnedPixels(c, quick, box.width, box.height, scratch);
-        if (texture) turnedOnce_.emplace(key, texture);
+    } else {
+        // Turned another way each frame (a swinging leg): a copy for this frame alone, of only
+        // the part the clip leaves showing (a figure drawn large runs off the screen, and a
+        // damaged region mostly shows a piece of it).
+        const SDL_Rect shown = isEmpty(clip_) ? whole : intersection(whole, clip_);
+        if (isEmpty(shown)) return;
+        if (auto once = turnedOnce_.find(key); once != turnedOnce_.end() && contains(once->second.shown, shown)) {
+            texture = once->second.texture;  // drawn already in another damaged region of this frame
+            from = {shown.x - once->second.shown.x, shown.y - once->second.shown.y, shown.w, shown.h};
+        } else if (SDL_Texture* scratch = scratchTexture(shown.w, shown.h)) {
+            // Sampled smoothly while this frame's one-frame copies stay within a share of an
+            // output's pixels; beyond (several figures walking), from the nearest pixel, which
+            // is several times faster.
+            TurnedDrawing quick = how;
+            quick.partX = shown.x - whole.x;
+            quick.partY = shown.y - whole.y;
+            quick.boxWidth = box.width;
+            quick.boxHeight = box.height;
+            const long long pixels = pixelsOf(shown);
+            quick.smooth = smoothPixels_ + pixels <= static_cast<long long>(view_.outputWidth) * view_.outputHeight / 5;
+            if (quick.smooth) smoothPixels_ += pixels;
+            texture = turnedPixels(c, quick, shown.w, shown.h, scratch);
+            if (texture) turnedOnce_.insert_or_assign(key, TurnedOnce{texture, shown});
+            from = {0, 0, shown.w, shown.h};
+        }
+        at = shown;
     }
     if (texture) {
         SDL_SetTextureBlendMode(texture, c.blend);
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, c.color.a);
-        const SDL_Rect part{0, 0, box.width, box.height};
-        const SDL_Rect at{static_cast<int>(std::lround(cx - static_cast<float>(box.width) / 2)),
-                          static_cast<int>(std::lround(cy - static_cast<float>(box.height) / 2)), box.width, box.height};
-        SDL_RenderCopy(renderer_, texture, &part, &at);
+        SDL_RenderCopy(renderer_, texture, &from, &at);
         return;
     }
     // Pixels that cannot be read: two triangles, which cost only the pixels covered (sampled
@@ -964,12 +984,25 @@ SDL_Texture* FrameDrawer::scratchTexture(int width, int height) {
     // Made a little larger than asked, so that the limbs of the next frames fit it too.
     const int w = (width + 63) / 64 * 64, h = (height + 63) / 64 * 64;
     if (!best) {
-        // At most an output's worth of pixels: beyond it, one drawn already in this frame is
-        // drawn into again (locking it first draws what was queued from it).
+        // At most a quarter of an output's pixels: beyond it, one drawn already in this frame
+        // is drawn into again (locking it first draws what was queued from it), and where none
+        // is large enough, those too small make room for a larger one (destroying a texture
+        // also draws what was queued from it first).
+        const long long budget = static_cast<long long>(view_.outputWidth) * view_.outputHeight / 4;
         long long held = static_cast<long long>(w) * h;
         for (const auto& s : scratch_) held += static_cast<long long>(s.width) * s.height;
-        if (held > static_cast<long long>(view_.outputWidth) * view_.outputHeight && (best = smallestFit(false))) {
-            std::erase_if(turnedOnce_, [&](const auto& entry) { return entry.second == best->texture; });
+        if (held > budget && !(best = smallestFit(false))) {
+            std::sort(scratch_.begin(), scratch_.end(),
+                      [](const Scratch& a, const Scratch& b) { return a.width * a.height < b.width * b.height; });
+            while (held > budget && !scratch_.empty()) {
+                const Scratch& smallest = scratch_.front();
+                std::erase_if(turnedOnce_, [&](const auto& entry) { return entry.second.texture == smallest.texture; });
+                held -= static_cast<long long>(smallest.width) * smallest.height;
+                SDL_DestroyTexture(smallest.texture);
+                scratch_.erase(scratch_.begin());
+            }
+        } else if (best) {
+            std::erase_if(turnedOnce_, [&](const auto& entry) { return entry.second.texture == best->texture; });
         }
     }
     if (!best) {
@@ -1050,14 +1083,22 @@ void FrameDrawer::issue(const Command& c) {
         case Command::Kind::Fill:
             if (software_ && c.blend == SDL_BLENDMODE_BLEND && c.dst.w * c.dst.h > 4096) {
                 // SDL's software renderer blends a plain colour slowly; an opaque picture of
-                // the colour drawn with partial opacity takes its fast path.
+                // the colour drawn with partial opacity takes its fast path. The picture is a
+                // band of a few rows, drawn down the fill (a cover over the whole screen would
+                // otherwise hold a screen's worth of pixels of one colour).
                 const int x = static_cast<int>(std::lround(c.dst.x)), y = static_cast<int>(std::lround(c.dst.y));
                 const SDL_Rect rect{x, y, static_cast<int>(std::lround(c.dst.x + c.dst.w)) - x,
                                     static_cast<int>(std::lround(c.dst.y + c.dst.h)) - y};
                 if (rect.w <= 0 || rect.h <= 0) break;
-                if (SDL_Texture* solid = solidTexture(rect.w, rect.h, c.color)) {
+                const int band = std::min(rect.h, solidBandRows);
+                if (SDL_Texture* solid = solidTexture(rect.w, band, c.color)) {
                     SDL_SetTextureAlphaMod(solid, c.color.a);
-                    SDL_RenderCopy(renderer_, solid, nullptr, &rect);
+                    for (int top = rect.y; top < rect.y + rect.h; top += band) {
+                        const SDL_Rect strip{rect.x, top, rect.w, std::min(band, rect.y + rect.h - top)};
+                        if (!isEmpty(clip_) && !overlap(strip, clip_)) continue;
+                        const SDL_Rect part{0, 0, strip.w, strip.h};
+                        SDL_RenderCopy(renderer_, solid, &part, &strip);
+                    }
                     break;
                 }
             }

@@ -171,8 +171,8 @@ private:
     // are readable); nullptr when they cannot be read.
     SDL_Texture* turnedPixels(const Command& c, const TurnedDrawing& how, int width, int height, SDL_Texture* into);
     // A texture of at least width x height for a turned copy drawn once (a swinging limb): one
-    // not yet used in this frame (once they hold an output's worth, any), kept for the frames
-    // after, made anew only when none is large enough.
+    // not yet used in this frame (once they hold a quarter of an output's pixels, any), kept for
+    // the frames after, made anew only when none is large enough (then replacing smaller ones).
     SDL_Texture* scratchTexture(int width, int height);
     struct Scratch {
         SDL_Texture* texture;
@@ -180,7 +180,13 @@ private:
         std::uint64_t lastUsed;
     };
     std::vector<Scratch> scratch_;
-    std::map<TurnKey, SDL_Texture*> turnedOnce_;  // this frame's copies in scratch textures
+    // This frame's copies in scratch textures, each of the part of its box a clip left showing
+    // (output pixels), held at the scratch's upper-left.
+    struct TurnedOnce {
+        SDL_Texture* texture;
+        SDL_Rect shown;
+    };
+    std::map<TurnKey, TurnedOnce> turnedOnce_;
     long long smoothPixels_ = 0;                   // ... the pixels of those sampled smoothly
     // How picture textures are made: with SDL's software renderer, streaming, so that their
     // pixels can be read for turned and mirrored copies.

@@ -21,8 +21,11 @@ void drawTurned(const PixelsView& source, const TurnedDrawing& how, std::uint32_
     const double kx = (how.flipX ? -1.0 : 1.0) * source.width / how.width;
     const double ky = (how.flipY ? -1.0 : 1.0) * source.height / how.height;
     // Source position (pixel centres at whole numbers) of an output point, from the picture's centre.
+    const bool part = how.boxWidth > 0;
+    const double centreX = (part ? how.boxWidth : outWidth) / 2.0 - (part ? how.partX : 0);
+    const double centreY = (part ? how.boxHeight : outHeight) / 2.0 - (part ? how.partY : 0);
     auto sourceAt = [&](double ox, double oy, double& u, double& v) {
-        const double lx = ox - outWidth / 2.0, ly = oy - outHeight / 2.0;
+        const double lx = ox - centreX, ly = oy - centreY;
         const double px = lx * cosine + ly * sine, py = -lx * sine + ly * cosine;  // turned back
         u = px * kx + source.width / 2.0 - 0.5;
         v = py * ky + source.height / 2.0 - 0.5;
@@ -44,7 +47,7 @@ void drawTurned(const PixelsView& source, const TurnedDrawing& how, std::uint32_
         const std::uint32_t r = (((p >> 16) & 0xFF) * tr + 127) / 255, g = (((p >> 8) & 0xFF) * tg + 127) / 255, b = ((p & 0xFF) * tb + 127) / 255;
         return (p & 0xFF000000u) | (r << 16) | (g << 8) | b;
     };
-    if (!empty && how.degrees == 0 && how.width == static_cast<float>(sw) && how.height == static_cast<float>(sh) && outWidth == sw &&
+    if (!empty && !part && how.degrees == 0 && how.width == static_cast<float>(sw) && how.height == static_cast<float>(sh) && outWidth == sw &&
         outHeight == sh) {
         // Neither turned nor scaled (a mirrored picture): the pixels as they are, in mirrored order.
         for (int y = 0; y < sh; ++y) {

@@ -35,6 +35,10 @@ struct TurnedDrawing {
     // Smooth (bilinear) sampling, or the nearest source pixel: several times faster, for a copy
     // shown for a frame only.
     bool smooth = true;
+    // Only a part of the box written (what a clip leaves showing of it): `out` is the part whose
+    // upper-left corner lies at (partX, partY) of a box of boxWidth x boxHeight; a boxWidth of 0
+    // makes `out` the whole box.
+    int partX = 0, partY = 0, boxWidth = 0, boxHeight = 0;
 };
 
 // Writes the whole of `out` (outWidth x outHeight, pitch in pixels): the picture where it lands,

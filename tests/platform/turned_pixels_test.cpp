@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -127,6 +128,42 @@ TEST(TurnedPixels, NearestCopyLandsWhereTheSmoothOneDoes) {
     }
     EXPECT_GT(stripe, 500);
     EXPECT_LT(differ, stripe / 10);
+}
+
+TEST(TurnedPixels, PartOfTheBoxHoldsTheSamePixelsAsTheWholeBox) {
+    // A copy of only what a clip leaves of the box (a figure running off the screen) equals the
+    // whole box's pixels there, turned, mirrored, smooth or nearest, at every edge of the box.
+    const int w = 30, h = 40;
+    std::vector<std::uint32_t> source(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) source[static_cast<std::size_t>(y * w + x)] = 0xFF000000u | static_cast<std::uint32_t>(x * 8 << 16 | y * 6 << 8);
+    struct Case {
+        double degrees;
+        bool flipX, smooth;
+        int x, y, width, height;  // the part, in the box
+    };
+    const Case cases[] = {
+        {20, false, true, 0, 0, 17, 23}, {-35, true, true, 9, 5, 20, 30}, {20, false, false, 3, 11, 40, 1}, {0, true, true, 1, 2, 10, 10}};
+    for (const Case& k : cases) {
+        TurnedDrawing how{45, 60, k.degrees, k.flipX, false, 0xFFFFFF, k.smooth};
+        const PixelBox box = turnedBox(how.width, how.height, how.degrees);
+        const auto whole = draw(source, w, h, how, box);
+        how.partX = k.x;
+        how.partY = k.y;
+        how.boxWidth = box.width;
+        how.boxHeight = box.height;
+        const int width = std::min(k.width, box.width - k.x), height = std::min(k.height, box.height - k.y);
+        const auto part = draw(source, w, h, how, {width, height});
+        int inked = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t expected = whole[static_cast<std::size_t>((y + k.y) * box.width + x + k.x)];
+                inked += expected ? 1 : 0;
+                ASSERT_EQ(part[static_cast<std::size_t>(y * width + x)], expected)
+                    << k.degrees << " degrees, part at " << k.x << "," << k.y << ", pixel " << x << "," << y;
+            }
+        EXPECT_GT(inked, 0) << k.degrees << " degrees, part at " << k.x << "," << k.y;
+    }
 }
 
 }  // namespace

@@ -35,6 +35,15 @@ protected:
         return loc;
     }
     static Text& textOf(tx_LOC& loc) { return *loc.gameObject().getComponent<Text>(); }
+    // A device in Arabic, with the key "k" in the English and Arabic interface catalogues.
+    GameObject& startInArabic() {
+        pack.write("Languages/Other/local_en.txt", catalogue({{"k", "English"}}));
+        pack.write("Languages/Other/local_ar.txt", catalogue({{"k", "\u0639\u0631\u0628\u064a"}}));
+        prefs().setString("Language", "ar");
+        startEngine();
+        TxtUIMng::Instance();
+        return makeCanvas();
+    }
 };
 
 TEST_F(SelfLocalisingLabel, ShowsTheInterfaceTextEachTimeItBecomesActive) {
@@ -60,12 +69,7 @@ TEST_F(SelfLocalisingLabel, ShowsTheInterfaceTextEachTimeItBecomesActive) {
 // The device reports a language outside the ten: it is stored, and the labels follow it from
 // Arabic into English, left to right.
 TEST_F(SelfLocalisingLabel, ADeviceLanguageOutsideTheTenGivesEnglishLabels) {
-    pack.write("Languages/Other/local_en.txt", catalogue({{"k", "English"}}));
-    pack.write("Languages/Other/local_ar.txt", catalogue({{"k", "\u0639\u0631\u0628\u064a"}}));
-    prefs().setString("Language", "ar");
-    startEngine();
-    TxtUIMng::Instance();
-    GameObject& canvas = makeCanvas();
+    GameObject& canvas = startInArabic();
     tx_LOC& label = makeLocalised(canvas, "k");
     frames(2);
     ASSERT_EQ(textOf(label).text, "\u0639\u0631\u0628\u064a");
@@ -181,19 +185,9 @@ TEST_F(ArabicLabel, DeactivatedBeforeTheFrameEndsItIsNotLaidOut) {
     EXPECT_EQ(textOf(loc).text, expectedRtl);
 }
 
-}  // namespace
-}  // namespace sg::test
-
-namespace sg::test {
-namespace {
 
 TEST_F(SelfLocalisingLabel, AMirroredCaptionReadsFromTheRightInArabicAndTheOthersKeepTheirAlignment) {
-    pack.write("Languages/Other/local_en.txt", catalogue({{"k", "English"}}));
-    pack.write("Languages/Other/local_ar.txt", catalogue({{"k", "\u0639\u0631\u0628\u064a"}}));
-    prefs().setString("Language", "ar");
-    startEngine();
-    TxtUIMng::Instance();
-    GameObject& canvas = makeCanvas();
+    GameObject& canvas = startInArabic();
     struct Case {
         TextAnchor authored;
         bool mirrored;
