@@ -2,7 +2,8 @@
 // The layout of the chapter screen as it stands at one moment, checked the way a player looks
 // at it: no dialogue box, name tag, tail or choice box over a character's head, nor a speech
 // tail over its bubble's name tag, nor a name tag nearer another head than its speaker's; the
-// head of whoever speaks or thinks on the screen; the dress-room controls clear of the whole
+// head of whoever speaks or thinks on the screen; at the stage's own framing, the whole head of
+// everyone standing there (not walking) inside the screen; the dress-room controls clear of the whole
 // heroine, with nobody standing in front of her; every framed label's rows inside the padding
 // of its frame and clear of its box's name tag, every other label's clear of the screen's sides;
 // the tap hint, wherever a tap would move the story on, clear of faces, feet, the rows of boxes,
