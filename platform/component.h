@@ -52,6 +52,9 @@ protected:
     // Components that do nothing every frame are left out of the frame's updates from their
     // first one on.
     virtual void update() { updates_ = false; }
+    // After the frame's tweens and animators, before drawing: for components that update and
+    // keep something in step with what those moved (the camera, say).
+    virtual void lateUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -67,6 +70,7 @@ private:
     void leaveActive();
     void runStart();
     void runUpdate() { update(); }
+    void runLateUpdate() { lateUpdate(); }
     void runDestroy();
 
     GameObject* owner_ = nullptr;  // set once when attached; the owner outlives the component

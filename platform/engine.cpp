@@ -71,6 +71,7 @@ void Engine::step(double dt) {
     routines_->resumeTimed();
     tweens_->advance(deltaTime_);
     advanceAnimators(deltaTime_);
+    runLateUpdates();
     audio_->update(dt);
     host_->update(dt);
     if (renderer_) renderer_->render(*this);
@@ -124,6 +125,12 @@ void Engine::runUpdates() {
     // list stays safe to walk; each entry is checked before it is called.
     for (Component* c : updateList_)
         if (c->started_ && c->activeAndEnabled()) c->runUpdate();
+}
+
+void Engine::runLateUpdates() {
+    // The update phase's list: destroyed entries still hold their memory until the frame ends.
+    for (Component* c : updateList_)
+        if (c->started_ && c->activeAndEnabled()) c->runLateUpdate();
 }
 
 void Engine::addAnimator(Animator& animator) {

@@ -137,6 +137,7 @@ private:
     void queueStart(Component& component);
     void runStarts();
     void runUpdates();
+    void runLateUpdates();
     void advanceAnimators(double dt);
 
     int backRequests_ = 0;

@@ -149,6 +149,8 @@ void MainManager::update() {
     updateBuyButton();
 }
 
+void MainManager::lateUpdate() { keepEnteringObjectOnStage(); }
+
 void MainManager::updateHomeButton() {
     // The way home sits in the top bar, above the chapter's screens: it goes while a screen
     // that must be answered first is up (the dress room, the skin choice, the chapter's end).

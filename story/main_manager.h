@@ -406,6 +406,7 @@ protected:
     void onEnable() override;
     void start() override;
     void update() override;
+    void lateUpdate() override;
     void onDisable() override;
 
 private:
@@ -419,6 +420,7 @@ private:
     Routine debounceTap();
     Routine showTapHint();
     void updateTapHint();
+    void keepEnteringObjectOnStage();
     // Where the shown hint goes: under the box being read (or over it), a gap of tapHintGap clear
     // of its frame, every head, the box's tail and its name tag; at its authored place without a box.
     void placeTapHint();
@@ -485,6 +487,18 @@ private:
     std::vector<OfferedAnswer> offeredAnswers_;
 
     bool blurForwarding_ = false;
+    // The shown entering object's centre and size in world units: chapters place it in canvas
+    // units as the camera frames the stage when it appears, and it stays on that spot of the
+    // stage as the camera moves and zooms.
+    struct EnteringObjectPlacement {
+        std::string name;
+        Vec2 position, size;
+        bool operator==(const EnteringObjectPlacement&) const = default;
+    };
+    EnteringObjectPlacement enteringObjectPlacement_;
+    Vec3 enteringObjectSpot_{};
+    Vec2 enteringObjectWorldSize_{};
+    bool enteringObjectPlaced_ = false;
 
     // ---- dress room ----
     enum class DressRoomState { Closed, Browsing, Question };

@@ -3,6 +3,8 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/stage.h"
+#include "platform/ui.h"
 #include "story/chapter_manager.h"
 #include "story/main_manager.h"
 
@@ -116,13 +118,41 @@ void MainManager::setEnteringObject(const std::string& name, float x, float y, f
         Log::warning("the chapter scene has no entering-object holder (EnteringObject)");
         return;
     }
+    const bool wasShown = holder->activeSelf();
     destroyChildren(*holder);
     GameObject* instance = nullptr;
     if (const Template* t = catalogue->Prefabs[static_cast<std::size_t>(found)].get())
         instance = &engine()->instantiate(*t->root, *holder);
     if (RectTransform* rect = holder->rectTransform()) rect->anchoredPosition = {x, y};
     if (RectTransform* rect = instance ? instance->rectTransform() : nullptr) rect->setSize({width, height});
+    // The same object at the same place again stays on its spot of the stage, wherever the
+    // camera has gone since; anything else is placed as the camera frames the stage now.
+    const EnteringObjectPlacement placement{name, {x, y}, {width, height}};
+    const Camera* camera = Cam.get();
+    if (!(enteringObjectPlaced_ && wasShown && placement == enteringObjectPlacement_) && camera) {
+        const float scale = camera->canvasUnitsPerWorldUnit();
+        const Vec3 eye = camera->gameObject().transform().position();
+        enteringObjectSpot_ = {eye.x + x / scale, eye.y + y / scale, 0};
+        enteringObjectWorldSize_ = {width / scale, height / scale};
+    }
+    enteringObjectPlacement_ = placement;
+    enteringObjectPlaced_ = instance != nullptr && camera;
     holder->setActive(true);
+    keepEnteringObjectOnStage();
+}
+
+void MainManager::keepEnteringObjectOnStage() {
+    GameObject* holder = EnteringObject.get();
+    const Camera* camera = Cam.get();
+    if (!enteringObjectPlaced_ || !holder || !camera || !holder->activeSelf()) return;
+    RectTransform* rect = holder->rectTransform();
+    GameObject* instance = holder->child(0);
+    RectTransform* box = instance ? instance->rectTransform() : nullptr;
+    if (!rect || !box) return;
+    const Vec2 onCanvas = camera->worldToCanvas(enteringObjectSpot_);
+    rect->anchoredPosition = {onCanvas.x - Canvas::referenceWidth / 2, onCanvas.y - Canvas::referenceHeight / 2};
+    const float scale = camera->canvasUnitsPerWorldUnit();
+    box->setSize({enteringObjectWorldSize_.x * scale, enteringObjectWorldSize_.y * scale});
 }
 
 void MainManager::hideEnteringObject(bool flag) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/stage.h"
 #include "services/prefs_manager.h"
 #include "story/chapter_manager.h"
 #include "story/model/node_manager.h"
@@ -427,6 +428,65 @@ TEST_F(NodePlayerTest, EnteringObjectsAndTheirHolder) {
     EXPECT_TRUE(holder.activeSelf());
     tapStory();
     EXPECT_FALSE(holder.activeSelf());
+}
+
+// A prop is placed in canvas units as the camera frames the stage when it appears (here at
+// rest: origin, size 5, 128 units a world unit); it keeps to that spot of the stage, and its
+// size, as the camera moves, and a new prop is placed as the camera frames the stage then.
+TEST_F(NodePlayerTest, AnEnteringObjectMovesAndScalesWithTheCamera) {
+    const std::string dog = R"("IsEnteringObject": true, "EnteringObject": "Dog", "EnteringObjectX": 40,
+                               "EnteringObjectY": -30, "EnteringObjectWidth": 600, "EnteringObjectHeight": 700)";
+    const std::string roses = R"("IsEnteringObject": true, "EnteringObject": "Roses", "EnteringObjectX": 40,
+                                 "EnteringObjectY": -30, "EnteringObjectWidth": 600, "EnteringObjectHeight": 700)";
+    writeChapter(0, onePart({"{" + dog + "}",
+                             R"({"MoveCamera": true, "Move": 2, "MoveVertical": 1, "SpeedMove": 1, "Zoom": 3, "SpeedZoom": 2, )" + dog + "}",
+                             "{" + roses + "}",
+                             "{" + dog + "}",
+                             R"({"MoveCamera": true, "Move": 0, "MoveVertical": 0, "SpeedMove": 4, "Zoom": 5, "SpeedZoom": 4, )" + dog + "}",
+                             "{}"}));
+    start(0);
+    advance(0.5);
+    GameObject& holder = *stage().EnteringObject;
+    ASSERT_EQ(holder.childCount(), 1u);
+    RectTransform& spot = *holder.rectTransform();
+    auto box = [&] { return holder.child(0)->rectTransform()->size(); };
+    EXPECT_EQ(spot.anchoredPosition, (Vec2{40, -30}));
+    EXPECT_EQ(box(), (Vec2{600, 700}));
+
+    tapStory();
+    advance(0.3);
+    const Camera& camera = *stage().Cam;
+    ASSERT_TRUE(ChapterManager::cameraMooving);
+    const Vec2 midway = camera.worldToCanvas({40.f / 128, -30.f / 128, 0});
+    EXPECT_NEAR(spot.anchoredPosition.x, midway.x - 360, 0.01) << "follows the camera while it moves";
+    EXPECT_NEAR(spot.anchoredPosition.y, midway.y - 640, 0.01);
+    EXPECT_NEAR(box().x, 600.f / 128 * camera.canvasUnitsPerWorldUnit(), 0.01);
+
+    ASSERT_TRUE(idle(3));
+    // Eye at (2, 1), size 3: 1280 / 6 canvas units a world unit.
+    const float scale = 1280.f / 6;
+    EXPECT_NEAR(spot.anchoredPosition.x, (40.f / 128 - 2) * scale, 0.01);
+    EXPECT_NEAR(spot.anchoredPosition.y, (-30.f / 128 - 1) * scale, 0.01);
+    EXPECT_NEAR(box().x, 1000, 0.01);
+    EXPECT_NEAR(box().y, 700.f / 128 * scale, 0.01);
+
+    tapStory();  // another prop, placed as the zoomed camera shows the stage
+    ASSERT_TRUE(idle(3));
+    ASSERT_EQ(holder.childCount(), 1u);
+    EXPECT_EQ(holder.child(0)->name(), "Roses");
+    EXPECT_NEAR(spot.anchoredPosition.x, 40, 0.01);
+    EXPECT_NEAR(spot.anchoredPosition.y, -30, 0.01);
+    EXPECT_NEAR(box().x, 600, 0.01);
+
+    tapStory();  // the dog again, placed in the zoomed framing; then the camera goes back to rest
+    ASSERT_TRUE(idle(3));
+    EXPECT_NEAR(spot.anchoredPosition.x, 40, 0.01);
+    tapStory();
+    ASSERT_TRUE(idle(3));
+    EXPECT_NEAR(spot.anchoredPosition.x, (2 + 40 / scale) * 128, 0.01);
+    EXPECT_NEAR(spot.anchoredPosition.y, (1 - 30 / scale) * 128, 0.01);
+    EXPECT_NEAR(box().x, 600 / scale * 128, 0.01);
+    EXPECT_NEAR(box().y, 700 / scale * 128, 0.01);
 }
 
 TEST_F(NodePlayerTest, OutfitsSetByANodeWithoutTheDressRoom) {
