@@ -52,6 +52,16 @@ protected:
         stage().GoChar(0, -1.5, -1.5, 0, true, 0, true);
         driver->advance(0.5);
     }
+    // Destiny says "Deal!" in a bubble on her side, with the second of the cast beside her.
+    MainManager& destinySpeaksBesideANeighbour() {
+        MainManager& m = stage();
+        m.GoChar(1, 1.5f, 1.5f, 0, false, 0, true);
+        driver->advance(0.5);
+        m.SetText("Deal!", 0, "Destiny");
+        m.setNormalTextDialog(-75, -150, 0, "left");
+        driver->advance(2);
+        return m;
+    }
 };
 
 TEST_F(LayoutCheckTest, NamesABoxOverAFace) {
@@ -153,14 +163,9 @@ TEST_F(LayoutCheckTest, NamesASpeechTailOverItsNameTag) {
 }
 
 TEST_F(LayoutCheckTest, NamesANameTagNearerANeighboursHeadThanItsSpeakers) {
-    MainManager& m = stage();
-    ASSERT_GT(m.Chars.size(), 1u);
+    ASSERT_GT(stage().Chars.size(), 1u);
+    MainManager& m = destinySpeaksBesideANeighbour();
     const std::string neighbour = m.Chars[1].NameOfChar;
-    m.GoChar(1, 1.5f, 1.5f, 0, false, 0, true);
-    driver->advance(0.5);
-    m.SetText("Deal!", 0, "Destiny");
-    m.setNormalTextDialog(-75, -150, 0, "left");
-    driver->advance(2);
     EXPECT_FALSE(mentions(stageLayoutProblems(m), "lies nearer")) << listed(stageLayoutProblems(m));
     // The tag slid along the bubble's top edge to the neighbour's side.
     const Rect other = m.Chars[1].Character->item->getComponent<HeadBox>()->canvasRect(*m.Cam);
@@ -171,14 +176,9 @@ TEST_F(LayoutCheckTest, NamesANameTagNearerANeighboursHeadThanItsSpeakers) {
 }
 
 TEST_F(LayoutCheckTest, NamesASpeechTailThatPointsAtANeighbour) {
-    MainManager& m = stage();
-    ASSERT_GT(m.Chars.size(), 1u);
+    ASSERT_GT(stage().Chars.size(), 1u);
+    MainManager& m = destinySpeaksBesideANeighbour();
     const std::string neighbour = m.Chars[1].NameOfChar;
-    m.GoChar(1, 1.5f, 1.5f, 0, false, 0, true);
-    driver->advance(0.5);
-    m.SetText("Deal!", 0, "Destiny");
-    m.setNormalTextDialog(-75, -150, 0, "left");
-    driver->advance(2);
     EXPECT_FALSE(mentions(stageLayoutProblems(m), "points at")) << listed(stageLayoutProblems(m));
     // The tail slid along the bubble's edge under the neighbour's mouth.
     const Vec2 mouth = m.Chars[1].Character->item->getComponent<HeadBox>()->canvasMouth(*m.Cam);
