@@ -43,6 +43,11 @@ struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     [[nodiscard]] Vec2 center() const { return {x + width / 2, y + height / 2}; }
     [[nodiscard]] bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    [[nodiscard]] bool encloses(const Rect& r) const {
+        return r.x >= x && r.y >= y && r.x + r.width <= x + width && r.y + r.height <= y + height;
+    }
+    // The rectangle with `margin` more on every side (less where it is negative).
+    [[nodiscard]] Rect grown(float margin) const { return {x - margin, y - margin, width + 2 * margin, height + 2 * margin}; }
 };
 
 // The smallest rectangle holding every point (at least one).

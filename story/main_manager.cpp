@@ -328,8 +328,8 @@ void MainManager::placeTapHint() {
         const float below = b.y - tapHintGap - size.y / 2, above = b.y + b.height + tapHintGap + size.y / 2;
         candidates = {{right, below}, {left, below}, {right, above}, {left, above}};
         // Every frame around the box (its tail, its name tag) keeps the same gap.
-        for (Rect& r : keepClear) r = {r.x - tapHintGap, r.y - tapHintGap, r.width + 2 * tapHintGap, r.height + 2 * tapHintGap};
-        keepClear.push_back({b.x - tapHintGap, b.y - tapHintGap, b.width + 2 * tapHintGap, b.height + 2 * tapHintGap});
+        for (Rect& r : keepClear) r = r.grown(tapHintGap);
+        keepClear.push_back(b.grown(tapHintGap));
     }
     if (candidates.empty()) {
         // No box: along the foot of the screen from the middle outwards, between the feet; above
@@ -347,9 +347,7 @@ void MainManager::placeTapHint() {
     bool placed = false;
     for (const Vec2& c : candidates) {
         const Rect plate{c.x - size.x / 2, c.y - size.y / 2, size.x, size.y};
-        const bool onScreen = plate.x >= p.x && plate.y >= p.y && plate.x + plate.width <= p.x + p.width &&
-                              plate.y + plate.height <= p.y + p.height;
-        if (!onScreen) continue;
+        if (!p.encloses(plate)) continue;
         if (std::none_of(keepClear.begin(), keepClear.end(), [&](const Rect& r) { return meets(plate, r); })) {
             centre = c;
             placed = true;

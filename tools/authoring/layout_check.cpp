@@ -356,8 +356,7 @@ private:
             if (!box || c->isWalking()) continue;
             const Rect head = box->canvasRect(*camera);
             if (!intersection(head, screen)) continue;
-            if (head.x < -slack || head.y < -slack || head.x + head.width > screen.width + slack ||
-                head.y + head.height > screen.height + slack)
+            if (!screen.grown(slack).encloses(head))
                 problems_.push_back(entry.NameOfChar + "'s head " + rectText(head) + " reaches past the edge of the screen " +
                                     rectText(screen) + lineText());
         }
@@ -457,7 +456,7 @@ private:
                     }
             const Rect r = box->rectTransform()->worldRect();
             constexpr float gap = MainManager::tapHintGap - 0.5f;  // half a unit for rounding
-            if (overlaps(plate, {r.x - gap, r.y - gap, r.width + 2 * gap, r.height + 2 * gap}))
+            if (overlaps(plate, r.grown(gap)))
                 problems_.push_back("the tap hint " + rectText(plate) + " comes within " +
                                     std::to_string(static_cast<int>(MainManager::tapHintGap)) + " of the " + what + "'s frame " +
                                     rectText(r));
